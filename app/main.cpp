@@ -1,0 +1,3 @@
+#include "engine/Core/Log.h"
+
+int main() { return 0; }

@@ -1,0 +1,1 @@
+#include "Structs/Reward.h"
