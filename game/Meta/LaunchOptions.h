@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Mirefold::Kavo2::Meta {
+
+/// How the game was asked to start, from its command line. Every field has the value a plain
+/// `kavo2` launch uses.
+struct LaunchOptions {
+    bool fullscreen = false;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    /// Folder of the save file, the log and the analytics events; empty = the default folder.
+    std::string dataDir;
+    /// Folder of the shipped content; empty = found next to the executable.
+    std::string contentDir;
+    /// Remote configuration to apply once at start; empty = `remote_config.json` in the data folder.
+    std::string remoteConfigFile;
+    bool offline = false;
+    std::string language = "en";
+    bool headless = false;
+    /// Frames to run before quitting; 0 = until the player quits.
+    int frames = 0;
+    std::optional<std::uint32_t> seed;
+    std::string scriptFile;
+    std::string traceEventsFile;
+    std::string screenshotFile;
+    bool verbose = false;
+    bool help = false;
+};
+
+/// The outcome of reading a command line: the options, or the reason they could not be read.
+struct LaunchOptionsResult {
+    LaunchOptions options;
+    /// Empty when the command line was understood.
+    std::string error;
+    bool IsValid() const { return error.empty(); }
+};
+
+/// Reads the arguments after the program name. Unknown options, missing or malformed values are
+/// reported in `error` rather than guessed.
+LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments);
+
+/// The `--help` text.
+std::string GetLaunchOptionsUsage();
+
+}  // namespace Mirefold::Kavo2::Meta
