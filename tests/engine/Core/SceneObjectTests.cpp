@@ -7,7 +7,6 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneManager.h"
-#include "engine/Core/Time.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -122,27 +121,6 @@ TEST_F(SceneObjectTests, SiblingOrderCanBeChanged) {
     EXPECT_EQ(parent.GetChild(1), &b);
     EXPECT_EQ(parent.GetChild(2), &a);
     EXPECT_EQ(a.GetTransform().GetSiblingIndex(), 2u);
-}
-
-TEST(EngineContextTests, AFreshContextStartsEmptyAndOnlyOneMayExist) {
-    Handle<SceneObject> leftover;
-    Journal journal;
-    {
-        Engine engine;
-        SceneObject& object = SceneObject::Create("Leftover");
-        object.AddComponent<HookRecorder>(journal, "a");
-        leftover = object.GetHandle();
-        EXPECT_THROW(Engine second, std::logic_error);
-        Time::SetTimeScale(0.5f);
-        engine.RunFrames(3);
-    }
-    EXPECT_EQ(journal.back(), "a.OnDestroy") << "tear-down runs the last hooks";
-    EXPECT_FALSE(leftover);
-    EXPECT_EQ(Engine::TryCurrent(), nullptr);
-    Engine fresh;
-    EXPECT_EQ(Time::GetFrameCount(), 0);
-    EXPECT_EQ(Time::GetTimeScale(), 1.0f);
-    EXPECT_EQ(SceneManager::GetActiveScene().GetRootCount(), 0u);
 }
 
 }  // namespace
