@@ -15,8 +15,6 @@ namespace Mirefold::Engine {
 /// copy; safe to keep past the target's life and past the engine's.
 template <class T>
 class Handle {
-    static_assert(std::is_base_of_v<Object, T>, "Handle points to scene objects and components");
-
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
@@ -27,7 +25,10 @@ public:
     Handle(const Handle<U>& other) : _block(other._block) {}
 
     /// The target, or null once it is deleted. Valid for the current call only.
-    T* Get() const { return _block && _block->target ? static_cast<T*>(_block->target) : nullptr; }
+    T* Get() const {
+        static_assert(std::is_base_of_v<Object, T>, "Handle points to scene objects and components");
+        return _block && _block->target ? static_cast<T*>(_block->target) : nullptr;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     /// The target; dereferencing an absent handle is a programming error and throws.
     T* operator->() const { return &**this; }
