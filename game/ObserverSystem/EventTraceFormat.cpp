@@ -64,13 +64,27 @@ void AppendJsonString(std::string& json, std::string_view text) {
             continue;
         }
         switch (c) {
-            case '"': json += "\\\""; break;
-            case '\\': json += "\\\\"; break;
-            case '\b': json += "\\b"; break;
-            case '\f': json += "\\f"; break;
-            case '\n': json += "\\n"; break;
-            case '\r': json += "\\r"; break;
-            case '\t': json += "\\t"; break;
+            case '"':
+                json += "\\\"";
+                break;
+            case '\\':
+                json += "\\\\";
+                break;
+            case '\b':
+                json += "\\b";
+                break;
+            case '\f':
+                json += "\\f";
+                break;
+            case '\n':
+                json += "\\n";
+                break;
+            case '\r':
+                json += "\\r";
+                break;
+            case '\t':
+                json += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     json += "\\u00";
@@ -85,8 +99,12 @@ void AppendJsonString(std::string& json, std::string_view text) {
     json += '"';
 }
 
-void AppendJsonNumber(std::string& json, double value) { AppendFloating(json, value); }
+void AppendJsonNumber(std::string& json, double value) {
+    AppendFloating(json, value);
+}
 
-void AppendJsonNumber(std::string& json, float value) { AppendFloating(json, value); }
+void AppendJsonNumber(std::string& json, float value) {
+    AppendFloating(json, value);
+}
 
 }  // namespace Mirefold::ObserverSystem

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ObserverSystem/TypeName.h"
+#include "engine/Core/Vector.h"
+
 #include <charconv>
 #include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include "ObserverSystem/TypeName.h"
-#include "engine/Core/Vector.h"
 
 namespace Mirefold::ObserverSystem {
 
@@ -73,7 +73,8 @@ void EventTraceFormat<T>::Append(std::string& json, const T& value) {
     } else if constexpr (std::is_integral_v<T>) {
         AppendJsonInteger(json, value);
     } else if constexpr (std::is_floating_point_v<T>) {
-        AppendJsonNumber(json, static_cast<std::conditional_t<std::is_same_v<T, float>, float, double>>(value));
+        AppendJsonNumber(json,
+                         static_cast<std::conditional_t<std::is_same_v<T, float>, float, double>>(value));
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         AppendJsonString(json, value);
     } else if constexpr (std::is_enum_v<T>) {

@@ -1,10 +1,10 @@
 #include "ObserverSystem/EventTraceWriter.h"
 
-#include <fstream>
-#include <ostream>
-
 #include "ObserverSystem/EventTraceFormat.h"
 #include "engine/Core/Log.h"
+
+#include <fstream>
+#include <ostream>
 
 namespace Mirefold::ObserverSystem {
 
@@ -22,7 +22,9 @@ std::shared_ptr<EventTraceWriter> EventTraceWriter::OpenFile(const std::string& 
     return std::shared_ptr<EventTraceWriter>(new EventTraceWriter(std::move(file), std::move(clock)));
 }
 
-EventTraceWriter::~EventTraceWriter() { Flush(); }
+EventTraceWriter::~EventTraceWriter() {
+    Flush();
+}
 
 void EventTraceWriter::OnNotify(std::string_view identifier, std::string_view arguments) {
     const Moment moment = _clock ? _clock() : Moment{};
@@ -44,6 +46,8 @@ void EventTraceWriter::OnNotify(std::string_view identifier, std::string_view ar
     }
 }
 
-void EventTraceWriter::Flush() { _out->flush(); }
+void EventTraceWriter::Flush() {
+    _out->flush();
+}
 
 }  // namespace Mirefold::ObserverSystem

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ObserverSystem/IEventTracer.h"
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "ObserverSystem/IEventTracer.h"
 
 namespace Mirefold::ObserverSystem {
 

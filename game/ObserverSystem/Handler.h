@@ -57,14 +57,13 @@ concept HandlerParameter = !std::is_rvalue_reference_v<P> &&
 /// the same receiver and the same member function are equal; a free or static function is
 /// identified by the function alone; a closure by the owner and tag it was bound with.
 template <typename... Ts>
-    requires(sizeof...(Ts) <= MaxArity && (SignatureValue<Ts> && ...))
-class Handler {
+requires(sizeof...(Ts) <= MaxArity && (SignatureValue<Ts> && ...)) class Handler {
 public:
     /// Handler of the member function `Candidate` called on `receiver`. The receiver is not
     /// owned and must stay alive while subscribed; its address (as passed) is the identity.
     template <auto Candidate, typename Receiver>
-        requires std::is_member_function_pointer_v<decltype(Candidate)> &&
-                 std::is_invocable_v<decltype(Candidate), Receiver&, const Ts&...>
+    requires std::is_member_function_pointer_v<decltype(Candidate)> &&
+        std::is_invocable_v<decltype(Candidate), Receiver&, const Ts&...>
     static Handler Create(Receiver* receiver) {
         if (receiver == nullptr) throw std::invalid_argument("A member function handler needs a receiver");
         return Handler(&MemberStub<Candidate, Receiver>, receiver, &operationKey<Candidate>, 0, nullptr);
@@ -72,9 +71,8 @@ public:
 
     /// Handler of the free or static function `Candidate`, identified by the function alone.
     template <auto Candidate>
-        requires(!std::is_member_function_pointer_v<decltype(Candidate)>) &&
-                std::is_invocable_v<decltype(Candidate), const Ts&...>
-    static Handler Create() {
+    requires(!std::is_member_function_pointer_v<decltype(Candidate)>) &&
+        std::is_invocable_v<decltype(Candidate), const Ts&...> static Handler Create() {
         return Handler(&FreeStub<Candidate>, nullptr, &operationKey<Candidate>, 0, nullptr);
     }
 
@@ -82,8 +80,8 @@ public:
     /// Identity is (`owner`, `tag`) only: any two closure handlers with equal owner and tag are
     /// equal whatever their closures, and a closure handler never equals a function handler.
     template <typename F>
-        requires std::is_invocable_v<std::decay_t<F>&, const Ts&...>
-    static Handler Bind(const void* owner, std::uintptr_t tag, F&& closure) {
+    requires std::is_invocable_v < std::decay_t<F>
+    &, const Ts&... > static Handler Bind(const void* owner, std::uintptr_t tag, F&& closure) {
         auto stored = std::make_shared<std::decay_t<F>>(std::forward<F>(closure));
         return Handler(&ClosureStub<std::decay_t<F>>, owner, &closureKey, tag, std::move(stored));
     }
@@ -114,7 +112,11 @@ private:
 
     Handler(Invoke invoke, const void* receiver, const void* operation, std::uintptr_t tag,
             std::shared_ptr<void> closure)
-        : _invoke(invoke), _receiver(receiver), _operation(operation), _tag(tag), _closure(std::move(closure)) {}
+        : _invoke(invoke),
+          _receiver(receiver),
+          _operation(operation),
+          _tag(tag),
+          _closure(std::move(closure)) {}
 
     template <auto Candidate, typename Receiver>
     static void MemberStub(const Handler& self, const Ts&... values) {
@@ -144,8 +146,7 @@ private:
 namespace Detail {
 
 template <typename... Params>
-    requires(HandlerParameter<Params> && ...)
-struct HandlerOf {
+requires(HandlerParameter<Params>&&...) struct HandlerOf {
     using Type = Handler<SignatureType<Params>...>;
 };
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ObserverSystem/Handler.h"
+#include "ObserverSystem/TypeName.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "ObserverSystem/Handler.h"
-#include "ObserverSystem/TypeName.h"
 
 // The bus's storage of one identifier's handlers. Callers of the bus never touch these types;
 // they are public only because the bus's templates build them.
@@ -88,7 +88,8 @@ class HandlerList;
 
 /// The `Signature` object of the type list `Ts...`. Writable, so that no linker merges two of them.
 template <typename... Ts>
-inline Signature signatureOf{&HandlerTypeName<Ts...>, []() -> HandlerListBase* { return new HandlerList<Ts...>(); }};
+inline Signature signatureOf{&HandlerTypeName<Ts...>,
+                             []() -> HandlerListBase* { return new HandlerList<Ts...>(); }};
 
 /// The handlers of one signature.
 template <typename... Ts>
@@ -111,7 +112,9 @@ public:
         }
         return -1;
     }
-    void EraseAt(std::size_t index) override { handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(index)); }
+    void EraseAt(std::size_t index) override {
+        handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(index));
+    }
     bool HasReceiver(const void* receiver) const override {
         return std::any_of(handlers.begin(), handlers.end(),
                            [receiver](const Element& h) { return h.GetReceiver() == receiver; });

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "ObserverSystem/EventTraceFormat.h"
+#include "ObserverSystem/Handler.h"
+#include "ObserverSystem/HandlerList.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
-
-#include "ObserverSystem/EventTraceFormat.h"
-#include "ObserverSystem/Handler.h"
-#include "ObserverSystem/HandlerList.h"
 
 namespace Mirefold::ObserverSystem {
 
@@ -83,9 +83,9 @@ public:
     /// The handlers are those subscribed when the call starts: changes made by a handler count
     /// from the next notification on. A handler's exception skips the rest and reaches the caller.
     template <typename... Args>
-        requires(sizeof...(Args) <= MaxArity)
-    void Notify(std::string_view identifier, Args&&... values) {
-        Dispatch<SignatureType<Args>...>(identifier, AsArgument<SignatureType<Args>>(std::forward<Args>(values))...);
+    requires(sizeof...(Args) <= MaxArity) void Notify(std::string_view identifier, Args&&... values) {
+        Dispatch<SignatureType<Args>...>(identifier,
+                                         AsArgument<SignatureType<Args>>(std::forward<Args>(values))...);
     }
 
     /// Forgets the identifier's handlers and signature.
@@ -104,7 +104,8 @@ protected:
     };
 
     /// Appends `*handler` (a `Handler` of `signature`), or throws as `Subscribe` says.
-    virtual void SubscribeHandler(std::string_view identifier, const Signature& signature, const void* handler) = 0;
+    virtual void SubscribeHandler(std::string_view identifier, const Signature& signature,
+                                  const void* handler) = 0;
     /// Removes the last element equal to `*handler`, or throws as `Unsubscribe` says.
     virtual void UnsubscribeHandler(std::string_view identifier, const Signature& signature,
                                     const void* handler) = 0;

@@ -45,7 +45,9 @@ std::string ObserverEvent::Gameplay::OnSkillDeactivatedFor(std::string_view skil
     return Compose(OnSkillDeactivated, skillId);
 }
 
-std::string ObserverEvent::Gameplay::OnSkillHitFor(std::string_view skillId) { return Compose(OnSkillHit, skillId); }
+std::string ObserverEvent::Gameplay::OnSkillHitFor(std::string_view skillId) {
+    return Compose(OnSkillHit, skillId);
+}
 
 std::string ObserverEvent::TimedAttempt::OnTimedAttemptAdSuccessFor(std::string_view rewardedTypeName) {
     return Compose(OnTimedAttemptAdSuccess, rewardedTypeName);

@@ -69,7 +69,8 @@ struct ObserverEvent {
         static std::string ForState(std::string_view stateName);
         static constexpr std::string_view Preload = "OnMetaStateBegin_Preload";
         static constexpr std::string_view LoadingMainScene = "OnMetaStateBegin_LoadingMainScene";
-        static constexpr std::string_view FadingOutFromLoadingScene = "OnMetaStateBegin_FadingOutFromLoadingScene";
+        static constexpr std::string_view FadingOutFromLoadingScene =
+            "OnMetaStateBegin_FadingOutFromLoadingScene";
         static constexpr std::string_view UnloadingLoadingScene = "OnMetaStateBegin_UnloadingLoadingScene";
         static constexpr std::string_view FadingInToMainMenu = "OnMetaStateBegin_FadingInToMainMenu";
         static constexpr std::string_view MainMenu = "OnMetaStateBegin_MainMenu";
@@ -83,7 +84,8 @@ struct ObserverEvent {
         static std::string ForState(std::string_view stateName);
         static constexpr std::string_view Preload = "OnMetaStateEnd_Preload";
         static constexpr std::string_view LoadingMainScene = "OnMetaStateEnd_LoadingMainScene";
-        static constexpr std::string_view FadingOutFromLoadingScene = "OnMetaStateEnd_FadingOutFromLoadingScene";
+        static constexpr std::string_view FadingOutFromLoadingScene =
+            "OnMetaStateEnd_FadingOutFromLoadingScene";
         static constexpr std::string_view UnloadingLoadingScene = "OnMetaStateEnd_UnloadingLoadingScene";
         static constexpr std::string_view FadingInToMainMenu = "OnMetaStateEnd_FadingInToMainMenu";
         static constexpr std::string_view MainMenu = "OnMetaStateEnd_MainMenu";

@@ -3,6 +3,9 @@
 #include "ObserverSystem/IncompatibleDelegateException.h"
 #include "ObserverSystem/InvalidCastException.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace Mirefold::ObserverSystem {
 namespace {
 
@@ -17,6 +20,44 @@ void CheckSignature(std::string_view operation, std::string_view identifier, con
 
 }  // namespace
 
+// Identifiers are short ASCII names: eight bytes per multiply is plenty, and several times
+// cheaper than the library's byte-wise hash.
+std::size_t ObserverService::IdentifierHash::operator()(std::string_view text) const noexcept {
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = text.size() * Multiplier;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        hash = (hash ^ word) * Multiplier;
+        hash ^= hash >> 29;
+    }
+    if (left > 0) {
+        // The last bytes are read in whole words, overlapping what was hashed already.
+        std::uint64_t word = 0;
+        if (text.size() >= 8) {
+            std::memcpy(&word, text.data() + text.size() - 8, 8);
+        } else if (left >= 4) {
+            std::uint32_t low = 0;
+            std::uint32_t high = 0;
+            std::memcpy(&low, at, 4);
+            std::memcpy(&high, at + left - 4, 4);
+            word = low | (std::uint64_t{high} << 32);
+        } else {
+            const auto byte = [at](std::size_t i) {
+                return std::uint64_t{static_cast<unsigned char>(at[i])};
+            };
+            word = byte(0) | (byte(left / 2) << 8) | (byte(left - 1) << 16);
+        }
+        hash = (hash ^ word) * Multiplier;
+    }
+    hash ^= hash >> 32;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 29;
+    return static_cast<std::size_t>(hash);
+}
+
 HandlerListBase& ObserverService::Writable(HandlerListRef& entry) {
     if (entry.IsShared()) entry = HandlerListRef(entry->Clone());
     return *entry;
@@ -28,7 +69,8 @@ void ObserverService::SubscribeHandler(std::string_view identifier, const Signat
     if (found == _observers.end()) {
         HandlerListRef list(signature.CreateList());
         list->Append(handler);
-        _observers.emplace(std::string(identifier), std::move(list));
+        _observers.emplace(Identifier{std::string(identifier), IdentifierHash{}(identifier)},
+                           std::move(list));
         return;
     }
     CheckSignature(SubscribingWord, identifier, found->second->signature, signature);
@@ -51,12 +93,14 @@ HandlerListRef ObserverService::BeginNotify(std::string_view identifier, const S
                                             const TraceArguments& arguments) {
     auto found = _observers.find(identifier);
     if (found == _observers.end()) {
-        if (_tracer) [[unlikely]] Trace(identifier, arguments);
+        if (_tracer) [[unlikely]]
+            Trace(identifier, arguments);
         return {};
     }
     if (&found->second->signature != &signature) throw InvalidCastException();
     HandlerListRef list = found->second;
-    if (_tracer) [[unlikely]] Trace(identifier, arguments);
+    if (_tracer) [[unlikely]]
+        Trace(identifier, arguments);
     return list;
 }
 
@@ -73,7 +117,9 @@ void ObserverService::ClearHandlers(std::string_view identifier) {
     if (found != _observers.end()) _observers.erase(found);
 }
 
-void ObserverService::ClearAllHandlers() { _observers.clear(); }
+void ObserverService::ClearAllHandlers() {
+    _observers.clear();
+}
 
 void ObserverService::UnsubscribeAll(const void* receiver) {
     if (receiver == nullptr) return;
@@ -88,7 +134,9 @@ void ObserverService::UnsubscribeAll(const void* receiver) {
     }
 }
 
-bool ObserverService::HasHandlers(std::string_view identifier) const { return _observers.contains(identifier); }
+bool ObserverService::HasHandlers(std::string_view identifier) const {
+    return _observers.contains(identifier);
+}
 
 std::size_t ObserverService::GetHandlerCount(std::string_view identifier) const {
     auto found = _observers.find(identifier);

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ObserverSystem/IEventTracer.h"
+#include "ObserverSystem/IObserverService.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include "ObserverSystem/IEventTracer.h"
-#include "ObserverSystem/IObserverService.h"
 
 namespace Mirefold::ObserverSystem {
 
@@ -37,20 +37,32 @@ public:
     const std::shared_ptr<IEventTracer>& GetTracer() const { return _tracer; }
 
 protected:
-    void SubscribeHandler(std::string_view identifier, const Signature& signature, const void* handler) override;
-    void UnsubscribeHandler(std::string_view identifier, const Signature& signature, const void* handler) override;
+    void SubscribeHandler(std::string_view identifier, const Signature& signature,
+                          const void* handler) override;
+    void UnsubscribeHandler(std::string_view identifier, const Signature& signature,
+                            const void* handler) override;
     HandlerListRef BeginNotify(std::string_view identifier, const Signature& signature,
                                const TraceArguments& arguments) override;
 
 private:
-    // Lets the map be searched with a string_view without building a std::string.
+    // A key that keeps its hash: the map then never hashes a stored identifier again, and it is
+    // searched with a string_view without building a std::string.
+    struct Identifier {
+        std::string text;
+        std::size_t hash;
+    };
     struct IdentifierHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view identifier) const noexcept {
-            return std::hash<std::string_view>{}(identifier);
-        }
+        std::size_t operator()(std::string_view text) const noexcept;
+        std::size_t operator()(const Identifier& identifier) const noexcept { return identifier.hash; }
     };
-    using Map = std::unordered_map<std::string, HandlerListRef, IdentifierHash, std::equal_to<>>;
+    struct IdentifierEqual {
+        using is_transparent = void;
+        bool operator()(const Identifier& a, const Identifier& b) const noexcept { return a.text == b.text; }
+        bool operator()(const Identifier& a, std::string_view b) const noexcept { return a.text == b; }
+        bool operator()(std::string_view a, const Identifier& b) const noexcept { return a == b.text; }
+    };
+    using Map = std::unordered_map<Identifier, HandlerListRef, IdentifierHash, IdentifierEqual>;
 
     // The list of `entry`, first copied if a notification is running over it.
     static HandlerListBase& Writable(HandlerListRef& entry);

@@ -14,8 +14,8 @@ namespace {
 std::string Demangle(const char* name) {
 #ifdef KAVO2_HAVE_CXXABI
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                          &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
     if (status == 0 && demangled) return demangled.get();
 #endif
     return name;

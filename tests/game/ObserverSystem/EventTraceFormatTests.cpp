@@ -1,4 +1,5 @@
 #include "ObserverSystem/EventTraceFormat.h"
+#include "engine/Core/Vector.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/Core/Vector.h"
-
 using namespace Mirefold::ObserverSystem;
 
 namespace TraceSample {
 
 enum class Plain { A = 3 };
 enum class Named { Idle, Running };
-inline std::string_view TraceName(Named value) { return value == Named::Idle ? "Idle" : "Running"; }
+inline std::string_view TraceName(Named value) {
+    return value == Named::Idle ? "Idle" : "Running";
+}
 
 struct WithText {
     std::string TraceText() const { return "enemy#7"; }

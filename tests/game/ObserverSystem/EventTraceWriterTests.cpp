@@ -1,4 +1,7 @@
 #include "ObserverSystem/EventTraceWriter.h"
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
+#include "engine/Core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "ObserverSystem/ObserverEvent.h"
-#include "ObserverSystem/ObserverService.h"
-#include "engine/Core/Log.h"
 
 using namespace Mirefold::ObserverSystem;
 
@@ -26,16 +25,19 @@ TEST(EventTraceWriter, EachNotificationBecomesOneJsonLineWithItsMoment) {
     bus.Notify(ObserverEvent::Gameplay::OnPortalDestroyed);
     bus.SetTracer(nullptr);  // the last owner goes: the writer flushes
 
-    EXPECT_EQ(out.str(),
-              "{\"frame\":12,\"time\":0.25,\"id\":\"Input\",\"args\":[1]}\n"
-              "{\"frame\":13,\"time\":0.5,\"id\":\"EnemyAttackHitStarted\",\"args\":[-1,\"Sword \\\"long\\\"\"]}\n"
-              "{\"frame\":13,\"time\":0.5,\"id\":\"Gameplay_OnPortalDestroyed\",\"args\":[]}\n");
+    EXPECT_EQ(
+        out.str(),
+        "{\"frame\":12,\"time\":0.25,\"id\":\"Input\",\"args\":[1]}\n"
+        "{\"frame\":13,\"time\":0.5,\"id\":\"EnemyAttackHitStarted\",\"args\":[-1,\"Sword \\\"long\\\"\"]}\n"
+        "{\"frame\":13,\"time\":0.5,\"id\":\"Gameplay_OnPortalDestroyed\",\"args\":[]}\n");
 }
 
 TEST(EventTraceWriter, OpenFileWritesTheFileAndReportsAPathItCannotOpen) {
     const auto path = std::filesystem::temp_directory_path() / "kavo2_event_trace_test.jsonl";
     {
-        auto writer = EventTraceWriter::OpenFile(path.string(), [] { return EventTraceWriter::Moment{1, 0.0}; });
+        auto writer = EventTraceWriter::OpenFile(path.string(), [] {
+            return EventTraceWriter::Moment{1, 0.0};
+        });
         ASSERT_NE(writer, nullptr);
         writer->OnNotify("Sound_OnPlaySound", "[\"ButtonPress\"]");
         EXPECT_EQ(writer->GetLineCount(), 1);

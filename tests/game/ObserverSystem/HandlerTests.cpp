@@ -28,7 +28,7 @@ TEST(Handler, TheSignatureOfACandidateIsItsParametersAsPlainValues) {
     static_assert(std::is_same_v<HandlerFor<&Receiver::OnSide>, Handler<int>>);
     static_assert(std::is_same_v<HandlerFor<&Receiver::OnSkill>, Handler<std::string, int>>);
     static_assert(std::is_same_v<HandlerFor<&Free>, Handler<int>>);
-    static_assert(std::is_same_v<SignatureType<const char (&)[4]>, std::string>);
+    static_assert(std::is_same_v<SignatureType<const char(&)[4]>, std::string>);
     static_assert(std::is_same_v<SignatureType<const std::shared_ptr<Receiver>&>, std::shared_ptr<Receiver>>);
     SUCCEED();
 }
@@ -69,7 +69,7 @@ TEST(Handler, AClosureIsIdentifiedByItsOwnerAndTag) {
 
 TEST(Handler, AMemberHandlerCallsItsReceiver) {
     Receiver receiver;
-    Handler<int>::Create<&Receiver::OnSide>(&receiver)(-1);
+    Handler<int>::Create<&Receiver::OnSide> (&receiver)(-1);
     EXPECT_EQ(receiver.last, -1);
     Receiver* none = nullptr;
     EXPECT_THROW(Handler<int>::Create<&Receiver::OnSide>(none), std::invalid_argument);

@@ -1,3 +1,6 @@
+#include "ObserverSystem/IncompatibleDelegateException.h"
+#include "ObserverSystem/InvalidCastException.h"
+#include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +10,6 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
-
-#include "ObserverSystem/IncompatibleDelegateException.h"
-#include "ObserverSystem/InvalidCastException.h"
-#include "ObserverSystem/ObserverEvent.h"
 
 using namespace Mirefold::ObserverSystem;
 
@@ -35,7 +34,9 @@ struct Recorder {
     void OnSide(int side) { log->push_back(name + ":" + std::to_string(side)); }
     void OnText(const std::string& text) { log->push_back(name + ":" + text); }
     void OnView(std::string_view text) { log->push_back(name + ":" + std::string(text)); }
-    void OnBalance(const std::string& id, double amount) { log->push_back(name + ":" + id + "=" + std::to_string(amount)); }
+    void OnBalance(const std::string& id, double amount) {
+        log->push_back(name + ":" + id + "=" + std::to_string(amount));
+    }
     void OnLane(Lane lane) { log->push_back(name + ":lane" + std::to_string(static_cast<int>(lane))); }
     void OnConst() const { log->push_back(name + ":const"); }
 
@@ -44,8 +45,12 @@ struct Recorder {
 };
 
 std::vector<std::string>* freeLog = nullptr;
-void FreeHandler(int side) { freeLog->push_back("free:" + std::to_string(side)); }
-void OtherFreeHandler(int side) { freeLog->push_back("other:" + std::to_string(side)); }
+void FreeHandler(int side) {
+    freeLog->push_back("free:" + std::to_string(side));
+}
+void OtherFreeHandler(int side) {
+    freeLog->push_back("other:" + std::to_string(side));
+}
 
 class ObserverServiceTest : public ::testing::Test {
 protected:
@@ -96,9 +101,10 @@ TEST_F(ObserverServiceTest, SubscribingAnotherSignatureFailsWithTheExactMessageA
         bus.Subscribe<&Recorder::OnSide>(Event, &b);
         FAIL() << "no exception";
     } catch (const IncompatibleDelegateException& e) {
-        EXPECT_STREQ(e.what(),
-                     "Incompatible delegate types when subscribing for Test_Event. Existing is Handler<bool>, "
-                     "new handler is Handler<int>");
+        EXPECT_STREQ(
+            e.what(),
+            "Incompatible delegate types when subscribing for Test_Event. Existing is Handler<bool>, "
+            "new handler is Handler<int>");
     }
     EXPECT_EQ(bus.GetHandlerCount(Event), 1u);
     bus.Notify(Event, true);
@@ -164,9 +170,8 @@ TEST_F(ObserverServiceTest, NotifyingAnotherSignatureIsAnInvalidCastAndRunsNoHan
 
 TEST_F(ObserverServiceTest, ASharedReferenceMustHaveTheSubscribedPointeeType) {
     std::vector<const Base*> seen;
-    bus.Subscribe(Event, Handler<std::shared_ptr<Base>>::Bind(this, 0, [&](const std::shared_ptr<Base>& p) {
-                      seen.push_back(p.get());
-                  }));
+    bus.Subscribe(Event, Handler<std::shared_ptr<Base>>::Bind(
+                             this, 0, [&](const std::shared_ptr<Base>& p) { seen.push_back(p.get()); }));
     auto derived = std::make_shared<Derived>();
     EXPECT_THROW(bus.Notify(Event, derived), InvalidCastException);
     bus.Notify(Event, std::shared_ptr<Base>(derived));
@@ -198,16 +203,21 @@ TEST_F(ObserverServiceTest, SevenArgumentsArriveInOrder) {
         received = std::to_string(i) + (flag ? "T" : "F") + std::to_string(f) + std::to_string(d) + s +
                    std::to_string(static_cast<int>(lane)) + std::to_string(big);
     };
-    bus.Subscribe(Event, Handler<int, bool, float, double, std::string, Lane, long long>::Bind(this, 0, handler));
+    bus.Subscribe(Event,
+                  Handler<int, bool, float, double, std::string, Lane, long long>::Bind(this, 0, handler));
     bus.Notify(Event, 1, true, 2.5f, 3.25, "s", Lane::Left, 7LL);
     EXPECT_EQ(received, "1T2.5000003.250000s-17");
 }
 
 namespace {
 template <typename... Args>
-concept CanNotify = requires(ObserverService& bus, Args... args) { bus.Notify("x", args...); };
+concept CanNotify = requires(ObserverService& bus, Args... args) {
+    bus.Notify("x", args...);
+};
 template <typename... Ts>
-concept IsHandler = requires { typename Handler<Ts...>; };
+concept IsHandler = requires {
+    typename Handler<Ts...>;
+};
 }  // namespace
 
 TEST(ObserverServiceLimits, MoreThanSevenArgumentsDoNotCompile) {
@@ -223,7 +233,8 @@ TEST(ObserverServiceLimits, MoreThanSevenArgumentsDoNotCompile) {
 TEST_F(ObserverServiceTest, FreeConstAndClosureHandlersRunAndUnsubscribe) {
     bus.Subscribe<&FreeHandler>(Event);
     bus.Subscribe<&OtherFreeHandler>(Event);
-    bus.Subscribe(Event, Handler<int>::Bind(&a, 1, [this](int side) { log.push_back("closure:" + std::to_string(side)); }));
+    bus.Subscribe(Event, Handler<int>::Bind(
+                             &a, 1, [this](int side) { log.push_back("closure:" + std::to_string(side)); }));
     bus.Notify(Event, 1);
     EXPECT_EQ(TakeLog(), (Log{"free:1", "other:1", "closure:1"}));
 
@@ -363,7 +374,8 @@ TEST_F(ObserverServiceTest, TheTracerSeesEveryAcceptedNotificationBeforeItsHandl
     bus.Notify("Test_Unheard");
     EXPECT_THROW(bus.Notify(Event, 1.5), InvalidCastException);
 
-    EXPECT_EQ(tracer->lines, (Log{"Test_Event [1]", "handler", "Test_Other [\"nested\",true]", "Test_Unheard []"}));
+    EXPECT_EQ(tracer->lines,
+              (Log{"Test_Event [1]", "handler", "Test_Other [\"nested\",true]", "Test_Unheard []"}));
 
     bus.SetTracer(nullptr);
     bus.Notify(Event, 0);
