@@ -86,10 +86,14 @@ private:
 template <typename... Ts>
 class HandlerList;
 
+template <typename... Ts>
+HandlerListBase* CreateHandlerList() {
+    return new HandlerList<Ts...>();
+}
+
 /// The `Signature` object of the type list `Ts...`. Writable, so that no linker merges two of them.
 template <typename... Ts>
-inline Signature signatureOf{&HandlerTypeName<Ts...>,
-                             []() -> HandlerListBase* { return new HandlerList<Ts...>(); }};
+inline Signature signatureOf{&HandlerTypeName<Ts...>, &CreateHandlerList<Ts...>};
 
 /// The handlers of one signature.
 template <typename... Ts>

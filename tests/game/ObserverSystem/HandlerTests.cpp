@@ -1,4 +1,5 @@
 #include "ObserverSystem/Handler.h"
+#include "ObserverSystem/ObserverService.h"
 
 #include <gtest/gtest.h>
 
@@ -74,3 +75,15 @@ TEST(Handler, AMemberHandlerCallsItsReceiver) {
     Receiver* none = nullptr;
     EXPECT_THROW(Handler<int>::Create<&Receiver::OnSide>(none), std::invalid_argument);
 }
+
+// Used by the bus tests to subscribe from another file: the signature and the identity of a
+// handler must be the same objects in every file of the program.
+namespace CrossFile {
+int received = 0;
+void OnValue(int value) {
+    received += value;
+}
+void Subscribe(ObserverService& bus, std::string_view identifier) {
+    bus.Subscribe<&OnValue>(identifier);
+}
+}  // namespace CrossFile

@@ -381,3 +381,18 @@ TEST_F(ObserverServiceTest, TheTracerSeesEveryAcceptedNotificationBeforeItsHandl
     bus.Notify(Event, 0);
     EXPECT_EQ(tracer->lines.size(), 5u) << "only the handler ran";
 }
+
+namespace CrossFile {  // HandlerTests.cpp
+extern int received;
+void OnValue(int value);
+void Subscribe(ObserverService& bus, std::string_view identifier);
+}  // namespace CrossFile
+
+TEST_F(ObserverServiceTest, AHandlerSubscribedInOneFileIsNotifiedAndRemovedFromAnother) {
+    CrossFile::received = 0;
+    CrossFile::Subscribe(bus, Event);
+    bus.Notify(Event, 5);
+    EXPECT_EQ(CrossFile::received, 5);
+    bus.Unsubscribe<&CrossFile::OnValue>(Event);
+    EXPECT_FALSE(bus.HasHandlers(Event));
+}

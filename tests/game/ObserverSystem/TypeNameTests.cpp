@@ -1,12 +1,11 @@
 #include "ObserverSystem/TypeName.h"
+#include "engine/Core/Vector.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "engine/Core/Vector.h"
 
 using namespace Mirefold::ObserverSystem;
 
