@@ -52,18 +52,40 @@ template <typename P>
 concept HandlerParameter = !std::is_rvalue_reference_v<P> &&
                            (!std::is_lvalue_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>);
 
+/// A member function that can be called on a `Receiver` with values of the signature `Ts...`.
+template <auto Candidate, typename Receiver, typename... Ts>
+concept MemberCandidate = std::is_member_function_pointer_v<decltype(Candidate)> &&
+    std::is_invocable_v<decltype(Candidate), Receiver&, const Ts&...>;
+
+/// A free or static function that can be called with values of the signature `Ts...`.
+template <auto Candidate, typename... Ts>
+concept FreeCandidate = !std::is_member_function_pointer_v<decltype(Candidate)> &&
+                        std::is_invocable_v<decltype(Candidate), const Ts&...>;
+
+/// A callable object that can be called with values of the signature `Ts...`.
+template <typename F, typename... Ts>
+concept Closure = (std::is_invocable_v<std::decay_t<F>&, const Ts&...>);
+
+/// At most `MaxArity` argument types.
+template <typename... Ts>
+concept WithinArity = sizeof...(Ts) <= MaxArity;
+
+/// Argument types an event may carry: at most `MaxArity` of them, each a `SignatureValue`.
+template <typename... Ts>
+concept ValidSignature = WithinArity<Ts...> &&(...&& SignatureValue<Ts>);
+
 /// One subscriber of an event taking the values `Ts...`: a small copyable value made of a call
 /// stub and an identity. Identity is (receiver, operation): two handlers built separately from
 /// the same receiver and the same member function are equal; a free or static function is
 /// identified by the function alone; a closure by the owner and tag it was bound with.
 template <typename... Ts>
-requires(sizeof...(Ts) <= MaxArity && (SignatureValue<Ts> && ...)) class Handler {
+requires ValidSignature<Ts...>
+class Handler {
 public:
     /// Handler of the member function `Candidate` called on `receiver`. The receiver is not
     /// owned and must stay alive while subscribed; its address (as passed) is the identity.
     template <auto Candidate, typename Receiver>
-    requires std::is_member_function_pointer_v<decltype(Candidate)> &&
-        std::is_invocable_v<decltype(Candidate), Receiver&, const Ts&...>
+    requires MemberCandidate<Candidate, Receiver, Ts...>
     static Handler Create(Receiver* receiver) {
         if (receiver == nullptr) throw std::invalid_argument("A member function handler needs a receiver");
         return Handler(&MemberStub<Candidate, Receiver>, receiver, &operationKey<Candidate>, 0, nullptr);
@@ -71,8 +93,8 @@ public:
 
     /// Handler of the free or static function `Candidate`, identified by the function alone.
     template <auto Candidate>
-    requires(!std::is_member_function_pointer_v<decltype(Candidate)>) &&
-        std::is_invocable_v<decltype(Candidate), const Ts&...> static Handler Create() {
+    requires FreeCandidate<Candidate, Ts...>
+    static Handler Create() {
         return Handler(&FreeStub<Candidate>, nullptr, &operationKey<Candidate>, 0, nullptr);
     }
 
@@ -80,8 +102,8 @@ public:
     /// Identity is (`owner`, `tag`) only: any two closure handlers with equal owner and tag are
     /// equal whatever their closures, and a closure handler never equals a function handler.
     template <typename F>
-    requires std::is_invocable_v < std::decay_t<F>
-    &, const Ts&... > static Handler Bind(const void* owner, std::uintptr_t tag, F&& closure) {
+    requires Closure<F, Ts...>
+    static Handler Bind(const void* owner, std::uintptr_t tag, F&& closure) {
         auto stored = std::make_shared<std::decay_t<F>>(std::forward<F>(closure));
         return Handler(&ClosureStub<std::decay_t<F>>, owner, &closureKey, tag, std::move(stored));
     }
@@ -146,7 +168,11 @@ private:
 namespace Detail {
 
 template <typename... Params>
-requires(HandlerParameter<Params>&&...) struct HandlerOf {
+concept HandlerParameters = (... && HandlerParameter<Params>);
+
+template <typename... Params>
+requires HandlerParameters<Params...>
+struct HandlerOf {
     using Type = Handler<SignatureType<Params>...>;
 };
 

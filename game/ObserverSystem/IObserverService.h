@@ -83,7 +83,8 @@ public:
     /// The handlers are those subscribed when the call starts: changes made by a handler count
     /// from the next notification on. A handler's exception skips the rest and reaches the caller.
     template <typename... Args>
-    requires(sizeof...(Args) <= MaxArity) void Notify(std::string_view identifier, Args&&... values) {
+    requires WithinArity<Args...>
+    void Notify(std::string_view identifier, Args&&... values) {
         Dispatch<SignatureType<Args>...>(identifier,
                                          AsArgument<SignatureType<Args>>(std::forward<Args>(values))...);
     }
