@@ -1,0 +1,168 @@
+// Cost of the event bus beside a plain loop over std::function, with the heap allocations made
+// per iteration (counted by replacing the global operator new of this program).
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+std::uint64_t allocationCount = 0;  // benchmarks run on one thread
+}  // namespace
+
+// GCC sees malloc and free meet across the replaced pair and warns, although the pair matches.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace Mirefold::ObserverSystem;
+
+struct Listener {
+    void OnSide(int side) { sum += side; }
+    void OnBalance(const std::string& id, double amount) {
+        sum += static_cast<std::int64_t>(id.size() + amount);
+    }
+    std::int64_t sum = 0;
+};
+
+// Reports allocations per iteration of the timed loop.
+class AllocationCounter {
+public:
+    explicit AllocationCounter(benchmark::State& state) : _state(state), _start(allocationCount) {}
+    ~AllocationCounter() {
+        _state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocationCount - _start),
+                                                            benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& _state;
+    std::uint64_t _start;
+};
+
+// A bus as a running game has it: a few dozen identifiers, one of them the measured one.
+void FillWithOtherEvents(ObserverService& bus, Listener& listener) {
+    for (int i = 0; i < 40; ++i)
+        bus.Subscribe<&Listener::OnSide>("Filler_Event" + std::to_string(i), &listener);
+}
+
+void BM_Notify_ObserverService(benchmark::State& state) {
+    ObserverService bus;
+    std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)) + 1);
+    FillWithOtherEvents(bus, listeners.back());
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        bus.Subscribe<&Listener::OnSide>(ObserverEvent::Gameplay::OnPlayWillHitEnemy,
+                                         &listeners[static_cast<std::size_t>(i)]);
+    }
+    int side = 1;
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state) {
+            bus.Notify(ObserverEvent::Gameplay::OnPlayWillHitEnemy, side);
+            side = -side;
+        }
+    }
+    benchmark::DoNotOptimize(listeners.front().sum);
+}
+BENCHMARK(BM_Notify_ObserverService)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
+
+// The yardstick: the same calls through a vector of std::function, no lookup, no snapshot.
+void BM_Notify_StdFunctionLoop(benchmark::State& state) {
+    std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)) + 1);
+    std::vector<std::function<void(int)>> handlers;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        Listener* listener = &listeners[static_cast<std::size_t>(i)];
+        handlers.emplace_back([listener](int side) { listener->OnSide(side); });
+    }
+    int side = 1;
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(handlers.data());
+            for (const auto& handler : handlers) handler(side);
+            side = -side;
+        }
+    }
+    benchmark::DoNotOptimize(listeners.front().sum);
+}
+BENCHMARK(BM_Notify_StdFunctionLoop)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
+
+// A composed identifier and a string argument, as the economy sends them.
+void BM_Notify_BalanceChanged(benchmark::State& state) {
+    ObserverService bus;
+    Listener listener;
+    FillWithOtherEvents(bus, listener);
+    const std::string identifier = ObserverEvent::OnEconomy::BalanceChangedFor("CURRENCY_GOLD");
+    const std::string economyId = "CURRENCY_GOLD";
+    bus.Subscribe<&Listener::OnBalance>(identifier, &listener);
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state) bus.Notify(identifier, economyId, 125.0);
+    }
+    benchmark::DoNotOptimize(listener.sum);
+}
+BENCHMARK(BM_Notify_BalanceChanged);
+
+// A component's enable and disable: the identifier keeps other listeners, so its entry stays.
+void BM_SubscribeUnsubscribe(benchmark::State& state) {
+    ObserverService bus;
+    Listener resident;
+    Listener component;
+    FillWithOtherEvents(bus, resident);
+    bus.Subscribe<&Listener::OnSide>(ObserverEvent::Input, &resident);
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state) {
+            bus.Subscribe<&Listener::OnSide>(ObserverEvent::Input, &component);
+            bus.Unsubscribe<&Listener::OnSide>(ObserverEvent::Input, &component);
+        }
+    }
+}
+BENCHMARK(BM_SubscribeUnsubscribe);
+
+// The last listener leaves and comes back: the entry is created and removed each time.
+void BM_SubscribeUnsubscribe_NewEntry(benchmark::State& state) {
+    ObserverService bus;
+    Listener resident;
+    Listener component;
+    FillWithOtherEvents(bus, resident);
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state) {
+            bus.Subscribe<&Listener::OnSide>(ObserverEvent::Input, &component);
+            bus.Unsubscribe<&Listener::OnSide>(ObserverEvent::Input, &component);
+        }
+    }
+}
+BENCHMARK(BM_SubscribeUnsubscribe_NewEntry);
+
+}  // namespace
