@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObserverSystem/TypeName.h"
+#include "Utility/EnumText.h"
 #include "engine/Core/Vector.h"
 
 #include <charconv>
@@ -80,6 +81,11 @@ void EventTraceFormat<T>::Append(std::string& json, const T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         if constexpr (requires { std::string_view(TraceName(value)); }) {
             AppendJsonString(json, std::string_view(TraceName(value)));
+        } else if constexpr (Utilities::NamedEnum<T>) {
+            // The game's enumerations carry their name tables: traces read "Started", not 3.
+            const std::string_view name = Utilities::EnumToString(value);
+            if (name.empty()) AppendJsonInteger(json, static_cast<std::underlying_type_t<T>>(value));
+            else AppendJsonString(json, name);
         } else {
             AppendJsonInteger(json, static_cast<std::underlying_type_t<T>>(value));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Extensions/Singleton.h"
 #include "ObserverSystem/IEventTracer.h"
 #include "ObserverSystem/IObserverService.h"
 
@@ -16,7 +17,8 @@ namespace Mirefold::ObserverSystem {
 /// components subscribe and unsubscribe without asking whether it exists. A notification
 /// allocates nothing once its identifier is subscribed: it shares the identifier's list and a
 /// change made meanwhile copies the list instead of changing it under the running loop.
-class ObserverService final : public IObserverService {
+/// A single-instance service (`ObserverService::instance`) that also works stand-alone.
+class ObserverService final : public Extensions::Singleton<ObserverService>, public IObserverService {
 public:
     ObserverService() = default;
     ObserverService(const ObserverService&) = delete;

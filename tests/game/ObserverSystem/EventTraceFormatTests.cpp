@@ -1,4 +1,6 @@
 #include "ObserverSystem/EventTraceFormat.h"
+#include "Gameplay/PlayerState.h"
+#include "Structs/Enums/GameState.h"
 #include "engine/Core/Vector.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,14 @@ TEST(EventTraceFormat, NumbersAndFlagsAreWrittenAsJsonValues) {
 TEST(EventTraceFormat, EnumerationsAreTheirIntegerUnlessTheyHaveATraceName) {
     EXPECT_EQ(Trace(TraceSample::Plain::A), "3");
     EXPECT_EQ(Trace(TraceSample::Named::Running), "\"Running\"");
+}
+
+TEST(EventTraceFormat, TheGamesEnumerationsAreWrittenByName) {
+    using Mirefold::Kavo2::Enums::GameState;
+    using Mirefold::Kavo2::Gameplay::PlayerState;
+    EXPECT_EQ(Trace(GameState::Started), "\"Started\"");
+    EXPECT_EQ(Trace(PlayerState::Staggered), "\"Staggered\"");
+    EXPECT_EQ(Trace(static_cast<GameState>(42)), "42") << "an undefined value keeps its number";
 }
 
 TEST(EventTraceFormat, PositionsAndSharedObjectsHaveTheirOwnForms) {

@@ -2,6 +2,8 @@
 #include "ObserverSystem/InvalidCastException.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
+#include "engine/Core/Engine.h"
+#include "engine/Core/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -395,4 +397,16 @@ TEST_F(ObserverServiceTest, AHandlerSubscribedInOneFileIsNotifiedAndRemovedFromA
     EXPECT_EQ(CrossFile::received, 5);
     bus.Unsubscribe<&CrossFile::OnValue>(Event);
     EXPECT_FALSE(bus.HasHandlers(Event));
+}
+
+TEST(ObserverServiceAsService, TheBusRegistersAsTheSingleInstanceOfItsScene) {
+    Mirefold::Engine::Engine engine({.rethrowExceptions = true});
+    auto& object = Mirefold::Engine::SceneObject::Create("Services");
+    auto& bus = object.AddComponent<ObserverService>();
+    ASSERT_EQ(ObserverService::instance.Get(), &bus);
+
+    int received = 0;
+    ObserverService::instance->Subscribe(ObserverEvent::Input, Handler<int>::Bind(&bus, 1, [&](int side) { received = side; }));
+    ObserverService::instance->Notify(ObserverEvent::Input, -1);
+    EXPECT_EQ(received, -1);
 }
