@@ -1,0 +1,10 @@
+#include "RemoteSettings/SettingsCatalogue.h"
+
+#include "Meta/ResourceManager.h"
+#include "engine/Serialization/JsonFields.h"
+
+namespace Mirefold::Kavo2::RemoteSettings {
+
+void RegisterSettingsRecordTypes() {}
+
+}  // namespace Mirefold::Kavo2::RemoteSettings
