@@ -14,14 +14,12 @@
 
 #include "RemoteSettings/SettingsCatalogue.h"
 #include "engine/Core/Log.h"
-#include "engine/Serialization/JsonFields.h"
 #include "engine/Serialization/RecordType.h"
 
 namespace Mirefold::Kavo2::Meta {
 
 namespace fs = std::filesystem;
 using Engine::Log;
-using Engine::Serialization::FieldError;
 using Engine::Serialization::ReadContext;
 using Engine::Serialization::RecordType;
 using Engine::Serialization::WriteContext;

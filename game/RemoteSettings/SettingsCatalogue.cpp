@@ -1,7 +1,7 @@
 #include "RemoteSettings/SettingsCatalogue.h"
 
 #include "Meta/ResourceManager.h"
-#include "engine/Serialization/JsonFields.h"
+#include "RemoteSettings/RecordJson.h"
 
 namespace Mirefold::Kavo2::RemoteSettings {
 
