@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Serialization/Fields.h"
+
 #include <tuple>
 #include <vector>
-
-#include "engine/Serialization/Fields.h"
 
 namespace Mirefold::Engine {
 
@@ -21,7 +21,8 @@ struct Keyframe {
     static constexpr auto Fields() {
         using Serialization::Field;
         return std::tuple{Field{"time", &Keyframe::time}, Field{"value", &Keyframe::value},
-                          Field{"inTangent", &Keyframe::inTangent}, Field{"outTangent", &Keyframe::outTangent}};
+                          Field{"inTangent", &Keyframe::inTangent},
+                          Field{"outTangent", &Keyframe::outTangent}};
     }
 };
 

@@ -2,14 +2,14 @@
 
 // Field-by-field comparison of records for tests and tools: says where two records first differ.
 
+#include "engine/Serialization/Fields.h"
+
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include "engine/Serialization/Fields.h"
 
 namespace Mirefold::Engine::Serialization {
 
@@ -45,7 +45,8 @@ std::string DescribeValue(const T& value) {
     return out.str();
 }
 
-inline std::optional<std::string> Differs(const std::string& path, const std::string& left, const std::string& right) {
+inline std::optional<std::string> Differs(const std::string& path, const std::string& left,
+                                          const std::string& right) {
     return (path.empty() ? std::string("record") : "'" + path + "'") + ": " + left + " vs " + right;
 }
 
@@ -57,7 +58,8 @@ std::optional<std::string> FirstFieldDifference(const T& a, const T& b, const st
     std::optional<std::string> found;
     ForEachField<T>([&](const auto& field) {
         if (!found) {
-            const std::string fieldPath = path.empty() ? std::string(field.name) : path + "." + std::string(field.name);
+            const std::string fieldPath =
+                path.empty() ? std::string(field.name) : path + "." + std::string(field.name);
             found = FirstDifferenceAt(a.*field.member, b.*field.member, fieldPath);
         }
     });
@@ -81,7 +83,8 @@ std::optional<std::string> FirstDifferenceAt(const T& a, const T& b, const std::
         }
     } else if constexpr (IsVector<T>::value) {
         if (a.size() != b.size()) {
-            return Differs(path, std::to_string(a.size()) + " entries", std::to_string(b.size()) + " entries");
+            return Differs(path, std::to_string(a.size()) + " entries",
+                           std::to_string(b.size()) + " entries");
         }
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (auto found = FirstDifferenceAt(a[i], b[i], path + "[" + std::to_string(i) + "]")) {
@@ -91,13 +94,15 @@ std::optional<std::string> FirstDifferenceAt(const T& a, const T& b, const std::
         return std::nullopt;
     } else if constexpr (PairDictionary<T>) {
         if (a.size() != b.size()) {
-            return Differs(path, std::to_string(a.size()) + " entries", std::to_string(b.size()) + " entries");
+            return Differs(path, std::to_string(a.size()) + " entries",
+                           std::to_string(b.size()) + " entries");
         }
         for (auto left = a.begin(), right = b.begin(); left != a.end(); ++left, ++right) {
             if (left->first != right->first) {
                 return Differs(path + " key", DescribeValue(left->first), DescribeValue(right->first));
             }
-            if (auto found = FirstDifferenceAt(left->second, right->second, path + "[" + DescribeValue(left->first) + "]")) {
+            if (auto found = FirstDifferenceAt(left->second, right->second,
+                                               path + "[" + DescribeValue(left->first) + "]")) {
                 return found;
             }
         }

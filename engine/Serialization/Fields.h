@@ -11,14 +11,14 @@
 // comparison. Nothing here knows JSON: the readers and writers live in JsonFields.h, which only the
 // few translation units that (de)serialize include.
 
+#include "engine/Core/Color.h"
+#include "engine/Core/Vector.h"
+#include "engine/Core/Vector2Int.h"
+
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
-
-#include "engine/Core/Color.h"
-#include "engine/Core/Vector.h"
-#include "engine/Core/Vector2Int.h"
 
 namespace Mirefold::Engine::Serialization {
 
@@ -43,10 +43,14 @@ template <class T>
 struct FieldsOf;
 
 template <class T>
-concept HasOwnFields = requires { T::Fields(); };
+concept HasOwnFields = requires {
+    T::Fields();
+};
 
 template <class T>
-concept HasForeignFields = requires { FieldsOf<T>::Get(); };
+concept HasForeignFields = requires {
+    FieldsOf<T>::Get();
+};
 
 /// A type with a field list: stored as an object with one member per field.
 template <class T>
@@ -101,9 +105,7 @@ struct FieldsOf<Vector3> {
 
 template <>
 struct FieldsOf<Vector2Int> {
-    static constexpr auto Get() {
-        return std::tuple{Field{"x", &Vector2Int::x}, Field{"y", &Vector2Int::y}};
-    }
+    static constexpr auto Get() { return std::tuple{Field{"x", &Vector2Int::x}, Field{"y", &Vector2Int::y}}; }
 };
 
 }  // namespace Mirefold::Engine::Serialization

@@ -11,6 +11,12 @@
 // Reading overwrites only the fields the object names, so the same code loads a record over its
 // defaults and applies a remote override over its shipped values.
 
+#include "engine/Serialization/AssetResolver.h"
+#include "engine/Serialization/Fields.h"
+#include "engine/Serialization/RecordType.h"
+
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -24,12 +30,6 @@
 #include <typeindex>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/Serialization/AssetResolver.h"
-#include "engine/Serialization/Fields.h"
-#include "engine/Serialization/RecordType.h"
 
 namespace Mirefold::Engine::Serialization {
 
@@ -73,10 +73,13 @@ inline std::string Child(const std::string& path, std::string_view name) {
     return path.empty() ? std::string(name) : path + "." + std::string(name);
 }
 
-inline std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+inline std::string Index(const std::string& path, std::size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
 
 [[noreturn]] inline void Fail(const std::string& path, const std::string& expected, const Json& json) {
-    throw FieldError(path, "expected " + expected + ", got " + std::string(json.type_name()) + " " + json.dump());
+    throw FieldError(path,
+                     "expected " + expected + ", got " + std::string(json.type_name()) + " " + json.dump());
 }
 
 template <class T>
@@ -184,7 +187,8 @@ void ReadValue(const Json& json, T& out, ReadContext& context, const std::string
             }
             const auto& assetPath = json.get_ref<const std::string&>();
             if (context.resolver == nullptr) {
-                throw FieldError(path, "references \"" + assetPath + "\" but nothing resolves references here");
+                throw FieldError(path,
+                                 "references \"" + assetPath + "\" but nothing resolves references here");
             }
             std::shared_ptr<void> asset;
             try {
@@ -287,7 +291,8 @@ Json WriteValue(const T& value, const WriteContext& context) {
             return nullptr;
         }
         if constexpr (IsAssetRecord<Target>) {
-            const std::string path = context.resolver ? context.resolver->GetAssetPath(value.get()) : std::string();
+            const std::string path =
+                context.resolver ? context.resolver->GetAssetPath(value.get()) : std::string();
             if (path.empty()) {
                 throw std::logic_error("a referenced asset that was not loaded by path cannot be written");
             }
@@ -339,7 +344,9 @@ RecordType MakeRecordType(std::string name) {
     type.clone = [](const void* record) -> std::shared_ptr<void> {
         return std::make_shared<T>(*static_cast<const T*>(record));
     };
-    type.assign = [](void* target, void* source) { *static_cast<T*>(target) = std::move(*static_cast<T*>(source)); };
+    type.assign = [](void* target, void* source) {
+        *static_cast<T*>(target) = std::move(*static_cast<T*>(source));
+    };
     type.write = [](const void* record, const WriteContext& context) {
         return WriteRecord(*static_cast<const T*>(record), context);
     };

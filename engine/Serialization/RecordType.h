@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <typeindex>
+#include "engine/Serialization/AssetResolver.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Serialization/AssetResolver.h"
+#include <memory>
+#include <string>
+#include <typeindex>
 
 namespace Mirefold::Engine::Serialization {
 

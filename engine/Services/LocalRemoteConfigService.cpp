@@ -1,18 +1,18 @@
 #include "engine/Services/LocalRemoteConfigService.h"
 
+#include "engine/Core/Log.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/Core/Log.h"
-
 namespace Mirefold::Engine {
 
-std::filesystem::path LocalRemoteConfigService::ChooseFile(const std::optional<std::filesystem::path>& commandLineFile,
-                                                           const std::filesystem::path& dataDir) {
+std::filesystem::path LocalRemoteConfigService::ChooseFile(
+    const std::optional<std::filesystem::path>& commandLineFile, const std::filesystem::path& dataDir) {
     return commandLineFile ? *commandLineFile : dataDir / "remote_config.json";
 }
 
@@ -32,7 +32,8 @@ void LocalRemoteConfigService::Start() {
     try {
         json = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("Remote configuration " + _file.string() + " is not valid JSON, so none is used: " + e.what());
+        Log::Error("Remote configuration " + _file.string() +
+                   " is not valid JSON, so none is used: " + e.what());
         _hasSource = false;
         return;
     }

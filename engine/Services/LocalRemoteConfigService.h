@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Services/RemoteConfigService.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -7,8 +9,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "engine/Services/RemoteConfigService.h"
 
 namespace Mirefold::Engine {
 

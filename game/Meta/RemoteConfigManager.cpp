@@ -1,9 +1,9 @@
 #include "Meta/RemoteConfigManager.h"
 
-#include <string>
-
 #include "Meta/ResourceManager.h"
 #include "engine/Core/Log.h"
+
+#include <string>
 
 namespace Mirefold::Kavo2::Meta {
 
@@ -21,7 +21,9 @@ RemoteConfigManager::RemoteConfigManager(Engine::RemoteConfigService& service) :
     _listenerId = _service.AddUpdateListener([this] { CheckRemoteConfigSettings(); });
 }
 
-RemoteConfigManager::~RemoteConfigManager() { _service.RemoveUpdateListener(_listenerId); }
+RemoteConfigManager::~RemoteConfigManager() {
+    _service.RemoveUpdateListener(_listenerId);
+}
 
 void RemoteConfigManager::Tick(float unscaledSeconds) {
     if (_initialized) {
@@ -53,8 +55,8 @@ void RemoteConfigManager::ApplyRemoteConfigSettings() {
         }
         const ResourceManager::OverwriteResult result = ResourceManager::Overwrite(path, text);
         if (!result.applied) {
-            Log::Error("Remote settings for '" + name + "' were not applied, it keeps its shipped values: " +
-                       result.error);
+            Log::Error("Remote settings for '" + name +
+                       "' were not applied, it keeps its shipped values: " + result.error);
             continue;
         }
         for (const std::string& member : result.unknownMembers) {

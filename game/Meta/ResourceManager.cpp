@@ -1,5 +1,11 @@
 #include "Meta/ResourceManager.h"
 
+#include "RemoteSettings/SettingsCatalogue.h"
+#include "engine/Core/Log.h"
+#include "engine/Serialization/RecordType.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -9,12 +15,6 @@
 #include <system_error>
 #include <unordered_map>
 #include <utility>
-
-#include <nlohmann/json.hpp>
-
-#include "RemoteSettings/SettingsCatalogue.h"
-#include "engine/Core/Log.h"
-#include "engine/Serialization/RecordType.h"
 
 namespace Mirefold::Kavo2::Meta {
 
@@ -66,7 +66,8 @@ std::string TypeNameOf(std::type_index type) {
     EnsureCatalogue();
     const auto& types = GetState().typesByType;
     const auto found = types.find(type);
-    return found == types.end() ? std::string("an unregistered type (") + type.name() + ")" : found->second->name;
+    return found == types.end() ? std::string("an unregistered type (") + type.name() + ")"
+                                : found->second->name;
 }
 
 /// Resource paths are relative, '/'-separated and stay inside the content folder: remote texts
@@ -91,9 +92,13 @@ bool IsSafePath(std::string_view path, bool allowEmpty) {
     return true;
 }
 
-fs::path FileOf(const std::string& path) { return ResourceManager::GetContentRoot() / (path + ".json"); }
+fs::path FileOf(const std::string& path) {
+    return ResourceManager::GetContentRoot() / (path + ".json");
+}
 
-std::string Describe(const std::string& path) { return "settings asset '" + path + "' (file " + FileOf(path).string() + ")"; }
+std::string Describe(const std::string& path) {
+    return "settings asset '" + path + "' (file " + FileOf(path).string() + ")";
+}
 
 bool ReadFile(const fs::path& file, std::string& text) {
     std::ifstream in(file, std::ios::binary);
@@ -174,7 +179,8 @@ const Asset* LoadAsset(const std::string& path) {
     }
     state.loading.erase(path);
     for (const auto& member : unknownMembers) {
-        Log::Warning("In " + Describe(path) + ": member '" + member + "' matches no field of " + type->second.name);
+        Log::Warning("In " + Describe(path) + ": member '" + member + "' matches no field of " +
+                     type->second.name);
     }
     state.pathOf[record.get()] = path;
     return &(state.assets[path] = Asset{&type->second, std::move(record)});
@@ -187,8 +193,8 @@ std::shared_ptr<void> LoadOfType(std::type_index type, const std::string& path) 
         return nullptr;
     }
     if (asset->type->type != type) {
-        throw std::logic_error("Resource '" + path + "' is a " + asset->type->name + " record but was asked for as " +
-                               TypeNameOf(type));
+        throw std::logic_error("Resource '" + path + "' is a " + asset->type->name +
+                               " record but was asked for as " + TypeNameOf(type));
     }
     return asset->record;
 }
@@ -217,7 +223,8 @@ std::shared_ptr<void> ResourceManager::LoadTyped(std::type_index type, const std
     return LoadOfType(type, resourceName);
 }
 
-std::vector<std::shared_ptr<void>> ResourceManager::LoadAllOfType(std::type_index type, const std::string& folder) {
+std::vector<std::shared_ptr<void>> ResourceManager::LoadAllOfType(std::type_index type,
+                                                                  const std::string& folder) {
     std::vector<std::shared_ptr<void>> records;
     for (const auto& path : FindAssetPaths(folder)) {
         const Asset* asset = LoadAsset(path);
@@ -240,8 +247,8 @@ std::vector<std::string> ResourceManager::FindAssetPaths(const std::string& fold
     if (!fs::is_directory(directory, error)) {
         return paths;
     }
-    for (auto it = fs::recursive_directory_iterator(directory, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
+    for (auto it = fs::recursive_directory_iterator(directory, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_regular_file(error) && it->path().extension() == ".json") {
             fs::path relative = it->path().lexically_relative(root);
             relative.replace_extension();
@@ -268,7 +275,8 @@ std::string ResourceManager::GetTypeNameAt(const std::string& resourcePath) {
     return asset == nullptr ? std::string() : asset->type->name;
 }
 
-ResourceManager::OverwriteResult ResourceManager::Overwrite(const std::string& resourcePath, std::string_view jsonText) {
+ResourceManager::OverwriteResult ResourceManager::Overwrite(const std::string& resourcePath,
+                                                            std::string_view jsonText) {
     OverwriteResult result;
     const Asset* asset = nullptr;
     try {
@@ -392,11 +400,16 @@ bool ResourceManager::CanResolve(std::string_view kind, std::string_view path) {
     if (found == resolvers.end()) {
         return false;
     }
-    return std::any_of(found->second.begin(), found->second.end(), [&](const Resolver& r) { return r(path); });
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&](const Resolver& r) { return r(path); });
 }
 
-bool ResourceManager::HasResolver(std::string_view kind) { return GetState().resolvers.find(kind) != GetState().resolvers.end(); }
+bool ResourceManager::HasResolver(std::string_view kind) {
+    return GetState().resolvers.find(kind) != GetState().resolvers.end();
+}
 
-void ResourceManager::ResetForTests() { GetState() = State{}; }
+void ResourceManager::ResetForTests() {
+    GetState() = State{};
+}
 
 }  // namespace Mirefold::Kavo2::Meta

@@ -4,12 +4,12 @@
 // field-driven JSON code with the game's enumerations written by name. Pulls in nlohmann/json, so
 // only the few translation units that (de)serialize include it.
 
+#include "Utility/EnumText.h"
+#include "engine/Serialization/JsonFields.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Utility/EnumText.h"
-#include "engine/Serialization/JsonFields.h"
 
 namespace Mirefold::Engine::Serialization {
 
