@@ -91,7 +91,8 @@ void ReadFieldsOf(const Json& json, T& record, ReadContext& context, const std::
         Fail(path.empty() ? "(record)" : path, "an object", json);
     }
     if (context.unknownMembers != nullptr) {
-        for (const auto& [member, value] : json.items()) {
+        for (const auto& item : json.items()) {
+            const std::string& member = item.key();
             bool declared = member == "$type" && path.empty();
             ForEachField<T>([&](const auto& field) { declared = declared || field.name == member; });
             if (!declared) {

@@ -52,7 +52,8 @@ protected:
 std::vector<std::string> ContentChecksOnBrokenContent::_problems;
 
 TEST_P(ContentChecksOnBrokenContent, ReportTheFaultWhereItIs) {
-    const auto& [first, second] = GetParam();
+    const std::string first = GetParam().first;
+    const std::string second = GetParam().second;
     const bool found = std::any_of(_problems.begin(), _problems.end(), [&](const std::string& line) {
         return line.find(first) != std::string::npos && line.find(second) != std::string::npos;
     });
