@@ -31,6 +31,7 @@
 #include "Structs/Enums/ItemRarity.h"
 #include "Structs/Enums/ObjectiveType.h"
 #include "Structs/Enums/ShopCategory.h"
+#include "Structs/Enums/Stat.h"
 #include "Structs/Enums/WeaponCategory.h"
 #include "Utility/EnumText.h"
 #include "engine/Core/AnimationCurve.h"
@@ -250,7 +251,14 @@ private:
         for (const auto& enemy : All<EnemySettings>()) {
             CheckPaths(enemy.get(), "weaponPaths", enemy->weaponPaths, ResourceManager::Picture);
             CheckPaths(enemy.get(), "hatPaths", enemy->hatPaths, ResourceManager::Picture);
-            CheckPaths(enemy.get(), "capePaths", enemy->capePaths, ResourceManager::Template);
+            // Nothing shows an enemy's cape: a cape picture or a cape template both serve.
+            for (const auto& path : enemy->capePaths) {
+                if (!ResourceManager::CanResolve(ResourceManager::Picture, path) &&
+                    !ResourceManager::CanResolve(ResourceManager::Template, path)) {
+                    Fail(enemy.get(),
+                         "capePaths: \"" + path + "\" resolves neither as a Picture nor as a Template");
+                }
+            }
             if (enemy->scale <= 0) Fail(enemy.get(), "scale must be positive");
             categories.insert(enemy->weaponCategory);
             reactions.insert(enemy->hitReactions.begin(), enemy->hitReactions.end());
@@ -352,8 +360,9 @@ private:
                 Fail(skill.get(), "fillRequirement and powerMultiplier must be positive");
             }
             for (const auto& [key, value] : skill->buffs) {
-                if (!Utilities::ParseEnum<Enums::BuffType>(key))
-                    Fail(skill.get(), "buff \"" + key + "\" is no BuffType");
+                if (!Utilities::ParseEnum<Enums::BuffType>(key) && !Utilities::ParseEnum<Enums::Stat>(key)) {
+                    Fail(skill.get(), "buff \"" + key + "\" is neither a Stat nor a BuffType name");
+                }
             }
         }
     }
@@ -369,14 +378,16 @@ private:
                     break;
                 }
             }
-            if (talents->stats.empty()) Fail(talents.get(), "stats must not be empty");
+            int weights = 0;
             for (const auto& [stat, rule] : talents->stats) {
-                if (rule.weight <= 0 || rule.increasePerLevel <= 0 || rule.maxLevel == 0) {
-                    Fail(talents.get(),
-                         "stats[" + std::string(EnumToString(stat)) +
-                             "]: weight and increasePerLevel must be positive and maxLevel not 0");
+                // Weight 0 is a card that draws never pick (the power tier's own card).
+                if (rule.weight < 0 || rule.increasePerLevel < 0) {
+                    Fail(talents.get(), "stats[" + std::string(EnumToString(stat)) +
+                                            "]: weight and increasePerLevel must not be negative");
                 }
+                weights += rule.weight;
             }
+            if (weights <= 0) Fail(talents.get(), "stats: no stat can be drawn (no positive weight)");
             if (talents->cost <= 0) Fail(talents.get(), "cost must be positive");
         }
         if (const auto stats = ResourceManager::LoadDirect<StatSettings>(Root + "/StatSettings")) {
@@ -443,9 +454,10 @@ private:
                 if (objective.steps.empty()) Fail(journey.get(), what + ".steps must not be empty");
                 for (std::size_t s = 0; s < objective.steps.size(); ++s) {
                     const auto& step = objective.steps[s];
-                    if (step.targetProgress <= 0 ||
+                    // 0 is a real target: the weapon slot's number for EquipXSlot.
+                    if (step.targetProgress < 0 ||
                         (s > 0 && step.targetProgress <= objective.steps[s - 1].targetProgress)) {
-                        Fail(journey.get(), what + ".steps: targets must be positive and increase");
+                        Fail(journey.get(), what + ".steps: targets must not be negative and must increase");
                     }
                     CheckRewards(journey.get(), what + ".steps[" + std::to_string(s) + "]", step.rewards);
                 }
