@@ -4,6 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace Mirefold::Utilities {
 
@@ -29,6 +36,65 @@ public:
         return std::array{Entry{E::P, "P"}, Entry{E::K, "K"}, Entry{E::M, "M"},        Entry{E::B, "B"},
                           Entry{E::T, "T"}, Entry{E::Q, "Q"}, Entry{E::Count, "Count"}};
     }
+
+    /// The language the game starts in; its terms are content/Localization/English.json.
+    static constexpr std::string_view DefaultLanguage = "English";
+
+    /// The translation of `key` in the current language; `key` itself when the term is missing or
+    /// empty (each such key is logged once, not on every call).
+    static std::string GetString(std::string_view key);
+
+    /// Replaces the term table with a flat JSON object (key to text) read from `path`; the
+    /// language becomes the file's stem. On failure (unreadable file, not an object) the current
+    /// table stays and the reason is logged; a member that is not text is logged and skipped.
+    static bool LoadFromFile(const std::filesystem::path& path);
+
+    /// Loads `<localizationFolder>/<code>.json`, as `LoadFromFile`.
+    static bool SetLanguage(std::string_view code, const std::filesystem::path& localizationFolder);
+
+    /// Replaces the term table directly (tests, tools) and names its language.
+    static void SetTerms(std::map<std::string, std::string, std::less<>> terms,
+                         std::string_view language = "");
+
+    /// The current language's name; empty before any table is set.
+    static std::string GetLanguage();
+
+    /// `text` with each "{n}" replaced by `args[n]`; "{{" and "}}" are literal braces. A placeholder
+    /// that is malformed or names no argument is left as written.
+    static std::string FormatArgs(std::string_view text, const std::vector<std::string>& args);
+
+    /// `FormatArgs` with each argument written as text (numbers in their shortest form).
+    template <class... Args>
+    static std::string Format(std::string_view text, const Args&... args) {
+        return FormatArgs(text, std::vector<std::string>{ToText(args)...});
+    }
+
+    /// The number as a short display string: below 1000 rounded to `decimalPlaces` decimals (below
+    /// 10) or to a whole number, otherwise scaled to the largest suffix K, M, B, T or Q it reaches and
+    /// rounded to `decimalPlaces` decimals. Halves go to the even neighbour; a period separates
+    /// decimals; trailing zeros are dropped. `decimalPlaces` is clamped to 0..15.
+    static std::string FormatNumber(double number, int decimalPlaces);
+
+    /// The term "Toast/RefreshesIn" with {0} the short duration of `totalSeconds`.
+    static std::string GetShortRefreshesInString(double totalSeconds);
+
+    /// The term "TimeFormat/DH" (days, hours), "TimeFormat/HM" (hours, minutes) or "TimeFormat/MS"
+    /// (minutes, seconds), whichever is the largest unit present, with two-digit numbers. The
+    /// duration is rounded to whole milliseconds; a negative one reads as zero.
+    static std::string GetShortRemainingTimeString(double totalSeconds);
+
+    /// The value with a leading "0" when it is 0 to 9.
+    static std::string TimeToString(int value);
+
+private:
+    static std::string ToText(std::string_view text) { return std::string(text); }
+    static std::string ToText(const std::string& text) { return text; }
+    static std::string ToText(const char* text) { return text; }
+    static std::string ToText(double number);
+    template <class T>
+    requires std::is_integral_v<T>
+    static std::string ToText(T number) { return std::to_string(number); }
+    static std::string ToText(float number) { return ToText(static_cast<double>(number)); }
 };
 
 }  // namespace Mirefold::Utilities
