@@ -160,7 +160,11 @@ void ReadValue(const Json& json, T& out, ReadContext& context, const std::string
         if (!json.is_number()) {
             Fail(path, "a number", json);
         }
-        out = static_cast<T>(json.get<double>());
+        const double value = json.get<double>();
+        if (std::abs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
+            throw FieldError(path, json.dump() + " is out of range");
+        }
+        out = static_cast<T>(value);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!json.is_string()) {
             Fail(path, "a string", json);
