@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Serialization/Fields.h"
+
+#include <tuple>
+#include <vector>
+
+namespace Mirefold::Engine {
+
+/// One key of an `AnimationCurve`: a value at a time and the slopes on either side of it.
+struct Keyframe {
+    float time = 0.0f;
+    float value = 0.0f;
+    /// Slope of the curve arriving at this key (value per unit of time).
+    float inTangent = 0.0f;
+    /// Slope of the curve leaving this key.
+    float outTangent = 0.0f;
+
+    friend bool operator==(const Keyframe&, const Keyframe&) = default;
+
+    static constexpr auto Fields() {
+        using Serialization::Field;
+        return std::tuple{Field{"time", &Keyframe::time}, Field{"value", &Keyframe::value},
+                          Field{"inTangent", &Keyframe::inTangent},
+                          Field{"outTangent", &Keyframe::outTangent}};
+    }
+};
+
+/// A keyed curve evaluated with cubic Hermite segments between its keys. Outside the keys it holds
+/// the first or last key's value; no keys evaluate to 0 and one key to its value everywhere. An
+/// infinite tangent on either side of a segment makes that segment a step (holds its first value).
+struct AnimationCurve {
+    /// Keys in increasing time; `Evaluate` sorts nothing, content keeps them in order.
+    std::vector<Keyframe> keys;
+
+    /// The curve's value at `time`.
+    float Evaluate(float time) const;
+
+    friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
+
+    static constexpr auto Fields() { return std::tuple{Serialization::Field{"keys", &AnimationCurve::keys}}; }
+};
+
+}  // namespace Mirefold::Engine
