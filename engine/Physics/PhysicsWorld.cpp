@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/Core/Engine.h"
-#include "engine/Core/Log.h"
 #include "engine/Core/Transform.h"
 #include "engine/Physics/ConstantForce2D.h"
 #include "engine/Physics/HingeJoint2D.h"
