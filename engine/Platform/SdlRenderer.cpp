@@ -1,0 +1,163 @@
+// Backend file: draws draw lists with SDL2's renderer.
+#include "engine/Platform/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Core/Log.h"
+
+namespace Mirefold::Engine {
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+}  // namespace
+
+Renderer::Impl::~Impl() {
+    for (auto& [id, upload] : uploads) SDL_DestroyTexture(upload.sdl);
+    if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+SDL_Texture* Renderer::Impl::GetUpload(const Texture& texture) {
+    if (!texture.IsValid()) return nullptr;
+    auto it = uploads.find(texture.GetId());
+    if (it != uploads.end()) return it->second.sdl;
+    const Image& image = texture.GetImage();
+    if (image.IsEmpty()) return nullptr;
+    SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         image.GetWidth(), image.GetHeight());
+    if (!sdl) {
+        Log::Error(std::string("Cannot upload a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(sdl, nullptr, image.GetData(), image.GetWidth() * 4);
+    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    uploads.emplace(texture.GetId(), Upload{texture, sdl});
+    return sdl;
+}
+
+void Renderer::Impl::ReleaseUnused() {
+    for (auto it = uploads.begin(); it != uploads.end();) {
+        if (it->second.texture.GetUseCount() == 1) {
+            SDL_DestroyTexture(it->second.sdl);
+            it = uploads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                   SDL_PIXELFORMAT_RGBA32);
+    if (!impl->surface) {
+        Log::Error(std::string("Cannot create an offscreen picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->renderer) {
+        Log::Error(std::string("Cannot create a software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->ownsRenderer = true;
+    return std::make_unique<Renderer>(std::move(impl));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+int Renderer::GetWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
+    return w;
+}
+
+int Renderer::GetHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
+    return h;
+}
+
+std::string Renderer::GetName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_impl->renderer, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+std::size_t Renderer::GetUploadedTextureCount() const { return _impl->uploads.size(); }
+
+void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
+    Impl& r = *_impl;
+    Camera camera = cameraIn;
+    SDL_GetRendererOutputSize(r.renderer, &camera.pixelWidth, &camera.pixelHeight);
+    const float height = static_cast<float>(camera.pixelHeight);
+
+    const SDL_Color clear = ToSdl(camera.clearColor);
+    SDL_SetRenderDrawColor(r.renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(r.renderer);
+
+    const auto& items = list.GetItems();
+    const auto& vertices = list.GetVertices();
+    const auto& indices = list.GetIndices();
+
+    SDL_Texture* batchTexture = nullptr;
+    BlendMode batchBlend = BlendMode::Alpha;
+    auto flush = [&] {
+        if (r.indices.empty()) return;
+        const SDL_BlendMode mode = batchBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (batchTexture) SDL_SetTextureBlendMode(batchTexture, mode);
+        SDL_SetRenderDrawBlendMode(r.renderer, mode);
+        SDL_RenderGeometry(r.renderer, batchTexture, r.vertices.data(), static_cast<int>(r.vertices.size()),
+                           r.indices.data(), static_cast<int>(r.indices.size()));
+        r.vertices.clear();
+        r.indices.clear();
+    };
+
+    for (std::uint32_t index : list.GetDrawOrder()) {
+        const DrawItem& item = items[index];
+        SDL_Texture* texture = r.GetUpload(item.texture);
+        if (item.texture.IsValid() && !texture) continue;
+        if (texture != batchTexture || item.key.blend != batchBlend) {
+            flush();
+            batchTexture = texture;
+            batchBlend = item.key.blend;
+        }
+        const bool world = item.key.space == DrawSpace::World;
+        const Color tint = item.key.lit ? Color(camera.ambient.r, camera.ambient.g, camera.ambient.b, 1) : Color::White();
+        const int base = static_cast<int>(r.vertices.size());
+        bool behind = false;
+        for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
+            const DrawVertex& v = vertices[item.firstVertex + i];
+            Vector3 p = v.position;
+            if (world) {
+                p = camera.WorldToScreenPoint(p);
+                if (p.z < camera.nearClip || p.z > camera.farClip) behind = true;
+            }
+            r.vertices.push_back({{p.x, height - p.y}, ToSdl(item.key.lit ? v.color * tint : v.color), {v.uv.x, v.uv.y}});
+        }
+        if (behind) {  // nothing we draw straddles the camera; drop the whole item
+            r.vertices.resize(base);
+            continue;
+        }
+        for (std::uint32_t i = 0; i < item.indexCount; ++i)
+            r.indices.push_back(base + static_cast<int>(indices[item.firstIndex + i]));
+    }
+    flush();
+    if (++r.frame % 120 == 0) r.ReleaseUnused();
+}
+
+Image Renderer::ReadPixels() const {
+    const int w = GetWidth(), h = GetHeight();
+    Image image(w, h);
+    if (SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.GetData(), w * 4) != 0)
+        Log::Error(std::string("Cannot read the rendered picture: ") + SDL_GetError());
+    // The output is opaque; some drivers leave alpha undefined.
+    for (int i = 3; i < w * h * 4; i += 4) image.GetData()[i] = 255;
+    return image;
+}
+
+}  // namespace Mirefold::Engine
