@@ -26,10 +26,11 @@ std::array<BackgroundTheme, BackgroundTheme::Count> MakeThemes() {
         for (int k = 0; k < BackgroundTheme::LayerCount; ++k) {
             BackgroundTheme::Layer layer;
             layer.path = th.GetPath("Layer" + std::to_string(k));
-            layer.parallaxStrength = 0.15f + 0.3f * k;  // far layers drift slowly
+            layer.parallaxStrength = 0.12f + 0.22f * k;  // far layers drift slowly
             layer.z = 30.0f - 10.0f * k;
-            layer.y = 1.4f + 0.35f * (2 - k);
-            layer.scale = 2.2f - 0.35f * k;
+            layer.bottom = -2.0f + 0.5f * k;
+            layer.width = 120.0f - 30.0f * k;
+            layer.repeats = 4;
             th.layers.push_back(layer);
         }
     };
@@ -87,6 +88,8 @@ Image PaintSkyline(const BackgroundTheme& th, int layer) {
         }
         x += bw + random.Range(0.0f, 10.0f);
     }
+    // A solid foot, so nothing of the sky shows between the buildings' bases.
+    painter.FillRoundedRect(-4, h * 0.86f, w + 8.0f, h * 0.14f + 4, 0, body);
     // Fog: the far layers fade into the sky at their feet.
     for (int y = 0; y < h; ++y) {
         const float fog = (1.0f - k) * 0.5f * static_cast<float>(y) / h;
@@ -111,7 +114,7 @@ Image PaintSky(const BackgroundTheme& th) {
         s.Glow({w * 0.75f, -h * 0.25f}, 60, Color(1, 1, 0.9f, 0.35f));
         s.Circle({w * 0.75f, -h * 0.25f}, 22, Fill(Color(1.0f, 0.98f, 0.9f)));
     } else {
-        const Vector2 sun{w * 0.3f, -h * 0.62f};
+        const Vector2 sun{w * 0.3f, -h * 0.45f};
         s.Glow(sun, 120, Color(1, 0.95f, 0.8f, 0.55f));
         s.Circle(sun, 30, Fill(Color::Lerp(th.skyBottom, Color(1, 1, 0.92f), 0.7f)));
         RandomStream random(static_cast<std::uint64_t>(th.index + 7));
@@ -140,12 +143,12 @@ Image PaintLamp(const BackgroundTheme& th) {
     Image image(96, 320);
     Sketch s(image, {0, 320}, 1.0f);
     const Color post = Color::FromBytes(16, 16, 22);
-    s.Glow({58, 292}, 46, th.windowColor.WithAlpha(th.night ? 0.8f : 0.45f));
+    s.Glow({70, 262}, 40, th.windowColor.WithAlpha(th.night ? 0.8f : 0.45f));
     s.RoundRect({-7 + 48, 0}, {7 + 48, 14}, 3, Fill(post));
-    s.RoundRect({-4 + 48, 10}, {4 + 48, 290}, 2, Fill(post));
-    s.Capsule({48, 290}, {70, 298}, 4, Fill(post));
-    s.Polygon({{60, 298}, {80, 298}, {76, 286}, {64, 286}}, Fill(post));
-    s.Ellipse({70, 284}, {7, 4}, Fill(th.windowColor));
+    s.RoundRect({-4 + 48, 10}, {4 + 48, 270}, 2, Fill(post));
+    s.Capsule({48, 270}, {70, 278}, 4, Fill(post));
+    s.Polygon({{60, 278}, {80, 278}, {76, 266}, {64, 266}}, Fill(post));
+    s.Ellipse({70, 264}, {7, 4}, Fill(th.windowColor));
     return image;
 }
 

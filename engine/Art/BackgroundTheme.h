@@ -16,13 +16,15 @@ struct BackgroundTheme {
     static constexpr int Count = 8;
     static constexpr int LayerCount = 3;
 
-    /// One parallax layer: its picture path, how strongly it follows the camera, and its depth.
+    /// One parallax layer: its picture path, where its quad stands, and how fast its picture
+    /// slides as the camera travels (world units of slide per unit of travel).
     struct Layer {
         std::string path;
         float parallaxStrength = 0;
         float z = 0;        // world depth (the street is at 0, farther is larger)
-        float y = 0;        // world height of the layer's centre
-        float scale = 1;    // world size multiplier of the picture
+        float bottom = 0;   // world height of the quad's lower edge
+        float width = 0;    // world width of the quad
+        float repeats = 1;  // copies of the picture across it
     };
 
     int index = 0;

@@ -10,7 +10,10 @@ void ParallaxQuad::Submit(DrawList& list, const DrawKey& key, const Transform2D&
     const Vector2 size = GetWorldSize();
     const ShaderVector camera = globals.GetVector("_CameraPosition");
     const ShaderVector start = globals.GetVector("_CameraStartPosition");
-    const float travel = parallax ? (camera.x - start.x) * parallaxStrength / std::max(size.x, 1e-3f) : 0.0f;
+    // Slide in repeats: camera travel × strength ÷ the world width of one repeat.
+    const float worldWidth = size.x * std::hypot(world.a, world.b);
+    const float repeatWidth = std::max(worldWidth / scale, 1e-3f);
+    const float travel = parallax ? (camera.x - start.x) * parallaxStrength / repeatWidth : 0.0f;
     const float u0 = offset.x + travel;  // texture coordinate at the quad's left edge
     const float uSpan = scale;
     const Color color = tint.WithAlpha(tint.a * alpha);

@@ -13,7 +13,7 @@ struct ParallaxQuad {
     Texture texture;      // _BaseMap
     Vector3 offset;       // _Offset: texture offset in repeats (x) and quad heights (y)
     bool parallax = true; // _Parallax
-    float parallaxStrength = 0.5f;  // _ParallaxStrength: texture repeats per world unit of camera travel ÷ quad width
+    float parallaxStrength = 0.5f;  // _ParallaxStrength: world units the picture slides per unit of camera travel
     float scale = 1.0f;   // _Scale: repeats of the texture across the quad
     float height = 1.0f;  // _Height: the fraction of the quad's height the texture fills, from the bottom
     float alpha = 1.0f;   // _Alpha
