@@ -43,7 +43,7 @@ void BackgroundScene::Submit(DrawList& list, const Camera& camera, const ShaderG
     // Sky: follows the camera and covers the whole view at its depth.
     {
         const float z = 60.0f;
-        const Vector2 half = camera.GetHalfExtentsAtDistance(z - camera.position.z) * 1.25f;
+        const Vector2 half = camera.GetHalfExtentsAtDistance(z - camera.position.z) * 1.08f;  // a roll of a few degrees stays covered
         ParallaxQuad sky;
         sky.texture = _sky.texture;
         sky.parallax = false;

@@ -249,6 +249,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
     auto impl = std::make_unique<Renderer::Impl>();
     impl->renderer = sdl;
     impl->ownsRenderer = true;
+    SDL_RendererInfo info{};
+    impl->clipToOutput = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     return std::make_unique<SdlBackend>(window, std::make_unique<Renderer>(std::move(impl)), options.fullscreen);
 }
 

@@ -13,6 +13,49 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f
 
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto byte = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b), byte(a.color.a, b.color.a)},
+            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+
+/// Cuts a triangle to the output rectangle. SDL's software renderer maps textures wrongly on
+/// triangles that reach outside its target, so it only ever gets triangles inside.
+int ClipTriangle(const SDL_Vertex (&in)[3], float width, float height, SDL_Vertex (&out)[9]) {
+    SDL_Vertex a[9], b[9];
+    int n = 3;
+    std::copy(in, in + 3, a);
+    for (int edge = 0; edge < 4; ++edge) {
+        auto inside = [&](const SDL_Vertex& v) {
+            switch (edge) {
+                case 0: return v.position.x >= 0;
+                case 1: return v.position.x <= width;
+                case 2: return v.position.y >= 0;
+                default: return v.position.y <= height;
+            }
+        };
+        auto cross = [&](const SDL_Vertex& p, const SDL_Vertex& q) {
+            const float bound = edge == 0 || edge == 2 ? 0.0f : (edge == 1 ? width : height);
+            const float pv = edge < 2 ? p.position.x : p.position.y, qv = edge < 2 ? q.position.x : q.position.y;
+            return Mix(p, q, (bound - pv) / (qv - pv));
+        };
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const SDL_Vertex& p = a[i];
+            const SDL_Vertex& q = a[(i + 1) % n];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) b[m++] = p;
+            if (pin != qin && m < 9) b[m++] = cross(p, q);
+        }
+        n = m;
+        std::copy(b, b + n, a);
+        if (n < 3) return 0;
+    }
+    std::copy(a, a + n, out);
+    return n;
+}
+
 }  // namespace
 
 Renderer::Impl::~Impl() {
@@ -64,6 +107,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
         return nullptr;
     }
     impl->ownsRenderer = true;
+    impl->clipToOutput = true;
     return std::make_unique<Renderer>(std::move(impl));
 }
 
@@ -143,8 +187,28 @@ void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
             r.vertices.resize(base);
             continue;
         }
-        for (std::uint32_t i = 0; i < item.indexCount; ++i)
-            r.indices.push_back(base + static_cast<int>(indices[item.firstIndex + i]));
+        for (std::uint32_t i = 0; i + 2 < item.indexCount; i += 3) {
+            const int t[3] = {base + static_cast<int>(indices[item.firstIndex + i]),
+                              base + static_cast<int>(indices[item.firstIndex + i + 1]),
+                              base + static_cast<int>(indices[item.firstIndex + i + 2])};
+            bool outside = false;
+            if (r.clipToOutput)
+                for (int k : t) {
+                    const SDL_FPoint p = r.vertices[static_cast<std::size_t>(k)].position;
+                    outside |= p.x < 0 || p.y < 0 || p.x > camera.pixelWidth || p.y > height;
+                }
+            if (!outside) {
+                r.indices.insert(r.indices.end(), t, t + 3);
+                continue;
+            }
+            const SDL_Vertex tri[3] = {r.vertices[static_cast<std::size_t>(t[0])], r.vertices[static_cast<std::size_t>(t[1])],
+                                       r.vertices[static_cast<std::size_t>(t[2])]};
+            SDL_Vertex clipped[9];
+            const int n = ClipTriangle(tri, static_cast<float>(camera.pixelWidth), height, clipped);
+            const int first = static_cast<int>(r.vertices.size());
+            r.vertices.insert(r.vertices.end(), clipped, clipped + n);
+            for (int k = 1; k + 1 < n; ++k) r.indices.insert(r.indices.end(), {first, first + k, first + k + 1});
+        }
     }
     flush();
     if (++r.frame % 120 == 0) r.ReleaseUnused();

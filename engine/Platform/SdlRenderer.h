@@ -15,6 +15,7 @@ struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // offscreen target, owned when set
     bool ownsRenderer = false;
+    bool clipToOutput = false;  // software renderers: cut triangles to the output (see ClipTriangle)
 
     struct Upload {
         Texture texture;  // keeps the pixels' identity while uploaded
