@@ -106,7 +106,7 @@ void BackgroundScene::Submit(DrawList& list, const Camera& camera, const ShaderG
         ground.scale = 2.0f;
         const Vector2 size = ground.GetWorldSize();
         const float width = 2 * camera.GetHalfExtentsAtDistance(-camera.position.z).x * 1.2f;
-        const float height = 7.0f;
+        const float height = 4.5f;
         ground.Submit(list, key(true),
                       Transform2D::TRS({camera.position.x, -height * 0.5f, 0.0f}, 0, {width / size.x, height / size.y}),
                       globals);

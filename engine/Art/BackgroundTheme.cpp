@@ -111,12 +111,12 @@ Image PaintSky(const BackgroundTheme& th) {
             const Vector2 p{random.Range(0.0f, static_cast<float>(w)), -random.Range(0.0f, h * 0.7f)};
             s.Circle(p, random.Range(0.5f, 1.6f), Fill(Color(1, 1, 1, random.Range(0.3f, 0.9f))));
         }
-        s.Glow({w * 0.75f, -h * 0.25f}, 60, Color(1, 1, 0.9f, 0.35f));
-        s.Circle({w * 0.75f, -h * 0.25f}, 22, Fill(Color(1.0f, 0.98f, 0.9f)));
+        s.Glow({w * 0.75f, -h * 0.25f}, 50, Color(1, 1, 0.9f, 0.35f));
+        s.Circle({w * 0.75f, -h * 0.25f}, 14, Fill(Color(1.0f, 0.98f, 0.9f)));
     } else {
         const Vector2 sun{w * 0.3f, -h * 0.45f};
-        s.Glow(sun, 120, Color(1, 0.95f, 0.8f, 0.55f));
-        s.Circle(sun, 30, Fill(Color::Lerp(th.skyBottom, Color(1, 1, 0.92f), 0.7f)));
+        s.Glow(sun, 90, Color(1, 0.95f, 0.8f, 0.55f));
+        s.Circle(sun, 18, Fill(Color::Lerp(th.skyBottom, Color(1, 1, 0.92f), 0.7f)));
         RandomStream random(static_cast<std::uint64_t>(th.index + 7));
         for (int i = 0; i < 5; ++i) {  // soft clouds
             const Vector2 c{random.Range(0.0f, static_cast<float>(w)), -random.Range(h * 0.15f, h * 0.55f)};
