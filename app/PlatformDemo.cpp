@@ -1,12 +1,5 @@
 // A development window for the platform layer: a street scene with sprites, text, a parallax
 // background, particles and a weapon trail, plus galleries of every procedural picture.
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/Art/BackgroundScene.h"
 #include "engine/Art/IconArt.h"
 #include "engine/Art/ItemArt.h"
@@ -19,6 +12,13 @@
 #include "engine/Render/Renderer.h"
 #include "engine/Render/TrailRibbon.h"
 #include "engine/Text/TextCache.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace Mirefold::Engine;
 
@@ -51,16 +51,37 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--mute") o.mute = true;
-        else if (a == "--verbose") Log::SetThreshold(LogLevel::Debug);
-        else if (a == "--frames") { const char* v = next(); if (!v) return false; o.frames = std::atoi(v); }
-        else if (a == "--theme") { const char* v = next(); if (!v) return false; o.theme = std::atoi(v); }
-        else if (a == "--screenshot") { const char* v = next(); if (!v) return false; o.screenshot = v; }
-        else if (a == "--gallery") { const char* v = next(); if (!v) return false; o.gallery = v; }
-        else if (a == "--help" || a == "-h") { PrintHelp(); std::exit(0); }
-        else { std::fprintf(stderr, "Unknown option %s\n", a.c_str()); return false; }
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--mute")
+            o.mute = true;
+        else if (a == "--verbose")
+            Log::SetThreshold(LogLevel::Debug);
+        else if (a == "--frames") {
+            const char* v = next();
+            if (!v) return false;
+            o.frames = std::atoi(v);
+        } else if (a == "--theme") {
+            const char* v = next();
+            if (!v) return false;
+            o.theme = std::atoi(v);
+        } else if (a == "--screenshot") {
+            const char* v = next();
+            if (!v) return false;
+            o.screenshot = v;
+        } else if (a == "--gallery") {
+            const char* v = next();
+            if (!v) return false;
+            o.gallery = v;
+        } else if (a == "--help" || a == "-h") {
+            PrintHelp();
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "Unknown option %s\n", a.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -76,7 +97,8 @@ void AddFigure(DrawList& list, float x, float facing, float scale, float swing, 
     list.AddEllipse(key, {0.05f, 1.88f}, {0.24f, 0.26f}, t, ink);
     list.AddCapsule(key, {-0.05f, 1.45f}, {-0.35f, 1.0f}, 0.09f, t, ink);
     const float a = swing;
-    list.AddCapsule(key, {0.05f, 1.45f}, {0.05f + 0.6f * std::cos(a), 1.45f + 0.6f * std::sin(a)}, 0.09f, t, ink);
+    list.AddCapsule(key, {0.05f, 1.45f}, {0.05f + 0.6f * std::cos(a), 1.45f + 0.6f * std::sin(a)}, 0.09f, t,
+                    ink);
 }
 
 struct DemoScene {
@@ -85,37 +107,43 @@ struct DemoScene {
     std::unique_ptr<BackgroundScene> background;
     std::unique_ptr<Font> title, label, small;
     TextCache text;
-    ParticleSystem sparks{[] {
-        ParticleSettings s;
-        s.duration = 0.1f;
-        s.bursts = {{0.0f, 40}};
-        s.lifetimeMin = 0.25f, s.lifetimeMax = 0.6f;
-        s.speedMin = 3, s.speedMax = 9;
-        s.gravity = {0, -12};
-        s.drag = 1.5f;
-        s.sizeMin = 0.12f, s.sizeMax = 0.22f;
-        s.sizeOverLife = FloatCurve(1.0f, 0.2f);
-        s.startColor = Color::FromBytes(255, 220, 120);
-        s.colorOverLife = ColorGradient({{0, Color(1, 1, 1, 1)}, {0.6f, Color(1, 0.6f, 0.3f, 0.9f)}, {1, Color(1, 0.3f, 0.1f, 0)}});
-        s.alignToVelocity = true;
-        s.blend = BlendMode::Additive;
-        return s;
-    }(), 42};
-    ParticleSystem embers{[] {
-        ParticleSettings s;
-        s.looping = true;
-        s.duration = 2;
-        s.rateOverTime = 30;
-        s.lifetimeMin = 1.5f, s.lifetimeMax = 3;
-        s.speedMin = 0.3f, s.speedMax = 1.0f;
-        s.direction = 90, s.spread = 60;
-        s.emitRadius = 0.6f;
-        s.sizeMin = 0.06f, s.sizeMax = 0.14f;
-        s.startColor = Color::FromBytes(120, 230, 255);
-        s.colorOverLife = ColorGradient({{0, Color(1, 1, 1, 0)}, {0.2f, Color(1, 1, 1, 0.9f)}, {1, Color(1, 1, 1, 0)}});
-        s.blend = BlendMode::Additive;
-        return s;
-    }(), 7};
+    ParticleSystem sparks{
+        [] {
+            ParticleSettings s;
+            s.duration = 0.1f;
+            s.bursts = {{0.0f, 40}};
+            s.lifetimeMin = 0.25f, s.lifetimeMax = 0.6f;
+            s.speedMin = 3, s.speedMax = 9;
+            s.gravity = {0, -12};
+            s.drag = 1.5f;
+            s.sizeMin = 0.12f, s.sizeMax = 0.22f;
+            s.sizeOverLife = FloatCurve(1.0f, 0.2f);
+            s.startColor = Color::FromBytes(255, 220, 120);
+            s.colorOverLife = ColorGradient(
+                {{0, Color(1, 1, 1, 1)}, {0.6f, Color(1, 0.6f, 0.3f, 0.9f)}, {1, Color(1, 0.3f, 0.1f, 0)}});
+            s.alignToVelocity = true;
+            s.blend = BlendMode::Additive;
+            return s;
+        }(),
+        42};
+    ParticleSystem embers{
+        [] {
+            ParticleSettings s;
+            s.looping = true;
+            s.duration = 2;
+            s.rateOverTime = 30;
+            s.lifetimeMin = 1.5f, s.lifetimeMax = 3;
+            s.speedMin = 0.3f, s.speedMax = 1.0f;
+            s.direction = 90, s.spread = 60;
+            s.emitRadius = 0.6f;
+            s.sizeMin = 0.06f, s.sizeMax = 0.14f;
+            s.startColor = Color::FromBytes(120, 230, 255);
+            s.colorOverLife =
+                ColorGradient({{0, Color(1, 1, 1, 0)}, {0.2f, Color(1, 1, 1, 0.9f)}, {1, Color(1, 1, 1, 0)}});
+            s.blend = BlendMode::Additive;
+            return s;
+        }(),
+        7};
     TrailRibbon trail{[] {
         TrailSettings t;
         t.time = 0.16f;
@@ -152,8 +180,10 @@ struct DemoScene {
         camera.position = {0, 2.0f, -8.0f};
         camera.rotation = 1.5f * std::sin(time * 0.3f);
         background->ApplyTo(camera);
-        globals.SetVector("_CameraStartPosition", {camera.position.x, camera.position.y, camera.position.z, 0});
-        globals.SetVector("_CameraPosition", {camera.position.x + 3.0f * time, camera.position.y, camera.position.z, 0});
+        globals.SetVector("_CameraStartPosition",
+                          {camera.position.x, camera.position.y, camera.position.z, 0});
+        globals.SetVector("_CameraPosition",
+                          {camera.position.x + 3.0f * time, camera.position.y, camera.position.z, 0});
         background->Submit(list, camera, globals, time);
 
         // The hero swings every 1.2 s, alternating sides; enemies run in from both sides.
@@ -194,8 +224,8 @@ struct DemoScene {
         const float w = static_cast<float>(width), h = static_cast<float>(height);
         const DrawKey ui = DrawKey::Screen(0, 0);
         list.AddScreenSprite(ui, factory.Get("UI/PanelDark"), {24, h - 150, 520, 126});
-        const char* icons[] = {"ItemIcons/ITEM_WEAPON_EPIC_4", "ItemIcons/ITEM_HAT_LEGENDARY_2", "ItemIcons/ITEM_ACCESSORY_MYTHIC_0",
-                               "ItemIcons/ITEM_CAPE_ARTIFACT_1"};
+        const char* icons[] = {"ItemIcons/ITEM_WEAPON_EPIC_4", "ItemIcons/ITEM_HAT_LEGENDARY_2",
+                               "ItemIcons/ITEM_ACCESSORY_MYTHIC_0", "ItemIcons/ITEM_CAPE_ARTIFACT_1"};
         for (int i = 0; i < 4; ++i) {
             const ScreenRect r{40.0f + i * 96, h - 136, 84, 84};
             SpriteStyle tile;
@@ -218,8 +248,10 @@ struct DemoScene {
         TextStyle info;
         info.verticalAlign = TextVerticalAlign::Bottom;
         if (small)
-            text.Draw(list, ui, *small, "Theme " + std::to_string(theme) + ": " + background->GetTheme().name + "  ·  keys 1–8, F11",
-                      {24, 20}, info, 0, 2);
+            text.Draw(
+                list, ui, *small,
+                "Theme " + std::to_string(theme) + ": " + background->GetTheme().name + "  ·  keys 1–8, F11",
+                {24, 20}, info, 0, 2);
         text.Trim();
     }
 };
@@ -231,7 +263,8 @@ Image Sheet(const std::vector<std::pair<std::string, Image>>& cells, int columns
     const int labelHeight = font ? 22 : 0;
     Image sheet(columns * cell, rows * (cell + labelHeight), Color::FromBytes(46, 48, 60));
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int cx = static_cast<int>(i) % columns * cell, cy = static_cast<int>(i) / columns * (cell + labelHeight);
+        const int cx = static_cast<int>(i) % columns * cell,
+                  cy = static_cast<int>(i) / columns * (cell + labelHeight);
         for (int y = 0; y < cell; ++y)  // a light checker behind, to show transparency
             for (int x = 0; x < cell; ++x)
                 if (((x / 12) + (y / 12)) % 2) sheet.SetPixel(cx + x, cy + y, Color::FromBytes(56, 58, 72));
@@ -260,7 +293,8 @@ bool WriteGallery(const std::string& dir) {
     std::vector<std::pair<std::string, Image>> weapons, weaponIcons;
     for (int shape = 0; shape < 7; ++shape)
         for (int r = 0; r < 7; ++r) {
-            const std::string id = std::string("ITEM_WEAPON_") + rarities[r] + "_" + std::to_string(shape + 7 * (r % 2));
+            const std::string id =
+                std::string("ITEM_WEAPON_") + rarities[r] + "_" + std::to_string(shape + 7 * (r % 2));
             weapons.push_back({std::string(shapes[shape]) + " " + rarities[r], picture("Items/" + id)});
             weaponIcons.push_back({id.substr(12), picture("ItemIcons/" + id)});
         }
@@ -272,21 +306,24 @@ bool WriteGallery(const std::string& dir) {
     for (const auto& [slot, styles] : slots)
         for (int index = 0; index < styles; ++index)
             for (int r = 0; r < 7; ++r) {
-                const std::string id = std::string("ITEM_") + slot + "_" + rarities[r] + "_" + std::to_string(index);
+                const std::string id =
+                    std::string("ITEM_") + slot + "_" + rarities[r] + "_" + std::to_string(index);
                 wearables.push_back({id.substr(5), picture("Items/" + id)});
                 if (index < 2) wearableIcons.push_back({id.substr(5), picture("ItemIcons/" + id)});
             }
     ok &= Sheet(wearables, 7, 150, font.get()).TrySavePng(dir + "/items_wearables.png");
     ok &= Sheet(wearableIcons, 7, 150, font.get()).TrySavePng(dir + "/itemicons_wearables.png");
     std::vector<std::pair<std::string, Image>> alts;
-    for (const char* id : {"ITEM_WEAPON_RARE_1", "ITEM_WEAPON_MYTHIC_6", "ITEM_WEAPON_EPIC_8", "ITEM_WEAPON_ARTIFACT_13"}) {
+    for (const char* id :
+         {"ITEM_WEAPON_RARE_1", "ITEM_WEAPON_MYTHIC_6", "ITEM_WEAPON_EPIC_8", "ITEM_WEAPON_ARTIFACT_13"}) {
         alts.push_back({std::string(id).substr(12), picture(std::string("Items/") + id)});
         alts.push_back({std::string(id).substr(12) + "_Alt", picture(std::string("Items/") + id + "_Alt")});
     }
     ok &= Sheet(alts, 8, 150, font.get()).TrySavePng(dir + "/items_alt.png");
 
     std::vector<std::pair<std::string, Image>> rewards;
-    for (const char* id : {"CURRENCY_GOLD", "CURRENCY_GEM", "CURRENCY_ENERGY", "SPECIAL_NOAD", "FEATURE_SUMMON"}) {
+    for (const char* id :
+         {"CURRENCY_GOLD", "CURRENCY_GEM", "CURRENCY_ENERGY", "SPECIAL_NOAD", "FEATURE_SUMMON"}) {
         Image cell = picture(std::string("Reward/Bg/") + id);
         cell.Draw(picture(std::string("Reward/Glow/") + id), 0, 0);
         cell.Draw(picture(std::string("Reward/Icon/") + id), 0, 0);
@@ -295,18 +332,21 @@ bool WriteGallery(const std::string& dir) {
     rewards.push_back({"Reward/Bg", picture("Reward/Bg/ITEM")});
     rewards.push_back({"Reward/Glow", picture("Reward/Glow/ITEM")});
     rewards.push_back({"Reward/Icon item", picture("Reward/Icon/ITEM_HAT_EPIC_1")});
-    for (const char* pack : {"StarterPack", "GoldPack1", "GemPack3", "NoAdsPack", "LegendaryPack", "GemPack1"})
+    for (const char* pack :
+         {"StarterPack", "GoldPack1", "GemPack3", "NoAdsPack", "LegendaryPack", "GemPack1"})
         rewards.push_back({std::string("Packs/") + pack, picture(std::string("Packs/") + pack)});
-    for (const char* skill : {"Fireball", "LightningStrike", "IceShards", "Meteor", "ShadowBlades", "Whirlwind", "PoisonCloud"})
+    for (const char* skill :
+         {"Fireball", "LightningStrike", "IceShards", "Meteor", "ShadowBlades", "Whirlwind", "PoisonCloud"})
         rewards.push_back({std::string("Skill/") + skill, picture(std::string("Skill/") + skill)});
-    for (const char* stat : {"CritChance", "CritDamageBonus", "BlastFill", "BlastDamageBonus", "Hp", "Range", "PowerDamageBonus",
-                             "PowerMultiplier", "RecoverySpeed", "RecoveryDuration"})
+    for (const char* stat : {"CritChance", "CritDamageBonus", "BlastFill", "BlastDamageBonus", "Hp", "Range",
+                             "PowerDamageBonus", "PowerMultiplier", "RecoverySpeed", "RecoveryDuration"})
         rewards.push_back({stat, picture(std::string("Stat/Icon/") + stat)});
     rewards.push_back({"unknown path", picture("Nothing/Here")});
     ok &= Sheet(rewards, 8, 150, font.get()).TrySavePng(dir + "/icons.png");
 
     std::vector<std::pair<std::string, Image>> ui;
-    for (std::string_view name : UiArt::GetNames()) ui.push_back({std::string(name), picture("UI/" + std::string(name))});
+    for (std::string_view name : UiArt::GetNames())
+        ui.push_back({std::string(name), picture("UI/" + std::string(name))});
     ok &= Sheet(ui, 8, 130, font.get()).TrySavePng(dir + "/ui.png");
 
     // Backgrounds: each theme's scene rendered offscreen, and its pictures.
@@ -323,7 +363,8 @@ bool WriteGallery(const std::string& dir) {
     std::vector<std::pair<std::string, Image>> parts;
     for (int theme = 0; theme < BackgroundTheme::Count; ++theme)
         for (const char* part : {"Sky", "Layer0", "Layer2", "Ground", "House", "Lamp", "Wagon", "Locomotive"})
-            parts.push_back({std::to_string(theme) + "/" + part, picture("Background/" + std::to_string(theme) + "/" + part)});
+            parts.push_back({std::to_string(theme) + "/" + part,
+                             picture("Background/" + std::to_string(theme) + "/" + part)});
     ok &= Sheet(parts, 8, 170, font.get()).TrySavePng(dir + "/background_parts.png");
     std::printf("Gallery written to %s\n", dir.c_str());
     return ok;
@@ -349,8 +390,9 @@ int main(int argc, char** argv) {
     const auto sounds = audio.CreateSource("sounds");
     audio.SetVolume(music, 0.6f);
     if (!o.mute) audio.Play(music, audio.LoadClip("GameplayMusic"), true);
-    std::printf("Renderer: %s, audio: %s, %dx%d at %d Hz\n", backend->GetRendererName().c_str(), audio.GetBackend().GetName(),
-                backend->GetWidth(), backend->GetHeight(), backend->GetRefreshRate());
+    std::printf("Renderer: %s, audio: %s, %dx%d at %d Hz\n", backend->GetRendererName().c_str(),
+                audio.GetBackend().GetName(), backend->GetWidth(), backend->GetHeight(),
+                backend->GetRefreshRate());
 
     DemoScene scene(o.theme);
     DrawList list;

@@ -1,12 +1,12 @@
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <string>
-
 #include "engine/Art/SpriteFactory.h"
 #include "engine/Platform/HeadlessBackend.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Text/TextCache.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
 
 using namespace Mirefold::Engine;
 
@@ -33,13 +33,13 @@ struct BusyFrame {
             const float x = -10.0f + 20.0f * static_cast<float>(i % 25) / 24.0f;
             const float y = -5.5f + 11.0f * static_cast<float>(i / 25) / 19.0f;
             list.AddSprite(DrawKey::World(0, i % 7), sprite,
-                           Transform2D::TRS({x, y, 0}, static_cast<float>(i * 13 + frame) , {1, 1}));
+                           Transform2D::TRS({x, y, 0}, static_cast<float>(i * 13 + frame), {1, 1}));
         }
         for (int i = 0; i < 20; ++i) {
             TextStyle style;
             style.align = TextAlign::Center;
-            text.Draw(list, DrawKey::Screen(), *font, "Label " + std::to_string(i), {64.0f * i + 32, 40.0f * (i % 5) + 60},
-                      style, 0, 2);
+            text.Draw(list, DrawKey::Screen(), *font, "Label " + std::to_string(i),
+                      {64.0f * i + 32, 40.0f * (i % 5) + 60}, style, 0, 2);
         }
         text.Trim();
     }

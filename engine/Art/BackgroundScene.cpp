@@ -1,8 +1,8 @@
 #include "engine/Art/BackgroundScene.h"
 
-#include <cmath>
-
 #include "engine/Render/ParallaxQuad.h"
+
+#include <cmath>
 
 namespace Mirefold::Engine {
 namespace {
@@ -14,14 +14,16 @@ float WrapPositive(float x, float period) {
 
 }  // namespace
 
-BackgroundScene::BackgroundScene(SpriteFactory& factory, int themeIndex) : _theme(&BackgroundTheme::Get(themeIndex)) {
+BackgroundScene::BackgroundScene(SpriteFactory& factory, int themeIndex)
+    : _theme(&BackgroundTheme::Get(themeIndex)) {
     _sky = factory.Get(_theme->GetPath("Sky"));
     _ground = factory.Get(_theme->GetPath("Ground"));
     _lamp = factory.Get(_theme->GetPath("Lamp"));
     _house = factory.Get(_theme->GetPath("House"));
     _wagon = factory.Get(_theme->GetPath("Wagon"));
     _locomotive = factory.Get(_theme->GetPath("Locomotive"));
-    for (int k = 0; k < BackgroundTheme::LayerCount; ++k) _layers[k] = factory.Get(_theme->layers[static_cast<std::size_t>(k)].path);
+    for (int k = 0; k < BackgroundTheme::LayerCount; ++k)
+        _layers[k] = factory.Get(_theme->layers[static_cast<std::size_t>(k)].path);
 }
 
 void BackgroundScene::ApplyTo(Camera& camera) const {
@@ -29,7 +31,8 @@ void BackgroundScene::ApplyTo(Camera& camera) const {
     camera.ambient = _theme->ambientColor;
 }
 
-void BackgroundScene::Submit(DrawList& list, const Camera& camera, const ShaderGlobals& globals, float time) const {
+void BackgroundScene::Submit(DrawList& list, const Camera& camera, const ShaderGlobals& globals,
+                             float time) const {
     const ShaderVector cam = globals.GetVector("_CameraPosition");
     const ShaderVector start = globals.GetVector("_CameraStartPosition");
     const float travel = cam.x - start.x;
@@ -43,13 +46,15 @@ void BackgroundScene::Submit(DrawList& list, const Camera& camera, const ShaderG
     // Sky: follows the camera and covers the whole view at its depth.
     {
         const float z = 60.0f;
-        const Vector2 half = camera.GetHalfExtentsAtDistance(z - camera.position.z) * 1.08f;  // a roll of a few degrees stays covered
+        const Vector2 half = camera.GetHalfExtentsAtDistance(z - camera.position.z) *
+                             1.08f;  // a roll of a few degrees stays covered
         ParallaxQuad sky;
         sky.texture = _sky.texture;
         sky.parallax = false;
         const Vector2 size = sky.GetWorldSize();
         sky.Submit(list, key(false),
-                   Transform2D::TRS({camera.position.x, camera.position.y, z}, 0, {2 * half.x / size.x, 2 * half.y / size.y}),
+                   Transform2D::TRS({camera.position.x, camera.position.y, z}, 0,
+                                    {2 * half.x / size.x, 2 * half.y / size.y}),
                    globals);
     }
     // Skyline layers, far to near, with a fog veil after the farthest.
@@ -68,10 +73,13 @@ void BackgroundScene::Submit(DrawList& list, const Camera& camera, const ShaderG
         if (k == 0) {
             const float z = layer.z - 2.0f, w = layer.width;
             const Color fog = _theme->fogColor;
-            const Vector3 corners[4] = {{camera.position.x - w / 2, -3, z}, {camera.position.x + w / 2, -3, z},
-                                        {camera.position.x + w / 2, 9, z}, {camera.position.x - w / 2, 9, z}};
+            const Vector3 corners[4] = {{camera.position.x - w / 2, -3, z},
+                                        {camera.position.x + w / 2, -3, z},
+                                        {camera.position.x + w / 2, 9, z},
+                                        {camera.position.x - w / 2, 9, z}};
             const Vector2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-            const Color colors[4] = {fog.WithAlpha(0.75f), fog.WithAlpha(0.75f), fog.WithAlpha(0.0f), fog.WithAlpha(0.0f)};
+            const Color colors[4] = {fog.WithAlpha(0.75f), fog.WithAlpha(0.75f), fog.WithAlpha(0.0f),
+                                     fog.WithAlpha(0.0f)};
             list.AddQuad(key(false), {}, corners, uvs, colors);
         }
     }
@@ -79,12 +87,14 @@ void BackgroundScene::Submit(DrawList& list, const Camera& camera, const ShaderG
     {
         const float z = 12.0f, period = 24.0f;
         const float span = 2 * camera.GetHalfExtentsAtDistance(z - camera.position.z).x + 40.0f;
-        const float head = camera.position.x + span * 0.5f - WrapPositive(time, period) / period * (span + 30.0f);
+        const float head =
+            camera.position.x + span * 0.5f - WrapPositive(time, period) / period * (span + 30.0f);
         const DrawKey trainKey = key(true);
         for (int i = 0; i < 5; ++i) {
             const Sprite& s = i == 0 ? _locomotive : _wagon;
             const float bob = 0.02f * std::max(0.0f, std::sin(time * 18.0f + i * 1.7f));
-            list.AddSprite(trainKey, s, Transform2D::TRS({head + i * 4.5f * 1.4f, -0.6f + bob, z}, 0, {-1.4f, 1.4f}));
+            list.AddSprite(trainKey, s,
+                           Transform2D::TRS({head + i * 4.5f * 1.4f, -0.6f + bob, z}, 0, {-1.4f, 1.4f}));
         }
     }
     // Houses and lamps: rows that wrap around the camera as the street slides.
@@ -107,9 +117,10 @@ void BackgroundScene::Submit(DrawList& list, const Camera& camera, const ShaderG
         const Vector2 size = ground.GetWorldSize();
         const float width = 2 * camera.GetHalfExtentsAtDistance(-camera.position.z).x * 1.2f;
         const float height = 4.5f;
-        ground.Submit(list, key(true),
-                      Transform2D::TRS({camera.position.x, -height * 0.5f, 0.0f}, 0, {width / size.x, height / size.y}),
-                      globals);
+        ground.Submit(
+            list, key(true),
+            Transform2D::TRS({camera.position.x, -height * 0.5f, 0.0f}, 0, {width / size.x, height / size.y}),
+            globals);
     }
 }
 

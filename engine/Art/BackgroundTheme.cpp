@@ -1,22 +1,28 @@
 #include "engine/Art/BackgroundTheme.h"
 
-#include <array>
-#include <cmath>
-
 #include "engine/Art/Sketch.h"
 #include "engine/Core/Random.h"
+
+#include <array>
+#include <cmath>
 
 namespace Mirefold::Engine {
 namespace {
 
-Color B(int r, int g, int b) { return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)); }
-Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color B(int r, int g, int b) {
+    return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                            static_cast<std::uint8_t>(b));
+}
+Color Shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 std::array<BackgroundTheme, BackgroundTheme::Count> MakeThemes() {
     std::array<BackgroundTheme, BackgroundTheme::Count> t;
-    //          name              sky top          sky bottom       fog              ambient          ground          far             near           windows       night  snow
-    auto set = [&](int i, const char* name, Color top, Color bottom, Color fog, Color ambient, Color ground, Color far,
-                   Color nearC, Color windows, bool night, bool snow) {
+    //          name              sky top          sky bottom       fog              ambient          ground
+    //          far             near           windows       night  snow
+    auto set = [&](int i, const char* name, Color top, Color bottom, Color fog, Color ambient, Color ground,
+                   Color far, Color nearC, Color windows, bool night, bool snow) {
         BackgroundTheme& th = t[static_cast<std::size_t>(i)];
         th.index = i;
         th.name = name;
@@ -34,14 +40,22 @@ std::array<BackgroundTheme, BackgroundTheme::Count> MakeThemes() {
             th.layers.push_back(layer);
         }
     };
-    set(0, "Dusk Avenue", B(58, 44, 110), B(250, 150, 110), B(236, 140, 120), B(255, 214, 200), B(44, 34, 52), B(150, 86, 120), B(70, 40, 70), B(255, 214, 120), false, false);
-    set(1, "Neon Night", B(8, 10, 36), B(62, 32, 110), B(54, 30, 96), B(170, 160, 230), B(20, 18, 34), B(70, 40, 120), B(30, 20, 60), B(255, 90, 200), true, false);
-    set(2, "Misty Morning", B(150, 180, 205), B(226, 232, 236), B(214, 222, 228), B(236, 240, 245), B(70, 78, 88), B(170, 184, 198), B(110, 124, 140), B(255, 240, 190), false, false);
-    set(3, "Sun-baked Town", B(90, 170, 230), B(255, 220, 150), B(250, 208, 150), B(255, 240, 210), B(120, 84, 50), B(220, 160, 100), B(170, 110, 70), B(255, 250, 200), false, false);
-    set(4, "Frozen Harbour", B(110, 150, 200), B(230, 240, 250), B(210, 226, 240), B(230, 240, 255), B(200, 210, 225), B(150, 170, 200), B(90, 110, 150), B(255, 230, 160), false, true);
-    set(5, "Furnace District", B(60, 12, 20), B(240, 90, 40), B(200, 70, 40), B(255, 190, 160), B(36, 20, 20), B(130, 40, 40), B(60, 20, 24), B(255, 170, 60), false, false);
-    set(6, "Old Forest Road", B(60, 120, 110), B(200, 230, 170), B(170, 206, 160), B(220, 245, 210), B(44, 60, 36), B(90, 140, 100), B(40, 80, 50), B(255, 230, 140), false, false);
-    set(7, "Toxic Ruins", B(30, 40, 20), B(170, 200, 60), B(130, 160, 50), B(210, 240, 170), B(30, 34, 20), B(80, 100, 40), B(40, 50, 24), B(200, 255, 90), true, false);
+    set(0, "Dusk Avenue", B(58, 44, 110), B(250, 150, 110), B(236, 140, 120), B(255, 214, 200), B(44, 34, 52),
+        B(150, 86, 120), B(70, 40, 70), B(255, 214, 120), false, false);
+    set(1, "Neon Night", B(8, 10, 36), B(62, 32, 110), B(54, 30, 96), B(170, 160, 230), B(20, 18, 34),
+        B(70, 40, 120), B(30, 20, 60), B(255, 90, 200), true, false);
+    set(2, "Misty Morning", B(150, 180, 205), B(226, 232, 236), B(214, 222, 228), B(236, 240, 245),
+        B(70, 78, 88), B(170, 184, 198), B(110, 124, 140), B(255, 240, 190), false, false);
+    set(3, "Sun-baked Town", B(90, 170, 230), B(255, 220, 150), B(250, 208, 150), B(255, 240, 210),
+        B(120, 84, 50), B(220, 160, 100), B(170, 110, 70), B(255, 250, 200), false, false);
+    set(4, "Frozen Harbour", B(110, 150, 200), B(230, 240, 250), B(210, 226, 240), B(230, 240, 255),
+        B(200, 210, 225), B(150, 170, 200), B(90, 110, 150), B(255, 230, 160), false, true);
+    set(5, "Furnace District", B(60, 12, 20), B(240, 90, 40), B(200, 70, 40), B(255, 190, 160), B(36, 20, 20),
+        B(130, 40, 40), B(60, 20, 24), B(255, 170, 60), false, false);
+    set(6, "Old Forest Road", B(60, 120, 110), B(200, 230, 170), B(170, 206, 160), B(220, 245, 210),
+        B(44, 60, 36), B(90, 140, 100), B(40, 80, 50), B(255, 230, 140), false, false);
+    set(7, "Toxic Ruins", B(30, 40, 20), B(170, 200, 60), B(130, 160, 50), B(210, 240, 170), B(30, 34, 20),
+        B(80, 100, 40), B(40, 50, 24), B(200, 255, 90), true, false);
     return t;
 }
 
@@ -56,20 +70,24 @@ Image PaintSkyline(const BackgroundTheme& th, int layer) {
     const bool forest = th.index == 6;
     float x = 0;
     while (x < w) {
-        const float bw = forest ? random.Range(40.0f, 90.0f) : random.Range(50.0f, 130.0f) * (1.0f - 0.2f * k);
+        const float bw =
+            forest ? random.Range(40.0f, 90.0f) : random.Range(50.0f, 130.0f) * (1.0f - 0.2f * k);
         const float bh = random.Range(0.35f, 0.95f) * h * (0.75f + 0.25f * (1 - k));
         const float top = h - bh;
         for (int wrap = -1; wrap <= 1; ++wrap) {  // draw at the seam on both sides
             const float ox = x + wrap * w;
             if (forest) {
-                const Vector2 tri[3] = {{ox + bw * 0.5f, top}, {ox + bw * 1.1f, static_cast<float>(h)}, {ox - bw * 0.1f, static_cast<float>(h)}};
+                const Vector2 tri[3] = {{ox + bw * 0.5f, top},
+                                        {ox + bw * 1.1f, static_cast<float>(h)},
+                                        {ox - bw * 0.1f, static_cast<float>(h)}};
                 painter.FillPolygon(tri, body);
                 continue;
             }
             painter.FillRoundedRect(ox, top, bw - 4, bh + 2, 3, body);
             const std::uint32_t roof = (static_cast<std::uint32_t>(x) * 2654435761u) % 4;
             if (roof == 0) {
-                const Vector2 tri[3] = {{ox - 2, top + 1}, {ox + bw - 2, top + 1}, {ox + bw * 0.5f - 2, top - bw * 0.35f}};
+                const Vector2 tri[3] = {
+                    {ox - 2, top + 1}, {ox + bw - 2, top + 1}, {ox + bw * 0.5f - 2, top - bw * 0.35f}};
                 painter.FillPolygon(tri, body);
             } else if (roof == 1) {
                 painter.FillRoundedRect(ox + bw * 0.4f, top - 26, 5, 28, 2, body);  // antenna
@@ -121,7 +139,8 @@ Image PaintSky(const BackgroundTheme& th) {
         for (int i = 0; i < 5; ++i) {  // soft clouds
             const Vector2 c{random.Range(0.0f, static_cast<float>(w)), -random.Range(h * 0.15f, h * 0.55f)};
             const Color cloud = Color::Lerp(th.skyBottom, Color(1, 1, 1), 0.5f).WithAlpha(0.55f);
-            for (int j = 0; j < 4; ++j) s.Ellipse({c.x + j * 22 - 33, c.y + (j % 2) * 8}, {28, 14}, Fill(cloud));
+            for (int j = 0; j < 4; ++j)
+                s.Ellipse({c.x + j * 22 - 33, c.y + (j % 2) * 8}, {28, 14}, Fill(cloud));
         }
     }
     return image;
@@ -131,10 +150,12 @@ Image PaintGround(const BackgroundTheme& th) {
     const int w = 512, h = 128;
     Image image(w, h);
     Painter painter(image);
-    painter.FillVerticalGradient(Color::Lerp(th.groundColor, th.fogColor, 0.15f), Shade(th.groundColor, 0.7f));
+    painter.FillVerticalGradient(Color::Lerp(th.groundColor, th.fogColor, 0.15f),
+                                 Shade(th.groundColor, 0.7f));
     painter.FillRoundedRect(0, 0, static_cast<float>(w), 10, 0, Shade(th.groundColor, 1.25f));  // kerb
     for (int i = 0; i < 4; ++i)  // road markings, tileable
-        painter.FillRoundedRect(i * 128.0f + 24, 70, 80, 8, 4, Color::Lerp(th.groundColor, Color(1, 1, 1), 0.35f));
+        painter.FillRoundedRect(i * 128.0f + 24, 70, 80, 8, 4,
+                                Color::Lerp(th.groundColor, Color(1, 1, 1), 0.35f));
     if (th.snow) painter.FillRoundedRect(0, 0, static_cast<float>(w), 16, 6, Color(0.95f, 0.97f, 1.0f));
     return image;
 }
@@ -159,9 +180,12 @@ Image PaintHouse(const BackgroundTheme& th) {
     s.Polygon({{10, 200}, {160, 290}, {310, 200}}, Fill(wall));
     s.RoundRect({30, 0}, {290, 205}, 2, Fill(wall));
     s.RoundRect({220, 210}, {245, 275}, 2, Fill(wall));  // chimney
-    for (int i = 0; i < 3; ++i) s.RoundRect({50.0f + i * 85, 110}, {95.0f + i * 85, 165}, 3, Fill(th.windowColor.WithAlpha(0.85f)));
+    for (int i = 0; i < 3; ++i)
+        s.RoundRect({50.0f + i * 85, 110}, {95.0f + i * 85, 165}, 3, Fill(th.windowColor.WithAlpha(0.85f)));
     s.RoundRect({135, 0}, {185, 80}, 3, Fill(Shade(th.windowColor, 0.6f)));
-    if (th.snow) s.Polygon({{6, 198}, {160, 294}, {314, 198}, {300, 192}, {160, 280}, {20, 192}}, Fill(Color(0.95f, 0.97f, 1)));
+    if (th.snow)
+        s.Polygon({{6, 198}, {160, 294}, {314, 198}, {300, 192}, {160, 280}, {20, 192}},
+                  Fill(Color(0.95f, 0.97f, 1)));
     return image;
 }
 
@@ -200,12 +224,18 @@ std::string BackgroundTheme::GetPath(std::string_view part) const {
 
 void BackgroundTheme::GetSize(std::string_view part, int& width, int& height) {
     width = height = 0;
-    if (part == "Sky") width = 512, height = 256;
-    else if (part == "Layer0" || part == "Layer1" || part == "Layer2") width = 1024, height = 256;
-    else if (part == "Ground") width = 512, height = 128;
-    else if (part == "Lamp") width = 96, height = 320;
-    else if (part == "House") width = 320, height = 300;
-    else if (part == "Wagon" || part == "Locomotive") width = 420, height = 180;
+    if (part == "Sky")
+        width = 512, height = 256;
+    else if (part == "Layer0" || part == "Layer1" || part == "Layer2")
+        width = 1024, height = 256;
+    else if (part == "Ground")
+        width = 512, height = 128;
+    else if (part == "Lamp")
+        width = 96, height = 320;
+    else if (part == "House")
+        width = 320, height = 300;
+    else if (part == "Wagon" || part == "Locomotive")
+        width = 420, height = 180;
 }
 
 Image BackgroundTheme::Paint(std::string_view part) const {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/Core/Color.h"
+#include "engine/Render/Image.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/Core/Color.h"
-#include "engine/Render/Image.h"
 
 namespace Mirefold::Engine {
 
@@ -34,7 +34,7 @@ struct BackgroundTheme {
     Color ambientColor;  // the scene's ambient light
     Color groundColor;
     Color skylineFar, skylineNear;
-    Color windowColor;   // lit windows and lamps
+    Color windowColor;  // lit windows and lamps
     bool night = false;
     bool snow = false;
     std::vector<Layer> layers;

@@ -1,12 +1,12 @@
 #include "engine/Art/IconArt.h"
 
+#include "engine/Art/Sketch.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <string>
-
-#include "engine/Art/Sketch.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -18,8 +18,12 @@ const Color GoldDark = Color::FromBytes(196, 120, 20);
 const Color GemLight = Color::FromBytes(150, 240, 255);
 const Color GemDark = Color::FromBytes(40, 110, 230);
 
-Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Tint(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+Color Shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Tint(Color c, float k) {
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -27,7 +31,9 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-bool Has(const std::string& lower, std::string_view word) { return lower.find(word) != std::string::npos; }
+bool Has(const std::string& lower, std::string_view word) {
+    return lower.find(word) != std::string::npos;
+}
 
 std::uint32_t Hash(std::string_view s) {
     std::uint32_t h = 2166136261u;
@@ -36,22 +42,30 @@ std::uint32_t Hash(std::string_view s) {
 }
 
 /// A design frame of 10 × 10 units centred on the icon (y up).
-Sketch Frame(Image& image) { return Sketch(image, {IconArt::Size * 0.5f, IconArt::Size * 0.5f}, IconArt::Size / 10.0f); }
+Sketch Frame(Image& image) {
+    return Sketch(image, {IconArt::Size * 0.5f, IconArt::Size * 0.5f}, IconArt::Size / 10.0f);
+}
 
 void Coin(Sketch& s, Vector2 c, float r) {
     s.Circle(c, r, Fill::Linear(Gold, GoldDark, {c.x - r, c.y + r}, {c.x + r, c.y - r}));
     s.SetOutline(0, Ink);
     s.Ring(c, r * 0.72f, r * 0.1f, Fill(Shade(GoldDark, 0.9f)));
-    s.RoundRect({c.x - r * 0.14f, c.y - r * 0.45f}, {c.x + r * 0.14f, c.y + r * 0.45f}, r * 0.1f, Fill(Tint(Gold, 0.5f)));
+    s.RoundRect({c.x - r * 0.14f, c.y - r * 0.45f}, {c.x + r * 0.14f, c.y + r * 0.45f}, r * 0.1f,
+                Fill(Tint(Gold, 0.5f)));
     s.SetOutline(3, Ink);
 }
 
 void GemShape(Sketch& s, Vector2 c, float r, Color light, Color dark) {
-    s.Polygon({{c.x - r, c.y + r * 0.35f}, {c.x - r * 0.55f, c.y + r * 0.8f}, {c.x + r * 0.55f, c.y + r * 0.8f},
-               {c.x + r, c.y + r * 0.35f}, {c.x, c.y - r}},
+    s.Polygon({{c.x - r, c.y + r * 0.35f},
+               {c.x - r * 0.55f, c.y + r * 0.8f},
+               {c.x + r * 0.55f, c.y + r * 0.8f},
+               {c.x + r, c.y + r * 0.35f},
+               {c.x, c.y - r}},
               Fill::Linear(light, dark, {c.x - r, c.y + r}, {c.x + r, c.y - r}));
     s.SetOutline(0, Ink);
-    s.Polygon({{c.x - r * 0.55f, c.y + r * 0.8f}, {c.x + r * 0.55f, c.y + r * 0.8f}, {c.x + r * 0.3f, c.y + r * 0.35f},
+    s.Polygon({{c.x - r * 0.55f, c.y + r * 0.8f},
+               {c.x + r * 0.55f, c.y + r * 0.8f},
+               {c.x + r * 0.3f, c.y + r * 0.35f},
                {c.x - r * 0.3f, c.y + r * 0.35f}},
               Fill(Tint(light, 0.5f)));
     s.Polygon({{c.x - r * 0.3f, c.y + r * 0.35f}, {c.x + r * 0.3f, c.y + r * 0.35f}, {c.x, c.y - r}},
@@ -60,8 +74,12 @@ void GemShape(Sketch& s, Vector2 c, float r, Color light, Color dark) {
 }
 
 void Bolt(Sketch& s, Vector2 c, float k, Color fill) {
-    s.Polygon({{c.x + 0.6f * k, c.y + 3.2f * k}, {c.x - 1.8f * k, c.y - 0.2f * k}, {c.x - 0.1f * k, c.y - 0.2f * k},
-               {c.x - 0.8f * k, c.y - 3.2f * k}, {c.x + 1.8f * k, c.y + 0.6f * k}, {c.x + 0.1f * k, c.y + 0.6f * k}},
+    s.Polygon({{c.x + 0.6f * k, c.y + 3.2f * k},
+               {c.x - 1.8f * k, c.y - 0.2f * k},
+               {c.x - 0.1f * k, c.y - 0.2f * k},
+               {c.x - 0.8f * k, c.y - 3.2f * k},
+               {c.x + 1.8f * k, c.y + 0.6f * k},
+               {c.x + 0.1f * k, c.y + 0.6f * k}},
               Fill::Linear(Tint(fill, 0.5f), fill, {c.x, c.y + 3 * k}, {c.x, c.y - 3 * k}));
 }
 
@@ -76,9 +94,15 @@ void Star(Sketch& s, Vector2 c, float outer, float inner, int points, const Fill
 }
 
 void Flame(Sketch& s, Vector2 c, float k, Color outer, Color inner) {
-    s.Polygon({{c.x, c.y + 3.6f * k}, {c.x + 1.3f * k, c.y + 1.4f * k}, {c.x + 2.0f * k, c.y - 0.6f * k},
-               {c.x + 1.2f * k, c.y - 2.4f * k}, {c.x, c.y - 2.9f * k}, {c.x - 1.2f * k, c.y - 2.4f * k},
-               {c.x - 2.0f * k, c.y - 0.6f * k}, {c.x - 1.0f * k, c.y + 1.0f * k}, {c.x - 0.7f * k, c.y + 2.2f * k}},
+    s.Polygon({{c.x, c.y + 3.6f * k},
+               {c.x + 1.3f * k, c.y + 1.4f * k},
+               {c.x + 2.0f * k, c.y - 0.6f * k},
+               {c.x + 1.2f * k, c.y - 2.4f * k},
+               {c.x, c.y - 2.9f * k},
+               {c.x - 1.2f * k, c.y - 2.4f * k},
+               {c.x - 2.0f * k, c.y - 0.6f * k},
+               {c.x - 1.0f * k, c.y + 1.0f * k},
+               {c.x - 0.7f * k, c.y + 2.2f * k}},
               Fill::Linear(outer, Shade(outer, 0.7f), {c.x, c.y + 3 * k}, {c.x, c.y - 3 * k}));
     s.SetOutline(0, Ink);
     s.Ellipse({c.x, c.y - 1.2f * k}, {1.0f * k, 1.5f * k}, Fill(inner));
@@ -86,7 +110,8 @@ void Flame(Sketch& s, Vector2 c, float k, Color outer, Color inner) {
 }
 
 void NoAdBadge(Sketch& s) {
-    s.Circle({0, 0}, 4.2f, Fill::Linear(Color::FromBytes(255, 255, 255), Color::FromBytes(210, 215, 225), {0, 4}, {0, -4}));
+    s.Circle({0, 0}, 4.2f,
+             Fill::Linear(Color::FromBytes(255, 255, 255), Color::FromBytes(210, 215, 225), {0, 4}, {0, -4}));
     s.SetOutline(0, Ink);
     s.RoundRect({-2.4f, -1.2f}, {-0.3f, 1.4f}, 0.4f, Fill(Color::FromBytes(60, 64, 80)));
     s.RoundRect({0.3f, -1.2f}, {2.4f, 1.4f}, 0.4f, Fill(Color::FromBytes(60, 64, 80)));
@@ -96,7 +121,8 @@ void NoAdBadge(Sketch& s) {
 }
 
 void Chest(Sketch& s, Color wood, Color band) {
-    s.RoundRect({-3.8f, -3.2f}, {3.8f, 0.6f}, 0.4f, Fill::Linear(Tint(wood, 0.15f), Shade(wood, 0.6f), {0, 0.6f}, {0, -3.2f}));
+    s.RoundRect({-3.8f, -3.2f}, {3.8f, 0.6f}, 0.4f,
+                Fill::Linear(Tint(wood, 0.15f), Shade(wood, 0.6f), {0, 0.6f}, {0, -3.2f}));
     s.Polygon({{-3.8f, 0.8f}, {3.8f, 0.8f}, {3.4f, 2.6f}, {1.5f, 3.3f}, {-1.5f, 3.3f}, {-3.4f, 2.6f}},
               Fill::Linear(Tint(wood, 0.3f), wood, {0, 3.3f}, {0, 0.8f}));
     s.RoundRect({-4.0f, 0.3f}, {4.0f, 1.1f}, 0.2f, Fill(band));
@@ -106,14 +132,21 @@ void Chest(Sketch& s, Color wood, Color band) {
 }
 
 Color ElementColor(const std::string& lower, std::uint32_t h) {
-    if (Has(lower, "fire") || Has(lower, "flame") || Has(lower, "meteor") || Has(lower, "burn")) return Color::FromBytes(255, 120, 40);
-    if (Has(lower, "ice") || Has(lower, "frost") || Has(lower, "freeze")) return Color::FromBytes(120, 210, 255);
-    if (Has(lower, "light") || Has(lower, "thunder") || Has(lower, "shock") || Has(lower, "storm")) return Color::FromBytes(255, 230, 70);
-    if (Has(lower, "poison") || Has(lower, "venom") || Has(lower, "toxic")) return Color::FromBytes(120, 220, 80);
-    if (Has(lower, "shadow") || Has(lower, "dark") || Has(lower, "void")) return Color::FromBytes(170, 90, 230);
-    if (Has(lower, "heal") || Has(lower, "holy") || Has(lower, "shield")) return Color::FromBytes(250, 250, 200);
-    static constexpr std::array<Color, 6> palette = {Color(1.0f, 0.45f, 0.2f), Color(0.4f, 0.8f, 1.0f), Color(1.0f, 0.85f, 0.3f),
-                                                     Color(0.55f, 0.9f, 0.4f), Color(0.75f, 0.45f, 0.95f), Color(1.0f, 0.5f, 0.7f)};
+    if (Has(lower, "fire") || Has(lower, "flame") || Has(lower, "meteor") || Has(lower, "burn"))
+        return Color::FromBytes(255, 120, 40);
+    if (Has(lower, "ice") || Has(lower, "frost") || Has(lower, "freeze"))
+        return Color::FromBytes(120, 210, 255);
+    if (Has(lower, "light") || Has(lower, "thunder") || Has(lower, "shock") || Has(lower, "storm"))
+        return Color::FromBytes(255, 230, 70);
+    if (Has(lower, "poison") || Has(lower, "venom") || Has(lower, "toxic"))
+        return Color::FromBytes(120, 220, 80);
+    if (Has(lower, "shadow") || Has(lower, "dark") || Has(lower, "void"))
+        return Color::FromBytes(170, 90, 230);
+    if (Has(lower, "heal") || Has(lower, "holy") || Has(lower, "shield"))
+        return Color::FromBytes(250, 250, 200);
+    static constexpr std::array<Color, 6> palette = {Color(1.0f, 0.45f, 0.2f),   Color(0.4f, 0.8f, 1.0f),
+                                                     Color(1.0f, 0.85f, 0.3f),   Color(0.55f, 0.9f, 0.4f),
+                                                     Color(0.75f, 0.45f, 0.95f), Color(1.0f, 0.5f, 0.7f)};
     return palette[h % palette.size()];
 }
 
@@ -123,7 +156,8 @@ Image IconArt::PaintRewardBackground(std::string_view) {
     Image image(Size, Size);
     Sketch s = Frame(image);
     s.SetOutline(0, Ink);
-    s.RoundRect({-4.8f, -4.8f}, {4.8f, 4.8f}, 1.0f, Fill::Linear(Color(1, 1, 1), Color(0.78f, 0.78f, 0.82f), {0, 4.8f}, {0, -4.8f}));
+    s.RoundRect({-4.8f, -4.8f}, {4.8f, 4.8f}, 1.0f,
+                Fill::Linear(Color(1, 1, 1), Color(0.78f, 0.78f, 0.82f), {0, 4.8f}, {0, -4.8f}));
     s.RoundRect({-4.3f, -4.3f}, {4.3f, 4.3f}, 0.7f, Fill(Color(1, 1, 1, 0.25f)));
     return image;
 }
@@ -135,7 +169,8 @@ Image IconArt::PaintRewardGlow(std::string_view) {
     for (int i = 0; i < 12; ++i) {
         const float a = Pi * 2 * i / 12;
         const float b = a + 0.13f;
-        s.Polygon({{0, 0}, {5 * std::cos(a), 5 * std::sin(a)}, {5 * std::cos(b), 5 * std::sin(b)}}, Fill(Color(1, 1, 1, 0.35f)));
+        s.Polygon({{0, 0}, {5 * std::cos(a), 5 * std::sin(a)}, {5 * std::cos(b), 5 * std::sin(b)}},
+                  Fill(Color(1, 1, 1, 0.35f)));
     }
     s.Glow({0, 0}, 5.0f, Color(1, 1, 1, 0.9f));
     return image;
@@ -157,7 +192,9 @@ Image IconArt::PaintRewardIcon(std::string_view id) {
     } else if (id == "SPECIAL_NOAD") {
         NoAdBadge(s);
     } else if (id.find("FEATURE") != std::string_view::npos) {
-        s.Circle({0, 0}, 4.0f, Fill::Linear(Color::FromBytes(120, 200, 255), Color::FromBytes(50, 90, 200), {0, 4}, {0, -4}));
+        s.Circle(
+            {0, 0}, 4.0f,
+            Fill::Linear(Color::FromBytes(120, 200, 255), Color::FromBytes(50, 90, 200), {0, 4}, {0, -4}));
         Star(s, {0, 0}, 3.0f, 1.3f, 5, Fill::Linear(Tint(Gold, 0.4f), GoldDark, {0, 3}, {0, -3}));
     } else {
         return {};
@@ -176,13 +213,15 @@ Image IconArt::PaintPack(std::string_view name) {
     } else if (Has(lower, "gold") || Has(lower, "coin")) {
         const int count = 3 + static_cast<int>(h % 4);
         for (int i = 0; i < count; ++i)
-            Coin(s, {-2.6f + 5.2f * ((i * 37 + static_cast<int>(h)) % 10) / 10.0f, -2.4f + 1.3f * (i % 4)}, 1.8f);
+            Coin(s, {-2.6f + 5.2f * ((i * 37 + static_cast<int>(h)) % 10) / 10.0f, -2.4f + 1.3f * (i % 4)},
+                 1.8f);
     } else if (Has(lower, "gem") || Has(lower, "diamond")) {
         const int count = 1 + static_cast<int>(h % 3);
         for (int i = count - 1; i >= 0; --i)
             GemShape(s, {(i - (count - 1) * 0.5f) * 2.6f, -0.8f + (i % 2) * 1.6f}, 2.8f, GemLight, GemDark);
     } else {
-        const Color wood = Has(lower, "epic") || Has(lower, "legend") ? Color::FromBytes(120, 60, 160) : Color::FromBytes(150, 90, 50);
+        const Color wood = Has(lower, "epic") || Has(lower, "legend") ? Color::FromBytes(120, 60, 160)
+                                                                      : Color::FromBytes(150, 90, 50);
         Chest(s, wood, Gold);
         s.Glow({0, 1.2f}, 2.4f, Color(1, 0.95f, 0.6f, 0.5f));
     }
@@ -207,12 +246,14 @@ Image IconArt::PaintSkill(std::string_view id) {
     } else if (Has(lower, "ice") || Has(lower, "frost") || Has(lower, "freeze")) {
         for (int i = 0; i < 3; ++i) {
             const float a = Pi * i / 3;
-            s.Capsule({3 * std::cos(a), 3 * std::sin(a)}, {-3 * std::cos(a), -3 * std::sin(a)}, 0.35f, Fill(Tint(element, 0.6f)));
+            s.Capsule({3 * std::cos(a), 3 * std::sin(a)}, {-3 * std::cos(a), -3 * std::sin(a)}, 0.35f,
+                      Fill(Tint(element, 0.6f)));
         }
         s.Circle({0, 0}, 0.9f, Fill(Color(1, 1, 1)));
     } else {
         // Unknown element: a star of a hashed number of points, turned by the hash.
-        Star(s, {0, 0}, 3.4f, 1.5f, 4 + static_cast<int>(h % 4), Fill::Linear(Tint(element, 0.7f), element, {0, 3}, {0, -3}),
+        Star(s, {0, 0}, 3.4f, 1.5f, 4 + static_cast<int>(h % 4),
+             Fill::Linear(Tint(element, 0.7f), element, {0, 3}, {0, -3}),
              static_cast<float>(h % 100) / 100.0f);
         s.Circle({0, 0}, 0.9f, Fill(Tint(element, 0.85f)));
     }
@@ -225,12 +266,14 @@ Image IconArt::PaintStat(std::string_view stat) {
     Image image(Size, Size);
     Sketch s = Frame(image);
     s.SetOutline(3, Ink);
-    const Color red = Color::FromBytes(235, 70, 70), steel = Color::FromBytes(210, 216, 226), green = Color::FromBytes(110, 220, 110);
+    const Color red = Color::FromBytes(235, 70, 70), steel = Color::FromBytes(210, 216, 226),
+                green = Color::FromBytes(110, 220, 110);
     const Color blue = Color::FromBytes(90, 160, 255), orange = Color::FromBytes(255, 160, 50);
     auto sword = [&](float angle, Color blade) {
         const float c = std::cos(angle), sn = std::sin(angle);
         auto at = [&](float x, float y) { return Vector2{x * c - y * sn, x * sn + y * c}; };
-        s.Polygon({at(-0.5f, -1.2f), at(0.5f, -1.2f), at(0.5f, 3.0f), at(0, 4.2f), at(-0.5f, 3.0f)}, Fill(blade));
+        s.Polygon({at(-0.5f, -1.2f), at(0.5f, -1.2f), at(0.5f, 3.0f), at(0, 4.2f), at(-0.5f, 3.0f)},
+                  Fill(blade));
         s.Capsule(at(-1.6f, -1.3f), at(1.6f, -1.3f), 0.35f, Fill(Gold));
         s.Capsule(at(0, -1.6f), at(0, -3.3f), 0.35f, Fill(Color::FromBytes(110, 70, 45)));
     };
@@ -245,10 +288,18 @@ Image IconArt::PaintStat(std::string_view stat) {
         s.RoundRect({-1.1f, -3.5f}, {1.1f, 0.5f}, 0.4f, Fill(blue));
         Bolt(s, {2.2f, 1.6f}, 0.7f, Color::FromBytes(255, 220, 60));
     } else if (stat == "BlastDamageBonus") {
-        Star(s, {0, 0}, 4.5f, 2.4f, 10, Fill::Linear(Color::FromBytes(255, 230, 90), orange, {0, 4}, {0, -4}));
+        Star(s, {0, 0}, 4.5f, 2.4f, 10,
+             Fill::Linear(Color::FromBytes(255, 230, 90), orange, {0, 4}, {0, -4}));
         s.Circle({0, 0}, 1.6f, Fill(Color::FromBytes(255, 250, 220)));
     } else if (stat == "Hp") {
-        s.Polygon({{0, -4.0f}, {3.9f, 0.2f}, {3.7f, 2.4f}, {2.0f, 3.6f}, {0, 2.2f}, {-2.0f, 3.6f}, {-3.7f, 2.4f}, {-3.9f, 0.2f}},
+        s.Polygon({{0, -4.0f},
+                   {3.9f, 0.2f},
+                   {3.7f, 2.4f},
+                   {2.0f, 3.6f},
+                   {0, 2.2f},
+                   {-2.0f, 3.6f},
+                   {-3.7f, 2.4f},
+                   {-3.9f, 0.2f}},
                   Fill::Linear(Tint(red, 0.4f), Shade(red, 0.7f), {-3, 3}, {3, -3}));
     } else if (stat == "Range") {
         s.Ring({0, 0}, 3.4f, 0.7f, Fill(red));
@@ -268,8 +319,9 @@ Image IconArt::PaintStat(std::string_view stat) {
         s.Capsule({0, 0}, {2.0f, -1.0f}, 0.35f, Fill(Ink));
         s.Polygon({{-4.6f, 2.0f}, {-2.6f, 4.4f}, {-2.0f, 2.4f}}, Fill(green));
     } else if (stat == "RecoveryDuration") {
-        s.Polygon({{-2.8f, 4.0f}, {2.8f, 4.0f}, {0.4f, 0}, {2.8f, -4.0f}, {-2.8f, -4.0f}, {-0.4f, 0}},
-                  Fill::Linear(Color::FromBytes(255, 230, 170), Color::FromBytes(200, 150, 80), {0, 4}, {0, -4}));
+        s.Polygon(
+            {{-2.8f, 4.0f}, {2.8f, 4.0f}, {0.4f, 0}, {2.8f, -4.0f}, {-2.8f, -4.0f}, {-0.4f, 0}},
+            Fill::Linear(Color::FromBytes(255, 230, 170), Color::FromBytes(200, 150, 80), {0, 4}, {0, -4}));
         s.SetOutline(0, Ink);
         s.Polygon({{-1.6f, -3.4f}, {1.6f, -3.4f}, {0, -1.2f}}, Fill(Color::FromBytes(230, 180, 60)));
     } else {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/Render/Image.h"
+
+#include <string_view>
 
 namespace Mirefold::Engine {
 

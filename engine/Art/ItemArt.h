@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
-
 #include "engine/Art/Sketch.h"
 #include "engine/Render/Image.h"
+
+#include <optional>
+#include <string_view>
 
 namespace Mirefold::Engine {
 

@@ -26,13 +26,15 @@ void Painter::Clear(Color color) {
 }
 
 void Painter::FillVerticalGradient(Color top, Color bottom) {
-    FillVerticalGradient(0, 0, static_cast<float>(_image.GetWidth()), static_cast<float>(_image.GetHeight()), top,
-                         bottom);
+    FillVerticalGradient(0, 0, static_cast<float>(_image.GetWidth()), static_cast<float>(_image.GetHeight()),
+                         top, bottom);
 }
 
 void Painter::FillVerticalGradient(float x, float y, float width, float height, Color top, Color bottom) {
-    const int x0 = std::max(0, static_cast<int>(x)), x1 = std::min(_image.GetWidth(), static_cast<int>(x + width));
-    const int y0 = std::max(0, static_cast<int>(y)), y1 = std::min(_image.GetHeight(), static_cast<int>(y + height));
+    const int x0 = std::max(0, static_cast<int>(x)),
+              x1 = std::min(_image.GetWidth(), static_cast<int>(x + width));
+    const int y0 = std::max(0, static_cast<int>(y)),
+              y1 = std::min(_image.GetHeight(), static_cast<int>(y + height));
     for (int py = y0; py < y1; ++py) {
         const Color c = Color::Lerp(top, bottom, height > 1 ? (py + 0.5f - y) / height : 0.0f);
         for (int px = x0; px < x1; ++px) _image.BlendPixel(px, py, c);
@@ -60,7 +62,8 @@ float Painter::PolygonDistance(std::span<const Vector2> points, Vector2 p) {
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         const Vector2 a = points[j], b = points[i];
         best = std::min(best, SegmentDistance(a, b, p));
-        if ((b.y > p.y) != (a.y > p.y) && p.x < (a.x - b.x) * (p.y - b.y) / (a.y - b.y) + b.x) inside = !inside;
+        if ((b.y > p.y) != (a.y > p.y) && p.x < (a.x - b.x) * (p.y - b.y) / (a.y - b.y) + b.x)
+            inside = !inside;
     }
     return inside ? -best : best;
 }
@@ -96,7 +99,8 @@ void Painter::FillPolygon(std::span<const Vector2> points, Color color) {
         maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
     }
     std::vector<Vector2> copy(points.begin(), points.end());
-    FillDistance(minX, minY, maxX, maxY, [&](Vector2 p) { return PolygonDistance(copy, p); }, Flat(color));
+    FillDistance(
+        minX, minY, maxX, maxY, [&](Vector2 p) { return PolygonDistance(copy, p); }, Flat(color));
 }
 
 void Painter::StrokePolygon(std::span<const Vector2> points, float thickness, Color color) {
@@ -108,38 +112,44 @@ void Painter::StrokePolygon(std::span<const Vector2> points, float thickness, Co
     }
     std::vector<Vector2> copy(points.begin(), points.end());
     const float h = thickness * 0.5f;
-    FillDistance(minX - h, minY - h, maxX + h, maxY + h,
-                 [&](Vector2 p) { return std::abs(PolygonDistance(copy, p)) - h; }, Flat(color));
+    FillDistance(
+        minX - h, minY - h, maxX + h, maxY + h,
+        [&](Vector2 p) { return std::abs(PolygonDistance(copy, p)) - h; }, Flat(color));
 }
 
 void Painter::FillEllipse(Vector2 center, Vector2 radii, Color color) {
-    FillDistance(center.x - radii.x, center.y - radii.y, center.x + radii.x, center.y + radii.y,
-                 [&](Vector2 p) { return EllipseDistance(center, radii, p); }, Flat(color));
+    FillDistance(
+        center.x - radii.x, center.y - radii.y, center.x + radii.x, center.y + radii.y,
+        [&](Vector2 p) { return EllipseDistance(center, radii, p); }, Flat(color));
 }
 
 void Painter::StrokeCircle(Vector2 center, float radius, float thickness, Color color) {
     const float r = radius + thickness;
-    FillDistance(center.x - r, center.y - r, center.x + r, center.y + r,
-                 [&](Vector2 p) { return std::abs((p - center).Length() - radius) - thickness * 0.5f; }, Flat(color));
+    FillDistance(
+        center.x - r, center.y - r, center.x + r, center.y + r,
+        [&](Vector2 p) { return std::abs((p - center).Length() - radius) - thickness * 0.5f; }, Flat(color));
 }
 
 void Painter::FillCapsule(Vector2 a, Vector2 b, float radius, Color color) {
-    FillDistance(std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius, std::max(a.x, b.x) + radius,
-                 std::max(a.y, b.y) + radius, [&](Vector2 p) { return CapsuleDistance(a, b, radius, p); },
-                 Flat(color));
+    FillDistance(
+        std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius, std::max(a.x, b.x) + radius,
+        std::max(a.y, b.y) + radius, [&](Vector2 p) { return CapsuleDistance(a, b, radius, p); },
+        Flat(color));
 }
 
 void Painter::FillRoundedRect(float x, float y, float width, float height, float radius, Color color) {
-    FillDistance(x, y, x + width, y + height,
-                 [&](Vector2 p) { return RoundedRectDistance(x, y, width, height, radius, p); }, Flat(color));
+    FillDistance(
+        x, y, x + width, y + height,
+        [&](Vector2 p) { return RoundedRectDistance(x, y, width, height, radius, p); }, Flat(color));
 }
 
 void Painter::StrokeRoundedRect(float x, float y, float width, float height, float radius, float thickness,
                                 Color color) {
     const float h = thickness * 0.5f;
-    FillDistance(x - h, y - h, x + width + h, y + height + h,
-                 [&](Vector2 p) { return std::abs(RoundedRectDistance(x, y, width, height, radius, p)) - h; },
-                 Flat(color));
+    FillDistance(
+        x - h, y - h, x + width + h, y + height + h,
+        [&](Vector2 p) { return std::abs(RoundedRectDistance(x, y, width, height, radius, p)) - h; },
+        Flat(color));
 }
 
 }  // namespace Mirefold::Engine

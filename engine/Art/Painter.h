@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <span>
-
 #include "engine/Core/Color.h"
 #include "engine/Core/Vector.h"
 #include "engine/Render/Image.h"
+
+#include <functional>
+#include <span>
 
 namespace Mirefold::Engine {
 
@@ -26,19 +26,22 @@ public:
 
     void FillPolygon(std::span<const Vector2> points, Color color);
     void FillEllipse(Vector2 center, Vector2 radii, Color color);
-    void FillCircle(Vector2 center, float radius, Color color) { FillEllipse(center, {radius, radius}, color); }
+    void FillCircle(Vector2 center, float radius, Color color) {
+        FillEllipse(center, {radius, radius}, color);
+    }
     void FillCapsule(Vector2 a, Vector2 b, float radius, Color color);
     void FillRoundedRect(float x, float y, float width, float height, float radius, Color color);
     /// A ring (`thickness` wide, centred on `radius`).
     void StrokeCircle(Vector2 center, float radius, float thickness, Color color);
     /// An outline `thickness` wide along the polygon's edges.
     void StrokePolygon(std::span<const Vector2> points, float thickness, Color color);
-    void StrokeRoundedRect(float x, float y, float width, float height, float radius, float thickness, Color color);
+    void StrokeRoundedRect(float x, float y, float width, float height, float radius, float thickness,
+                           Color color);
 
     /// The general form: fills where `distance` (pixels, negative inside) is below zero within the
     /// bounding box, coloured by `shader`.
-    void FillDistance(float minX, float minY, float maxX, float maxY, const std::function<float(Vector2)>& distance,
-                      const Shader& shader);
+    void FillDistance(float minX, float minY, float maxX, float maxY,
+                      const std::function<float(Vector2)>& distance, const Shader& shader);
 
     /// Signed distances of the basic shapes (negative inside), for `FillDistance`.
     static float PolygonDistance(std::span<const Vector2> points, Vector2 p);

@@ -34,7 +34,8 @@ template <typename Distance>
 void Sketch::Shape(Vector2 designMin, Vector2 designMax, Distance distance, const Fill& fill) {
     // Bounding box of the rotated design box, grown by the outline.
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    for (Vector2 c : {designMin, Vector2{designMax.x, designMin.y}, designMax, Vector2{designMin.x, designMax.y}}) {
+    for (Vector2 c :
+         {designMin, Vector2{designMax.x, designMin.y}, designMax, Vector2{designMin.x, designMax.y}}) {
         const Vector2 p = ToPixel(c);
         minX = std::min(minX, p.x), minY = std::min(minY, p.y);
         maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
@@ -43,11 +44,13 @@ void Sketch::Shape(Vector2 designMin, Vector2 designMax, Distance distance, cons
     auto pixelDistance = [&](Vector2 p) { return distance(ToDesign(p)) * _scale; };
     if (_outlineWidth > 0) {
         const Color outline = _outlineColor;
-        _painter.FillDistance(minX - grow, minY - grow, maxX + grow, maxY + grow,
-                              [&](Vector2 p) { return pixelDistance(p) - _outlineWidth; },
-                              [outline](Vector2) { return outline; });
+        _painter.FillDistance(
+            minX - grow, minY - grow, maxX + grow, maxY + grow,
+            [&](Vector2 p) { return pixelDistance(p) - _outlineWidth; },
+            [outline](Vector2) { return outline; });
     }
-    _painter.FillDistance(minX, minY, maxX, maxY, pixelDistance, [&](Vector2 p) { return fill.At(ToDesign(p)); });
+    _painter.FillDistance(minX, minY, maxX, maxY, pixelDistance,
+                          [&](Vector2 p) { return fill.At(ToDesign(p)); });
 }
 
 void Sketch::Polygon(std::span<const Vector2> points, const Fill& fill) {
@@ -58,28 +61,36 @@ void Sketch::Polygon(std::span<const Vector2> points, const Fill& fill) {
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
     std::vector<Vector2> copy(points.begin(), points.end());
-    Shape(lo, hi, [&](Vector2 p) { return Painter::PolygonDistance(copy, p); }, fill);
+    Shape(
+        lo, hi, [&](Vector2 p) { return Painter::PolygonDistance(copy, p); }, fill);
 }
 
 void Sketch::Ellipse(Vector2 c, Vector2 r, const Fill& fill) {
-    Shape(c - r, c + r, [&](Vector2 p) { return Painter::EllipseDistance(c, r, p); }, fill);
+    Shape(
+        c - r, c + r, [&](Vector2 p) { return Painter::EllipseDistance(c, r, p); }, fill);
 }
 
 void Sketch::Capsule(Vector2 a, Vector2 b, float radius, const Fill& fill) {
     const Vector2 lo{std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius};
     const Vector2 hi{std::max(a.x, b.x) + radius, std::max(a.y, b.y) + radius};
-    Shape(lo, hi, [&](Vector2 p) { return Painter::CapsuleDistance(a, b, radius, p); }, fill);
+    Shape(
+        lo, hi, [&](Vector2 p) { return Painter::CapsuleDistance(a, b, radius, p); }, fill);
 }
 
 void Sketch::RoundRect(Vector2 min, Vector2 max, float radius, const Fill& fill) {
-    Shape(min, max,
-          [&](Vector2 p) { return Painter::RoundedRectDistance(min.x, min.y, max.x - min.x, max.y - min.y, radius, p); },
-          fill);
+    Shape(
+        min, max,
+        [&](Vector2 p) {
+            return Painter::RoundedRectDistance(min.x, min.y, max.x - min.x, max.y - min.y, radius, p);
+        },
+        fill);
 }
 
 void Sketch::Ring(Vector2 c, float radius, float thickness, const Fill& fill) {
     const Vector2 r{radius + thickness, radius + thickness};
-    Shape(c - r, c + r, [&](Vector2 p) { return std::abs((p - c).Length() - radius) - thickness * 0.5f; }, fill);
+    Shape(
+        c - r, c + r, [&](Vector2 p) { return std::abs((p - c).Length() - radius) - thickness * 0.5f; },
+        fill);
 }
 
 void Sketch::Glow(Vector2 center, float radius, Color color) {

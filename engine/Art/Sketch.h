@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Art/Painter.h"
+
 #include <initializer_list>
 #include <span>
 #include <vector>
-
-#include "engine/Art/Painter.h"
 
 namespace Mirefold::Engine {
 

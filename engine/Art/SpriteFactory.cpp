@@ -1,12 +1,12 @@
 #include "engine/Art/SpriteFactory.h"
 
-#include <algorithm>
-#include <array>
-
 #include "engine/Art/BackgroundTheme.h"
 #include "engine/Art/IconArt.h"
 #include "engine/Art/UiArt.h"
 #include "engine/Core/Log.h"
+
+#include <algorithm>
+#include <array>
 
 namespace Mirefold::Engine {
 namespace {
@@ -17,23 +17,23 @@ bool StartsWith(std::string_view s, std::string_view prefix, std::string_view& r
     return !rest.empty();
 }
 
-Sprite Lazy(int width, int height, std::function<Image()> paint, Vector2 pivot = {0.5f, 0.5f}, float ppu = 100.0f,
-            SpriteBorder border = {}) {
+Sprite Lazy(int width, int height, std::function<Image()> paint, Vector2 pivot = {0.5f, 0.5f},
+            float ppu = 100.0f, SpriteBorder border = {}) {
     Sprite s = Sprite::FromTexture(Texture::Lazy(width, height, std::move(paint)), pivot, ppu);
     s.border = border;
     return s;
 }
 
 bool IsKnownRewardId(std::string_view id) {
-    static constexpr std::array<std::string_view, 4> ids = {"CURRENCY_GOLD", "CURRENCY_GEM", "CURRENCY_ENERGY",
-                                                            "SPECIAL_NOAD"};
+    static constexpr std::array<std::string_view, 4> ids = {"CURRENCY_GOLD", "CURRENCY_GEM",
+                                                            "CURRENCY_ENERGY", "SPECIAL_NOAD"};
     return std::find(ids.begin(), ids.end(), id) != ids.end() || id.find("FEATURE") != std::string_view::npos;
 }
 
 bool IsStat(std::string_view name) {
     static constexpr std::array<std::string_view, 10> stats = {
-        "CritChance", "CritDamageBonus", "BlastFill",     "BlastDamageBonus", "Hp",
-        "Range",      "PowerDamageBonus", "PowerMultiplier", "RecoverySpeed",   "RecoveryDuration"};
+        "CritChance", "CritDamageBonus",  "BlastFill",       "BlastDamageBonus", "Hp",
+        "Range",      "PowerDamageBonus", "PowerMultiplier", "RecoverySpeed",    "RecoveryDuration"};
     return std::find(stats.begin(), stats.end(), name) != stats.end();
 }
 
@@ -54,8 +54,9 @@ ItemArtId::WeaponShape SpriteFactory::ShapeOf(std::string_view itemId, const Ite
 
 void SpriteFactory::SetWeaponShape(std::string_view itemId, ItemArtId::WeaponShape shape) {
     _shapes[std::string(itemId)] = shape;
-    for (const std::string& path : {"Items/" + std::string(itemId), "Items/" + std::string(itemId) + "_Alt",
-                                    "ItemIcons/" + std::string(itemId), "Reward/Icon/" + std::string(itemId)}) {
+    for (const std::string& path :
+         {"Items/" + std::string(itemId), "Items/" + std::string(itemId) + "_Alt",
+          "ItemIcons/" + std::string(itemId), "Reward/Icon/" + std::string(itemId)}) {
         _cache.erase(path);
     }
 }
@@ -69,7 +70,8 @@ Sprite SpriteFactory::Get(std::string_view path) {
     if (const auto it = _cache.find(path); it != _cache.end()) return it->second;
     Sprite sprite;
     if (!TryBuild(path, sprite)) {
-        if (_reported.insert(std::string(path)).second) Log::Error("No picture for the path \"" + std::string(path) + "\"");
+        if (_reported.insert(std::string(path)).second)
+            Log::Error("No picture for the path \"" + std::string(path) + "\"");
         sprite = MakePlaceholder();
     }
     _cache.emplace(std::string(path), sprite);
@@ -85,8 +87,10 @@ bool SpriteFactory::TryBuild(std::string_view path, Sprite& out) const {
         if (!id) return false;
         const auto shape = ShapeOf(itemId, *id);
         const ItemArt::Layout l = ItemArt::GetLayout(*id, shape);
-        out = Lazy(l.width, l.height, [id = *id, shape, alternate] { return ItemArt::PaintItem(id, shape, alternate); },
-                   l.pivot, l.pixelsPerUnit);
+        out = Lazy(
+            l.width, l.height,
+            [id = *id, shape, alternate] { return ItemArt::PaintItem(id, shape, alternate); }, l.pivot,
+            l.pixelsPerUnit);
         return true;
     }
     const bool itemIcon = StartsWith(path, "ItemIcons/", rest);
@@ -94,7 +98,8 @@ bool SpriteFactory::TryBuild(std::string_view path, Sprite& out) const {
         const auto id = ItemArtId::Parse(rest);
         if (!id) return false;
         const auto shape = ShapeOf(rest, *id);
-        out = Lazy(ItemArt::IconSize, ItemArt::IconSize, [id = *id, shape] { return ItemArt::PaintIcon(id, shape); });
+        out = Lazy(ItemArt::IconSize, ItemArt::IconSize,
+                   [id = *id, shape] { return ItemArt::PaintIcon(id, shape); });
         return true;
     }
     const int size = IconArt::Size;
@@ -104,8 +109,8 @@ bool SpriteFactory::TryBuild(std::string_view path, Sprite& out) const {
         return true;
     }
     if (StartsWith(path, "Reward/Bg/", rest)) {
-        out = Lazy(size, size, [id = std::string(rest)] { return IconArt::PaintRewardBackground(id); }, {0.5f, 0.5f},
-                   100.0f, {48, 48, 48, 48});
+        out = Lazy(size, size, [id = std::string(rest)] { return IconArt::PaintRewardBackground(id); },
+                   {0.5f, 0.5f}, 100.0f, {48, 48, 48, 48});
         return true;
     }
     if (StartsWith(path, "Reward/Glow/", rest)) {
@@ -144,8 +149,9 @@ bool SpriteFactory::TryBuild(std::string_view path, Sprite& out) const {
         if (w == 0) return false;
         const int theme = rest[0] - '0';
         const bool standing = part == "Lamp" || part == "House" || part == "Wagon" || part == "Locomotive";
-        out = Lazy(w, h, [theme, part] { return BackgroundTheme::Get(theme).Paint(part); },
-                   standing ? Vector2{0.5f, 0.0f} : Vector2{0.5f, 0.5f});
+        out = Lazy(
+            w, h, [theme, part] { return BackgroundTheme::Get(theme).Paint(part); },
+            standing ? Vector2{0.5f, 0.0f} : Vector2{0.5f, 0.5f});
         return true;
     }
     return false;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/Art/ItemArt.h"
+#include "engine/Render/Sprite.h"
+
 #include <cstddef>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include "engine/Art/ItemArt.h"
-#include "engine/Render/Sprite.h"
 
 namespace Mirefold::Engine {
 

@@ -1,9 +1,9 @@
 #include "engine/Art/UiArt.h"
 
+#include "engine/Art/Sketch.h"
+
 #include <cmath>
 #include <vector>
-
-#include "engine/Art/Sketch.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -34,8 +34,9 @@ Vector2 Turn(Vector2 v, float degrees) {
 
 const std::vector<std::string_view>& UiArt::GetNames() {
     static const std::vector<std::string_view> names = {
-        "Panel", "PanelDark", "Button", "Tile",  "Frame", "Bar",   "BarFill",   "Circle",     "Ring",    "White", "Glow",
-        "Badge", "Star",      "Lock",   "Check", "Close", "Gear",  "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Shadow"};
+        "Panel", "PanelDark", "Button",     "Tile",    "Frame",     "Bar",   "BarFill", "Circle",
+        "Ring",  "White",     "Glow",       "Badge",   "Star",      "Lock",  "Check",   "Close",
+        "Gear",  "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Shadow"};
     return names;
 }
 
@@ -55,15 +56,21 @@ UiArt::Picture UiArt::Paint(std::string_view name) {
         return Stretchable(96, 34, [](Painter& p, float s) {
             p.FillRoundedRect(2, 8, s - 4, s - 10, 24, Color(0, 0, 0, 0.45f));
             p.FillRoundedRect(2, 2, s - 4, s - 10, 24, Color::FromBytes(205, 205, 210));
-            p.FillDistance(2, 2, s - 2, s - 12,
-                           [&](Vector2 q) { return Painter::RoundedRectDistance(2, 2, s - 4, s - 14, 24, q); },
-                           [&](Vector2 q) { return Color::Lerp(Color(1, 1, 1), Color::FromBytes(226, 226, 232), q.y / s); });
+            p.FillDistance(
+                2, 2, s - 2, s - 12,
+                [&](Vector2 q) { return Painter::RoundedRectDistance(2, 2, s - 4, s - 14, 24, q); },
+                [&](Vector2 q) {
+                    return Color::Lerp(Color(1, 1, 1), Color::FromBytes(226, 226, 232), q.y / s);
+                });
             p.FillRoundedRect(14, 8, s - 28, 10, 5, Color(1, 1, 1, 0.6f));
         });
     if (name == "Tile")
-        return Stretchable(96, 26, [](Painter& p, float s) { p.FillRoundedRect(2, 2, s - 4, s - 4, 18, Color(1, 1, 1)); });
+        return Stretchable(
+            96, 26, [](Painter& p, float s) { p.FillRoundedRect(2, 2, s - 4, s - 4, 18, Color(1, 1, 1)); });
     if (name == "Frame")
-        return Stretchable(96, 26, [](Painter& p, float s) { p.StrokeRoundedRect(4, 4, s - 8, s - 8, 16, 6, Color(1, 1, 1)); });
+        return Stretchable(96, 26, [](Painter& p, float s) {
+            p.StrokeRoundedRect(4, 4, s - 8, s - 8, 16, 6, Color(1, 1, 1));
+        });
     if (name == "Bar")
         return Stretchable(64, 28, [](Painter& p, float s) {
             p.FillRoundedRect(1, 1, s - 2, s - 2, 28, Color::FromBytes(20, 22, 30, 230));
@@ -82,7 +89,9 @@ UiArt::Picture UiArt::Paint(std::string_view name) {
     if (name == "Badge")
         return Icon([](Sketch& s) {
             s.SetOutline(5, Color(1, 1, 1));
-            s.Circle({0, 0}, 4.0f, Fill::Linear(Color::FromBytes(255, 90, 80), Color::FromBytes(200, 30, 40), {0, 4}, {0, -4}));
+            s.Circle(
+                {0, 0}, 4.0f,
+                Fill::Linear(Color::FromBytes(255, 90, 80), Color::FromBytes(200, 30, 40), {0, 4}, {0, -4}));
         });
     if (name == "Star")
         return Icon([](Sketch& s) {
@@ -114,11 +123,16 @@ UiArt::Picture UiArt::Paint(std::string_view name) {
             }
             s.Ring({0, 0}, 2.4f, 1.8f, Fill(Color(1, 1, 1)));
         });
-    const float angle = name == "ArrowRight" ? 0.0f : name == "ArrowUp" ? 90.0f : name == "ArrowLeft" ? 180.0f : name == "ArrowDown" ? 270.0f : -1.0f;
+    const float angle = name == "ArrowRight"  ? 0.0f
+                        : name == "ArrowUp"   ? 90.0f
+                        : name == "ArrowLeft" ? 180.0f
+                        : name == "ArrowDown" ? 270.0f
+                                              : -1.0f;
     if (angle >= 0)
         return Icon([angle](Sketch& s) {
-            s.Polygon({Turn({4.6f, 0}, angle), Turn({-0.4f, 4.4f}, angle), Turn({-0.4f, 1.8f}, angle), Turn({-4.4f, 1.8f}, angle),
-                       Turn({-4.4f, -1.8f}, angle), Turn({-0.4f, -1.8f}, angle), Turn({-0.4f, -4.4f}, angle)},
+            s.Polygon({Turn({4.6f, 0}, angle), Turn({-0.4f, 4.4f}, angle), Turn({-0.4f, 1.8f}, angle),
+                       Turn({-4.4f, 1.8f}, angle), Turn({-4.4f, -1.8f}, angle), Turn({-0.4f, -1.8f}, angle),
+                       Turn({-0.4f, -4.4f}, angle)},
                       Fill(Color(1, 1, 1)));
         });
     return {};

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/Render/Image.h"
 #include "engine/Render/Sprite.h"
+
+#include <string_view>
 
 namespace Mirefold::Engine {
 

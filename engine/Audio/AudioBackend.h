@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/Audio/AudioClip.h"
+
+#include <cstdint>
 
 namespace Mirefold::Engine {
 

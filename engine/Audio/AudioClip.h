@@ -15,7 +15,9 @@ struct AudioClip {
     /// Whether the clip is meant to loop without a seam (music).
     bool loop = false;
 
-    float GetDuration() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+    float GetDuration() const {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f;
+    }
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -1,14 +1,14 @@
 #include "engine/Audio/AudioSystem.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/Audio/RecordingAudioBackend.h"
 #include "engine/Audio/SfxRecipe.h"
 #include "engine/Audio/Synth.h"
 #include "engine/Core/Log.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace Mirefold::Engine {
 
@@ -39,7 +39,8 @@ AudioClipPtr AudioSystem::LoadClip(std::string_view id) {
         _failed.emplace(id);
         return nullptr;
     }
-    auto clip = std::make_shared<AudioClip>(recipe.music ? Synth::Render(*recipe.music, id) : Synth::Render(*recipe.sfx, id));
+    auto clip = std::make_shared<AudioClip>(recipe.music ? Synth::Render(*recipe.music, id)
+                                                         : Synth::Render(*recipe.sfx, id));
     _clips.emplace(std::string(id), clip);
     return clip;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/Audio/AudioBackend.h"
+
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/Audio/AudioBackend.h"
 
 namespace Mirefold::Engine {
 
@@ -65,7 +65,9 @@ private:
         Voice main;
         std::vector<Voice> shots;
     };
-    float Effective(const Source& s, float scale) const { return s.muted ? 0.0f : s.volume * scale * _master; }
+    float Effective(const Source& s, float scale) const {
+        return s.muted ? 0.0f : s.volume * scale * _master;
+    }
     void Refresh(Source& s);
     Source* Find(SourceId id);
     const Source* Find(SourceId id) const;

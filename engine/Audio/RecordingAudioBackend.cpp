@@ -14,9 +14,13 @@ void RecordingAudioBackend::SetVolume(VoiceId voice, float volume) {
     if (auto it = _voices.find(voice); it != _voices.end()) it->second.volume = volume;
 }
 
-void RecordingAudioBackend::Stop(VoiceId voice) { _voices.erase(voice); }
+void RecordingAudioBackend::Stop(VoiceId voice) {
+    _voices.erase(voice);
+}
 
-bool RecordingAudioBackend::IsPlaying(VoiceId voice) const { return _voices.contains(voice); }
+bool RecordingAudioBackend::IsPlaying(VoiceId voice) const {
+    return _voices.contains(voice);
+}
 
 float RecordingAudioBackend::GetVolume(VoiceId voice) const {
     const auto it = _voices.find(voice);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Audio/AudioBackend.h"
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include "engine/Audio/AudioBackend.h"
 
 namespace Mirefold::Engine {
 

@@ -1,8 +1,8 @@
 #include "engine/Audio/SfxRecipe.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Core/Log.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Mirefold::Engine {
 namespace {

@@ -17,7 +17,7 @@ struct SynthVoice {
     Waveform wave = Waveform::Square;
     float attack = 0.0f;
     float sustain = 0.1f;
-    float punch = 0.0f;   // extra loudness at the start of the sustain, fading over it
+    float punch = 0.0f;  // extra loudness at the start of the sustain, fading over it
     float decay = 0.2f;
     float frequency = 440.0f;
     float minFrequency = 20.0f;  // the voice ends when its pitch slides below
@@ -27,14 +27,14 @@ struct SynthVoice {
     float vibratoSpeed = 0.0f;   // hertz
     float arpeggioTime = 0.0f;   // seconds; 0 = none
     float arpeggioMultiplier = 1.0f;
-    float duty = 0.5f;           // square waves
-    float dutySweep = 0.0f;      // per second
-    float noise = 0.0f;          // 0 = pure tone, 1 = pure noise
-    float lowPass = 0.0f;        // cut-off hertz; 0 = open
-    float lowPassSweep = 0.0f;   // octaves per second
-    float highPass = 0.0f;       // cut-off hertz; 0 = none
+    float duty = 0.5f;          // square waves
+    float dutySweep = 0.0f;     // per second
+    float noise = 0.0f;         // 0 = pure tone, 1 = pure noise
+    float lowPass = 0.0f;       // cut-off hertz; 0 = open
+    float lowPassSweep = 0.0f;  // octaves per second
+    float highPass = 0.0f;      // cut-off hertz; 0 = none
     float volume = 0.5f;
-    float delay = 0.0f;          // seconds after the effect starts
+    float delay = 0.0f;  // seconds after the effect starts
 };
 
 /// A sound effect: voices summed. Read from "content/SFX/<id>.json".

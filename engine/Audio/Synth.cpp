@@ -1,10 +1,10 @@
 #include "engine/Audio/Synth.h"
 
+#include "engine/Core/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-
-#include "engine/Core/Random.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -25,11 +25,13 @@ void RenderVoice(const SynthVoice& voice, std::vector<float>& out, std::size_t s
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / sr;
         float env;
-        if (t < voice.attack) env = t / voice.attack;
+        if (t < voice.attack)
+            env = t / voice.attack;
         else if (t < voice.attack + sustain) {
             const float s = sustain > 0 ? (t - voice.attack) / sustain : 1.0f;
             env = 1.0f + voice.punch * (1.0f - s);
-        } else env = voice.decay > 0 ? 1.0f - (t - voice.attack - sustain) / voice.decay : 0.0f;
+        } else
+            env = voice.decay > 0 ? 1.0f - (t - voice.attack - sustain) / voice.decay : 0.0f;
         env = std::max(env, 0.0f);
 
         float f = baseFrequency * std::exp2(voice.slide * t + 0.5f * voice.deltaSlide * t * t);
@@ -48,10 +50,18 @@ void RenderVoice(const SynthVoice& voice, std::vector<float>& out, std::size_t s
                 x = phase < duty ? 0.8f : -0.8f;
                 break;
             }
-            case Waveform::Sawtooth: x = 2.0f * phase - 1.0f; break;
-            case Waveform::Sine: x = std::sin(TwoPi * phase); break;
-            case Waveform::Triangle: x = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase; break;
-            case Waveform::Noise: x = held; break;
+            case Waveform::Sawtooth:
+                x = 2.0f * phase - 1.0f;
+                break;
+            case Waveform::Sine:
+                x = std::sin(TwoPi * phase);
+                break;
+            case Waveform::Triangle:
+                x = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+                break;
+            case Waveform::Noise:
+                x = held;
+                break;
         }
         if (voice.noise > 0) x = x * (1.0f - voice.noise) + random.Range(-1.0f, 1.0f) * voice.noise;
         if (voice.lowPass > 0) {
@@ -87,8 +97,10 @@ float Synth::NoteFrequency(std::string_view note) {
     if (letter < 'A' || letter > 'G') return 0;
     int semitone = offsets[letter - 'A'];
     std::size_t i = 1;
-    if (note[i] == '#') ++semitone, ++i;
-    else if (note[i] == 'b') --semitone, ++i;
+    if (note[i] == '#')
+        ++semitone, ++i;
+    else if (note[i] == 'b')
+        --semitone, ++i;
     if (i >= note.size() || note[i] < '0' || note[i] > '8' || i + 1 != note.size()) return 0;
     const int octave = note[i] - '0';
     const int midi = 12 * (octave + 1) + semitone;
@@ -100,7 +112,8 @@ AudioClip Synth::Render(const SfxRecipe& recipe, std::string_view id) {
     clip.id = std::string(id);
     clip.sampleRate = SampleRate;
     float length = 0;
-    for (const SynthVoice& v : recipe.voices) length = std::max(length, v.delay + v.attack + v.sustain + v.decay);
+    for (const SynthVoice& v : recipe.voices)
+        length = std::max(length, v.delay + v.attack + v.sustain + v.decay);
     clip.samples.assign(static_cast<std::size_t>(length * SampleRate) + 1, 0.0f);
     RandomStream random(recipe.seed);
     for (const SynthVoice& v : recipe.voices)
@@ -137,7 +150,8 @@ AudioClip Synth::Render(const MusicRecipe& recipe, std::string_view id) {
             const float sustain = std::max(0.0f, hold * stepSeconds - track.instrument.attack) *
                                   (track.instrument.sustain > 0 ? 1.0f : 0.0f);
             RenderVoice(track.instrument, clip.samples,
-                        static_cast<std::size_t>(step * stepSeconds * SampleRate), frequency, sustain, true, random);
+                        static_cast<std::size_t>(step * stepSeconds * SampleRate), frequency, sustain, true,
+                        random);
         }
     }
     SoftClip(clip.samples, recipe.volume);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/SfxRecipe.h"
+
+#include <string_view>
 
 namespace Mirefold::Engine {
 

@@ -1,27 +1,98 @@
 #pragma once
 
+#include "engine/Core/Vector.h"
+
 #include <array>
 #include <cstdint>
-
-#include "engine/Core/Vector.h"
 
 namespace Mirefold::Engine {
 
 /// The keys the game reads, independent of any platform library.
 enum class Key : std::uint8_t {
     Unknown,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Space, Enter, Escape, Backspace, Tab, Left, Right, Up, Down,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space,
+    Enter,
+    Escape,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
     Count
 };
 
 /// Buttons of a game controller (the standard layout; shoulders included).
 enum class GamepadButton : std::uint8_t {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DPadUp, DPadDown, DPadLeft, DPadRight,
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
     Count
 };
 
@@ -66,7 +137,9 @@ private:
     static constexpr std::size_t KeyCount = static_cast<std::size_t>(Key::Count);
     static constexpr std::size_t PadCount = static_cast<std::size_t>(GamepadButton::Count);
     template <std::size_t N>
-    static bool Bit(const std::array<bool, N>& a, std::size_t i) { return i < N && a[i]; }
+    static bool Bit(const std::array<bool, N>& a, std::size_t i) {
+        return i < N && a[i];
+    }
 
     Vector2 _pointer;
     bool _primaryDown = false, _primaryUp = false, _primaryHeld = false;

@@ -1,20 +1,20 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/Audio/AudioBackend.h"
 #include "engine/Input/InputState.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/DrawList.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Mirefold::Engine {
 
 /// How to start the platform.
 struct BackendOptions {
     bool headless = false;
-    int width = 1280;   // window size in screen points, or the headless output in pixels
+    int width = 1280;  // window size in screen points, or the headless output in pixels
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
@@ -27,7 +27,7 @@ struct BackendOptions {
 struct PlatformEvent {
     enum class Type { Quit, Pause, Resume, Resized };
     Type type = Type::Quit;
-    int width = 0;   // Resized: the new output size in pixels
+    int width = 0;  // Resized: the new output size in pixels
     int height = 0;
 };
 

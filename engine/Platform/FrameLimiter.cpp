@@ -6,7 +6,8 @@ namespace Mirefold::Engine {
 
 void FrameLimiter::SetTargetRate(double framesPerSecond) {
     _rate = framesPerSecond;
-    _period = framesPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond))
+    _period = framesPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(1.0 / framesPerSecond))
                                   : Clock::duration::zero();
     _started = false;
 }

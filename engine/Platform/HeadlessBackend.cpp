@@ -6,7 +6,9 @@
 namespace Mirefold::Engine {
 
 HeadlessBackend::HeadlessBackend(const BackendOptions& options)
-    : _width(std::max(options.width, 1)), _height(std::max(options.height, 1)), _dpiScale(options.headlessDpiScale) {}
+    : _width(std::max(options.width, 1)),
+      _height(std::max(options.height, 1)),
+      _dpiScale(options.headlessDpiScale) {}
 
 HeadlessBackend::~HeadlessBackend() = default;
 
@@ -14,7 +16,9 @@ std::unique_ptr<Backend> Backend::CreateHeadless(const BackendOptions& options) 
     return std::make_unique<HeadlessBackend>(options);
 }
 
-void HeadlessBackend::PollEvents(InputState& input, std::vector<PlatformEvent>&) { input.BeginFrame(); }
+void HeadlessBackend::PollEvents(InputState& input, std::vector<PlatformEvent>&) {
+    input.BeginFrame();
+}
 
 void HeadlessBackend::Render(const DrawList& list, const Camera& camera) {
     if (_screenshotPath.empty()) return;
@@ -28,6 +32,8 @@ void HeadlessBackend::Render(const DrawList& list, const Camera& camera) {
     if (_screenshotSaved) Log::Info("Screenshot written to " + path);
 }
 
-std::unique_ptr<AudioBackend> HeadlessBackend::CreateAudioBackend() { return std::make_unique<RecordingAudioBackend>(); }
+std::unique_ptr<AudioBackend> HeadlessBackend::CreateAudioBackend() {
+    return std::make_unique<RecordingAudioBackend>();
+}
 
 }  // namespace Mirefold::Engine

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/Platform/Backend.h"
 #include "engine/Render/Renderer.h"
+
+#include <memory>
 
 namespace Mirefold::Engine {
 

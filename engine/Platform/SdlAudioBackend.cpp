@@ -1,6 +1,8 @@
 // Backend file: sound through SDL_mixer.
 #include "engine/Platform/SdlAudioBackend.h"
 
+#include "engine/Core/Log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -9,8 +11,6 @@
 #include <map>
 #include <vector>
 
-#include "engine/Core/Log.h"
-
 namespace Mirefold::Engine {
 namespace {
 
@@ -18,7 +18,9 @@ constexpr int Channels = 48;
 
 class SdlAudioBackend final : public AudioBackend {
 public:
-    explicit SdlAudioBackend(bool dummy) : _dummy(dummy), _owner(Channels, 0) { Mix_AllocateChannels(Channels); }
+    explicit SdlAudioBackend(bool dummy) : _dummy(dummy), _owner(Channels, 0) {
+        Mix_AllocateChannels(Channels);
+    }
 
     ~SdlAudioBackend() override {
         Mix_HaltChannel(-1);
@@ -70,7 +72,9 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
-    static int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+    static int ToMixVolume(float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    }
 
     int ChannelOf(VoiceId voice) const {
         if (voice == 0) return -1;
@@ -98,11 +102,14 @@ private:
         const std::size_t frames = static_cast<std::size_t>(clip->samples.size() / ratio);
         c.pcm.resize(frames * static_cast<std::size_t>(channels));
         for (std::size_t i = 0; i < frames; ++i) {
-            const float s = clip->samples[std::min(clip->samples.size() - 1, static_cast<std::size_t>(i * ratio))];
+            const float s =
+                clip->samples[std::min(clip->samples.size() - 1, static_cast<std::size_t>(i * ratio))];
             const Sint16 v = static_cast<Sint16>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-            for (int ch = 0; ch < channels; ++ch) c.pcm[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)] = v;
+            for (int ch = 0; ch < channels; ++ch)
+                c.pcm[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)] = v;
         }
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * sizeof(Sint16)));
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
+                                    static_cast<Uint32>(c.pcm.size() * sizeof(Sint16)));
         if (!c.chunk) return nullptr;
         Mix_Chunk* chunk = c.chunk;
         _chunks.emplace(clip.get(), std::move(c));

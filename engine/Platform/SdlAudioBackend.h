@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/Audio/AudioBackend.h"
+
+#include <memory>
 
 namespace Mirefold::Engine {
 

@@ -1,9 +1,4 @@
 // Backend file: the window, its renderer and input through SDL2.
-#include <SDL.h>
-
-#include <algorithm>
-#include <map>
-
 #include "engine/Audio/RecordingAudioBackend.h"
 #include "engine/Core/Log.h"
 #include "engine/Platform/Backend.h"
@@ -11,30 +6,55 @@
 #include "engine/Platform/SdlAudioBackend.h"
 #include "engine/Platform/SdlRenderer.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
 namespace Mirefold::Engine {
 namespace {
 
 Key TranslateKey(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
-    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
-    if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
     switch (code) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;  // Android's back button too
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftCtrl;
-        case SDLK_RCTRL: return Key::RightCtrl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        default: return Key::Unknown;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;  // Android's back button too
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -149,12 +169,20 @@ private:
 
     void Handle(const SDL_Event& e, InputState& input, std::vector<PlatformEvent>& events) {
         switch (e.type) {
-            case SDL_QUIT: events.push_back({PlatformEvent::Type::Quit}); break;
-            case SDL_APP_WILLENTERBACKGROUND: events.push_back({PlatformEvent::Type::Pause}); break;
-            case SDL_APP_DIDENTERFOREGROUND: events.push_back({PlatformEvent::Type::Resume}); break;
+            case SDL_QUIT:
+                events.push_back({PlatformEvent::Type::Quit});
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                events.push_back({PlatformEvent::Type::Pause});
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                events.push_back({PlatformEvent::Type::Resume});
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.push_back({PlatformEvent::Type::Pause});
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.push_back({PlatformEvent::Type::Resume});
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    events.push_back({PlatformEvent::Type::Pause});
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    events.push_back({PlatformEvent::Type::Resume});
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     events.push_back({PlatformEvent::Type::Resized, GetWidth(), GetHeight()});
                 break;
@@ -162,24 +190,33 @@ private:
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
                 if (down && !e.key.repeat &&
-                    (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+                    (e.key.keysym.sym == SDLK_F11 ||
+                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                     SetFullscreen(!_fullscreen);
                 input.OnKey(TranslateKey(e.key.keysym.sym), down);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;  // touches come as fingers
-                if (e.type == SDL_MOUSEBUTTONDOWN) input.OnPointerDown(ToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                else input.OnPointerUp(ToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;  // touches come as fingers
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    input.OnPointerDown(
+                        ToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                else
+                    input.OnPointerUp(
+                        ToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.OnPointerMove(ToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.OnPointerMove(
+                        ToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                if (_primaryFinger >= 0 && e.tfinger.fingerId != _primaryFinger) break;  // only the first touch is primary
+                if (_primaryFinger >= 0 && e.tfinger.fingerId != _primaryFinger)
+                    break;  // only the first touch is primary
                 const Vector2 p{e.tfinger.x * GetWidth(), (1.0f - e.tfinger.y) * GetHeight()};
                 if (e.type == SDL_FINGERDOWN) {
                     _primaryFinger = e.tfinger.fingerId;
@@ -192,7 +229,9 @@ private:
                 }
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenController(e.cdevice.which);
+                break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 if (auto it = _controllers.find(e.cdevice.which); it != _controllers.end()) {
                     SDL_GameControllerClose(it->second);
@@ -202,10 +241,12 @@ private:
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 GamepadButton b;
-                if (TranslateButton(e.cbutton.button, b)) input.OnGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                if (TranslateButton(e.cbutton.button, b))
+                    input.OnGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -226,8 +267,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
         Log::Error(std::string("Cannot open a window (") + SDL_GetError() + "); running headless");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -235,7 +276,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
     }
     SDL_SetWindowMinimumSize(window, 480, 270);
     // The default (GPU) renderer where it starts, else the software one.
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    SDL_Renderer* sdl = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!sdl) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -251,7 +293,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
     impl->ownsRenderer = true;
     SDL_RendererInfo info{};
     impl->clipToOutput = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    return std::make_unique<SdlBackend>(window, std::make_unique<Renderer>(std::move(impl)), options.fullscreen);
+    return std::make_unique<SdlBackend>(window, std::make_unique<Renderer>(std::move(impl)),
+                                        options.fullscreen);
 }
 
 }  // namespace

@@ -1,23 +1,30 @@
 // Backend file: draws draw lists with SDL2's renderer.
 #include "engine/Platform/SdlRenderer.h"
 
+#include "engine/Core/Log.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/Core/Log.h"
 
 namespace Mirefold::Engine {
 namespace {
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
     auto byte = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
-    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
-            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b), byte(a.color.a, b.color.a)},
-            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+    return {
+        {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+        {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
+         byte(a.color.a, b.color.a)},
+        {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+         a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
 }
 
 /// Cuts a triangle to the output rectangle. SDL's software renderer maps textures wrongly on
@@ -29,15 +36,20 @@ int ClipTriangle(const SDL_Vertex (&in)[3], float width, float height, SDL_Verte
     for (int edge = 0; edge < 4; ++edge) {
         auto inside = [&](const SDL_Vertex& v) {
             switch (edge) {
-                case 0: return v.position.x >= 0;
-                case 1: return v.position.x <= width;
-                case 2: return v.position.y >= 0;
-                default: return v.position.y <= height;
+                case 0:
+                    return v.position.x >= 0;
+                case 1:
+                    return v.position.x <= width;
+                case 2:
+                    return v.position.y >= 0;
+                default:
+                    return v.position.y <= height;
             }
         };
         auto cross = [&](const SDL_Vertex& p, const SDL_Vertex& q) {
             const float bound = edge == 0 || edge == 2 ? 0.0f : (edge == 1 ? width : height);
-            const float pv = edge < 2 ? p.position.x : p.position.y, qv = edge < 2 ? q.position.x : q.position.y;
+            const float pv = edge < 2 ? p.position.x : p.position.y,
+                        qv = edge < 2 ? q.position.x : q.position.y;
             return Mix(p, q, (bound - pv) / (qv - pv));
         };
         int m = 0;
@@ -132,7 +144,9 @@ std::string Renderer::GetName() const {
     return info.name;
 }
 
-std::size_t Renderer::GetUploadedTextureCount() const { return _impl->uploads.size(); }
+std::size_t Renderer::GetUploadedTextureCount() const {
+    return _impl->uploads.size();
+}
 
 void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
     Impl& r = *_impl;
@@ -152,7 +166,8 @@ void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
     BlendMode batchBlend = BlendMode::Alpha;
     auto flush = [&] {
         if (r.indices.empty()) return;
-        const SDL_BlendMode mode = batchBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        const SDL_BlendMode mode =
+            batchBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         if (batchTexture) SDL_SetTextureBlendMode(batchTexture, mode);
         SDL_SetRenderDrawBlendMode(r.renderer, mode);
         SDL_RenderGeometry(r.renderer, batchTexture, r.vertices.data(), static_cast<int>(r.vertices.size()),
@@ -171,7 +186,8 @@ void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
             batchBlend = item.key.blend;
         }
         const bool world = item.key.space == DrawSpace::World;
-        const Color tint = item.key.lit ? Color(camera.ambient.r, camera.ambient.g, camera.ambient.b, 1) : Color::White();
+        const Color tint =
+            item.key.lit ? Color(camera.ambient.r, camera.ambient.g, camera.ambient.b, 1) : Color::White();
         const int base = static_cast<int>(r.vertices.size());
         bool behind = false;
         for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
@@ -181,7 +197,8 @@ void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
                 p = camera.WorldToScreenPoint(p);
                 if (p.z < camera.nearClip || p.z > camera.farClip) behind = true;
             }
-            r.vertices.push_back({{p.x, height - p.y}, ToSdl(item.key.lit ? v.color * tint : v.color), {v.uv.x, v.uv.y}});
+            r.vertices.push_back(
+                {{p.x, height - p.y}, ToSdl(item.key.lit ? v.color * tint : v.color), {v.uv.x, v.uv.y}});
         }
         if (behind) {  // nothing we draw straddles the camera; drop the whole item
             r.vertices.resize(base);
@@ -201,13 +218,15 @@ void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
                 r.indices.insert(r.indices.end(), t, t + 3);
                 continue;
             }
-            const SDL_Vertex tri[3] = {r.vertices[static_cast<std::size_t>(t[0])], r.vertices[static_cast<std::size_t>(t[1])],
+            const SDL_Vertex tri[3] = {r.vertices[static_cast<std::size_t>(t[0])],
+                                       r.vertices[static_cast<std::size_t>(t[1])],
                                        r.vertices[static_cast<std::size_t>(t[2])]};
             SDL_Vertex clipped[9];
             const int n = ClipTriangle(tri, static_cast<float>(camera.pixelWidth), height, clipped);
             const int first = static_cast<int>(r.vertices.size());
             r.vertices.insert(r.vertices.end(), clipped, clipped + n);
-            for (int k = 1; k + 1 < n; ++k) r.indices.insert(r.indices.end(), {first, first + k, first + k + 1});
+            for (int k = 1; k + 1 < n; ++k)
+                r.indices.insert(r.indices.end(), {first, first + k, first + k + 1});
         }
     }
     flush();

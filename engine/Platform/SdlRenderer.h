@@ -1,13 +1,13 @@
 #pragma once
 // Backend-private: only backend sources include this header (it brings in SDL).
 
+#include "engine/Render/Renderer.h"
+
 #include <SDL.h>
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/Render/Renderer.h"
 
 namespace Mirefold::Engine {
 

@@ -29,7 +29,8 @@ struct Camera {
     /// The viewport point of a world point; z is its depth in front of the camera (negative behind it).
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
-    /// The world point at `screen` (pixels, bottom-left origin) whose depth in front of the camera is `screen.z`.
+    /// The world point at `screen` (pixels, bottom-left origin) whose depth in front of the camera is
+    /// `screen.z`.
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     /// The world point under `screen` on the plane z = `planeZ` (the street is at 0).

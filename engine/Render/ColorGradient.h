@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Core/Color.h"
+
 #include <algorithm>
 #include <vector>
-
-#include "engine/Core/Color.h"
 
 namespace Mirefold::Engine {
 

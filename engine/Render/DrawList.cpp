@@ -50,7 +50,8 @@ Cells SpriteCells(const Sprite& sprite, Vector2 origin, Vector2 size, float bord
     }
 
     const SpriteBorder& b = sprite.border;
-    float l = b.left * borderScale, rt = b.right * borderScale, bt = b.bottom * borderScale, tp = b.top * borderScale;
+    float l = b.left * borderScale, rt = b.right * borderScale, bt = b.bottom * borderScale,
+          tp = b.top * borderScale;
     if (l + rt > size.x && l + rt > 0) {
         const float k = size.x / (l + rt);
         l *= k;
@@ -138,13 +139,15 @@ void DrawList::AddQuad(const DrawKey& key, const Texture& texture, const Vector3
     AddMesh(key, texture, v, quad);
 }
 
-void DrawList::AddSprite(const DrawKey& key, const Sprite& sprite, const Transform2D& world, const SpriteStyle& style) {
+void DrawList::AddSprite(const DrawKey& key, const Sprite& sprite, const Transform2D& world,
+                         const SpriteStyle& style) {
     if (!sprite.IsValid()) return;
     const Vector2 own = sprite.GetWorldSize();
     const Vector2 size = (style.size.x > 0 && style.size.y > 0) ? style.size : own;
     const Vector2 origin{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
     Cells cells = SpriteCells(sprite, origin, size, 1.0f / sprite.pixelsPerUnit);
-    const float limit = style.fillVertical ? origin.y + size.y * style.fillAmount : origin.x + size.x * style.fillAmount;
+    const float limit =
+        style.fillVertical ? origin.y + size.y * style.fillAmount : origin.x + size.x * style.fillAmount;
     const float fx = style.flipX ? -1.0f : 1.0f, fy = style.flipY ? -1.0f : 1.0f;
 
     BeginItem(key, sprite.texture);
@@ -163,7 +166,8 @@ void DrawList::AddScreenSprite(const DrawKey& key, const Sprite& sprite, const S
                                const SpriteStyle& style) {
     if (!sprite.IsValid()) return;
     Cells cells = SpriteCells(sprite, {rect.x, rect.y}, {rect.width, rect.height}, style.borderScale);
-    const float limit = style.fillVertical ? rect.y + rect.height * style.fillAmount : rect.x + rect.width * style.fillAmount;
+    const float limit =
+        style.fillVertical ? rect.y + rect.height * style.fillAmount : rect.x + rect.width * style.fillAmount;
     const float cx = rect.x + rect.width * 0.5f, cy = rect.y + rect.height * 0.5f;
     auto map = [&](float x, float y) {
         return Vector3{style.flipX ? 2 * cx - x : x, style.flipY ? 2 * cy - y : y, 0};
@@ -192,11 +196,12 @@ void DrawList::AddScreenRect(const DrawKey& key, const ScreenRect& rect, Color c
     AddQuad(screenKey, {}, corners, uvs, colors);
 }
 
-void DrawList::AddLine(const DrawKey& key, std::span<const Vector3> points, float width, const ColorGradient& gradient,
-                       const FloatCurve& widthCurve, const Texture& texture) {
+void DrawList::AddLine(const DrawKey& key, std::span<const Vector3> points, float width,
+                       const ColorGradient& gradient, const FloatCurve& widthCurve, const Texture& texture) {
     if (points.size() < 2) return;
     std::vector<float> along(points.size(), 0.0f);
-    for (std::size_t i = 1; i < points.size(); ++i) along[i] = along[i - 1] + (points[i] - points[i - 1]).Length();
+    for (std::size_t i = 1; i < points.size(); ++i)
+        along[i] = along[i - 1] + (points[i] - points[i - 1]).Length();
     const float total = along.back() > 0 ? along.back() : 1.0f;
 
     std::vector<DrawVertex> v;
@@ -204,7 +209,8 @@ void DrawList::AddLine(const DrawKey& key, std::span<const Vector3> points, floa
     v.reserve(points.size() * 2);
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Vector2 prev = (i > 0 ? points[i] - points[i - 1] : points[i + 1] - points[i]).XY();
-        const Vector2 next = (i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1]).XY();
+        const Vector2 next =
+            (i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1]).XY();
         auto unit = [](Vector2 d) {
             const float l = d.Length();
             return l > 1e-6f ? d / l : Vector2{1, 0};
@@ -227,7 +233,8 @@ void DrawList::AddLine(const DrawKey& key, std::span<const Vector3> points, floa
     AddMesh(key, texture, v, idx);
 }
 
-void DrawList::AddFan(const DrawKey& key, std::span<const Vector2> outline, const Transform2D& transform, Color color) {
+void DrawList::AddFan(const DrawKey& key, std::span<const Vector2> outline, const Transform2D& transform,
+                      Color color) {
     if (outline.size() < 3) return;
     Vector2 centre{0, 0};
     for (Vector2 p : outline) centre += p;
@@ -242,13 +249,13 @@ void DrawList::AddFan(const DrawKey& key, std::span<const Vector2> outline, cons
     AddMesh(key, {}, v, idx);
 }
 
-void DrawList::AddConvexPolygon(const DrawKey& key, std::span<const Vector2> points, const Transform2D& transform,
-                                Color color) {
+void DrawList::AddConvexPolygon(const DrawKey& key, std::span<const Vector2> points,
+                                const Transform2D& transform, Color color) {
     AddFan(key, points, transform, color);
 }
 
-void DrawList::AddEllipse(const DrawKey& key, Vector2 center, Vector2 radii, const Transform2D& transform, Color color,
-                          int segments) {
+void DrawList::AddEllipse(const DrawKey& key, Vector2 center, Vector2 radii, const Transform2D& transform,
+                          Color color, int segments) {
     _scratch.clear();
     segments = std::max(segments, 3);
     for (int i = 0; i < segments; ++i) {
@@ -258,8 +265,8 @@ void DrawList::AddEllipse(const DrawKey& key, Vector2 center, Vector2 radii, con
     AddFan(key, _scratch, transform, color);
 }
 
-void DrawList::AddCapsule(const DrawKey& key, Vector2 a, Vector2 b, float radius, const Transform2D& transform,
-                          Color color, int segmentsPerCap) {
+void DrawList::AddCapsule(const DrawKey& key, Vector2 a, Vector2 b, float radius,
+                          const Transform2D& transform, Color color, int segmentsPerCap) {
     _scratch.clear();
     const Vector2 d = b - a;
     const float base = d.Length() > 1e-6f ? std::atan2(d.y, d.x) : 0.0f;
@@ -275,8 +282,8 @@ void DrawList::AddCapsule(const DrawKey& key, Vector2 a, Vector2 b, float radius
     AddFan(key, _scratch, transform, color);
 }
 
-void DrawList::AddRoundedRect(const DrawKey& key, Vector2 min, Vector2 max, float radius, const Transform2D& transform,
-                              Color color, int segmentsPerCorner) {
+void DrawList::AddRoundedRect(const DrawKey& key, Vector2 min, Vector2 max, float radius,
+                              const Transform2D& transform, Color color, int segmentsPerCorner) {
     _scratch.clear();
     radius = std::clamp(radius, 0.0f, 0.5f * std::min(max.x - min.x, max.y - min.y));
     const Vector2 centres[4] = {{max.x - radius, min.y + radius},
@@ -301,7 +308,8 @@ std::vector<std::uint32_t> DrawList::GetDrawOrder() const {
         if (a.key.space != b.key.space) return a.key.space == DrawSpace::World;
         if (a.key.sortingLayer != b.key.sortingLayer) return a.key.sortingLayer < b.key.sortingLayer;
         if (a.key.sortingOrder != b.key.sortingOrder) return a.key.sortingOrder < b.key.sortingOrder;
-        if (a.key.space == DrawSpace::World && a.depth != b.depth) return a.depth > b.depth;  // farthest first
+        if (a.key.space == DrawSpace::World && a.depth != b.depth)
+            return a.depth > b.depth;  // farthest first
         return a.sequence < b.sequence;
     });
     return order;

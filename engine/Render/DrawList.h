@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <vector>
-
 #include "engine/Core/Color.h"
 #include "engine/Core/Vector.h"
 #include "engine/Render/ColorGradient.h"
 #include "engine/Render/Sprite.h"
 #include "engine/Render/Texture.h"
 #include "engine/Render/Transform2D.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace Mirefold::Engine {
 
@@ -87,11 +87,12 @@ public:
     void AddMesh(const DrawKey& key, const Texture& texture, std::span<const DrawVertex> vertices,
                  std::span<const std::uint32_t> indices);
     /// Four corners in order bottom-left, bottom-right, top-right, top-left.
-    void AddQuad(const DrawKey& key, const Texture& texture, const Vector3 (&corners)[4], const Vector2 (&uvs)[4],
-                 const Color (&colors)[4]);
+    void AddQuad(const DrawKey& key, const Texture& texture, const Vector3 (&corners)[4],
+                 const Vector2 (&uvs)[4], const Color (&colors)[4]);
 
     /// A sprite hung from its pivot at `world` (world units: its size is its pixels ÷ pixels per unit).
-    void AddSprite(const DrawKey& key, const Sprite& sprite, const Transform2D& world, const SpriteStyle& style = {});
+    void AddSprite(const DrawKey& key, const Sprite& sprite, const Transform2D& world,
+                   const SpriteStyle& style = {});
     /// A sprite filling a screen rectangle (pixels), nine-sliced when it has a border.
     void AddScreenSprite(const DrawKey& key, const Sprite& sprite, const ScreenRect& rect,
                          const SpriteStyle& style = {});
@@ -100,18 +101,19 @@ public:
 
     /// A polyline of `width` (world units) tinted along its length by `gradient`, `widthCurve`
     /// scaling the width along its length. Fewer than 2 points draw nothing.
-    void AddLine(const DrawKey& key, std::span<const Vector3> points, float width, const ColorGradient& gradient,
-                 const FloatCurve& widthCurve = {}, const Texture& texture = {});
+    void AddLine(const DrawKey& key, std::span<const Vector3> points, float width,
+                 const ColorGradient& gradient, const FloatCurve& widthCurve = {},
+                 const Texture& texture = {});
 
     /// Flat shapes in the local space of `transform` (units of the space: world units or pixels).
     void AddConvexPolygon(const DrawKey& key, std::span<const Vector2> points, const Transform2D& transform,
                           Color color);
-    void AddEllipse(const DrawKey& key, Vector2 center, Vector2 radii, const Transform2D& transform, Color color,
-                    int segments = 32);
+    void AddEllipse(const DrawKey& key, Vector2 center, Vector2 radii, const Transform2D& transform,
+                    Color color, int segments = 32);
     void AddCapsule(const DrawKey& key, Vector2 a, Vector2 b, float radius, const Transform2D& transform,
                     Color color, int segmentsPerCap = 12);
-    void AddRoundedRect(const DrawKey& key, Vector2 min, Vector2 max, float radius, const Transform2D& transform,
-                        Color color, int segmentsPerCorner = 6);
+    void AddRoundedRect(const DrawKey& key, Vector2 min, Vector2 max, float radius,
+                        const Transform2D& transform, Color color, int segmentsPerCorner = 6);
 
     const std::vector<DrawItem>& GetItems() const { return _items; }
     const std::vector<DrawVertex>& GetVertices() const { return _vertices; }
@@ -123,7 +125,8 @@ private:
     void BeginItem(const DrawKey& key, const Texture& texture);
     void PushQuad(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const DrawVertex& d);
     void EndItem();
-    void AddFan(const DrawKey& key, std::span<const Vector2> outline, const Transform2D& transform, Color color);
+    void AddFan(const DrawKey& key, std::span<const Vector2> outline, const Transform2D& transform,
+                Color color);
 
     std::vector<DrawItem> _items;
     std::vector<DrawVertex> _vertices;

@@ -6,12 +6,15 @@
 namespace Mirefold::Engine {
 namespace {
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
 Image::Image(int width, int height, Color fill)
-    : _width(std::max(width, 0)), _height(std::max(height, 0)),
+    : _width(std::max(width, 0)),
+      _height(std::max(height, 0)),
       _pixels(static_cast<std::size_t>(_width) * _height * 4) {
     const std::uint8_t c[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     for (std::size_t i = 0; i < _pixels.size(); i += 4) std::copy(c, c + 4, _pixels.begin() + i);
@@ -55,7 +58,8 @@ void Image::DrawScaled(const Image& source, int x, int y, int width, int height)
     if (source.IsEmpty() || width <= 0 || height <= 0) return;
     for (int dy = 0; dy < height; ++dy)
         for (int dx = 0; dx < width; ++dx)
-            BlendPixel(x + dx, y + dy, source.GetPixel(dx * source._width / width, dy * source._height / height));
+            BlendPixel(x + dx, y + dy,
+                       source.GetPixel(dx * source._width / width, dy * source._height / height));
 }
 
 }  // namespace Mirefold::Engine

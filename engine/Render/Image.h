@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Core/Color.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/Core/Color.h"
 
 namespace Mirefold::Engine {
 

@@ -15,8 +15,8 @@ bool Image::TrySavePng(const std::string& path) const {
         Log::Error("Cannot save an empty picture to " + path);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(GetData()), _width,
-                                                              _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(GetData()), _width, _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error(std::string("Cannot wrap a picture for saving: ") + SDL_GetError());
         return false;

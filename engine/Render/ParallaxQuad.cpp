@@ -4,8 +4,8 @@
 
 namespace Mirefold::Engine {
 
-void ParallaxQuad::Submit(DrawList& list, const DrawKey& key, const Transform2D& world, const ShaderGlobals& globals,
-                          Color tint) const {
+void ParallaxQuad::Submit(DrawList& list, const DrawKey& key, const Transform2D& world,
+                          const ShaderGlobals& globals, Color tint) const {
     if (!texture.IsValid() || scale <= 0) return;
     const Vector2 size = GetWorldSize();
     const ShaderVector camera = globals.GetVector("_CameraPosition");
@@ -30,8 +30,8 @@ void ParallaxQuad::Submit(DrawList& list, const DrawKey& key, const Transform2D&
         const float frac = u - std::floor(u);
         const float pieceU = std::min(1.0f - frac, (right - x) / unitsPerRepeat);
         const float x1 = x + pieceU * unitsPerRepeat;
-        const Vector3 corners[4] = {world.Apply({x, bottom}), world.Apply({x1, bottom}), world.Apply({x1, top}),
-                                    world.Apply({x, top})};
+        const Vector3 corners[4] = {world.Apply({x, bottom}), world.Apply({x1, bottom}),
+                                    world.Apply({x1, top}), world.Apply({x, top})};
         const Vector2 uvs[4] = {{frac, 1}, {frac + pieceU, 1}, {frac + pieceU, 0}, {frac, 0}};
         const Color colors[4] = {color, color, color, color};
         list.AddQuad(key, texture, corners, uvs, colors);

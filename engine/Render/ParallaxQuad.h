@@ -10,10 +10,11 @@ namespace Mirefold::Engine {
 /// "_Parallax", "_Scale", "_Height", "_Alpha"), drawn on the CPU: the texture repeats across the
 /// quad and slides by how far "_CameraPosition" moved from "_CameraStartPosition".
 struct ParallaxQuad {
-    Texture texture;      // _BaseMap
-    Vector3 offset;       // _Offset: texture offset in repeats (x) and quad heights (y)
-    bool parallax = true; // _Parallax
-    float parallaxStrength = 0.5f;  // _ParallaxStrength: world units the picture slides per unit of camera travel
+    Texture texture;       // _BaseMap
+    Vector3 offset;        // _Offset: texture offset in repeats (x) and quad heights (y)
+    bool parallax = true;  // _Parallax
+    float parallaxStrength =
+        0.5f;             // _ParallaxStrength: world units the picture slides per unit of camera travel
     float scale = 1.0f;   // _Scale: repeats of the texture across the quad
     float height = 1.0f;  // _Height: the fraction of the quad's height the texture fills, from the bottom
     float alpha = 1.0f;   // _Alpha

@@ -27,8 +27,9 @@ const Texture& DotTexture() {
 
 ParticleSystem::ParticleSystem(ParticleSettings settings, std::uint64_t seed)
     : _settings(std::move(settings)), _random(seed) {
-    std::sort(_settings.bursts.begin(), _settings.bursts.end(),
-              [](const ParticleSettings::Burst& a, const ParticleSettings::Burst& b) { return a.time < b.time; });
+    std::sort(
+        _settings.bursts.begin(), _settings.bursts.end(),
+        [](const ParticleSettings::Burst& a, const ParticleSettings::Burst& b) { return a.time < b.time; });
 }
 
 void ParticleSystem::Play() {
@@ -86,7 +87,8 @@ void ParticleSystem::Step(float dt) {
         const float from = _time;
         _time += dt;
         while (_nextBurst < _settings.bursts.size() && _settings.bursts[_nextBurst].time <= _time) {
-            if (_settings.bursts[_nextBurst].time >= from || from == 0) Emit(_settings.bursts[_nextBurst].count);
+            if (_settings.bursts[_nextBurst].time >= from || from == 0)
+                Emit(_settings.bursts[_nextBurst].count);
             ++_nextBurst;
         }
         _emitDebt += _settings.rateOverTime * dt;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <vector>
-
 #include "engine/Core/Random.h"
 #include "engine/Render/ColorGradient.h"
 #include "engine/Render/DrawList.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace Mirefold::Engine {
 
@@ -35,9 +35,9 @@ struct ParticleSettings {
     float sizeMin = 0.1f, sizeMax = 0.2f;  // world units
     FloatCurve sizeOverLife;
     Color startColor = Color::White();
-    ColorGradient colorOverLife;  // multiplies the start colour
+    ColorGradient colorOverLife;                       // multiplies the start colour
     float rotationSpeedMin = 0, rotationSpeedMax = 0;  // degrees per second
-    bool alignToVelocity = false;  // stretch along the motion (sparks)
+    bool alignToVelocity = false;                      // stretch along the motion (sparks)
 
     Sprite sprite;  // none = a soft round dot
     BlendMode blend = BlendMode::Alpha;
@@ -93,7 +93,7 @@ private:
     std::vector<Particle> _particles;
     Vector3 _position;
     float _time = 0;
-    float _emitDebt = 0;       // fractional particles owed by the rate
+    float _emitDebt = 0;  // fractional particles owed by the rate
     std::size_t _nextBurst = 0;
     bool _emitting = false;
     bool _stopPending = false;  // a stopped notice is owed once the particles are gone

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
-#include <string>
-
 #include "engine/Render/Camera.h"
 #include "engine/Render/DrawList.h"
 #include "engine/Render/Image.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
 
 namespace Mirefold::Engine {
 

@@ -39,9 +39,15 @@ Texture Texture::Lazy(int width, int height, std::function<Image()> generate) {
     return t;
 }
 
-int Texture::GetWidth() const { return _data ? _data->width : 0; }
-int Texture::GetHeight() const { return _data ? _data->height : 0; }
-std::uint64_t Texture::GetId() const { return _data ? _data->id : 0; }
+int Texture::GetWidth() const {
+    return _data ? _data->width : 0;
+}
+int Texture::GetHeight() const {
+    return _data ? _data->height : 0;
+}
+std::uint64_t Texture::GetId() const {
+    return _data ? _data->id : 0;
+}
 
 const Image& Texture::GetImage() const {
     static const Image empty;
@@ -60,6 +66,8 @@ const Image& Texture::GetImage() const {
     return _data->image;
 }
 
-bool Texture::IsGenerated() const { return _data && !_data->generate; }
+bool Texture::IsGenerated() const {
+    return _data && !_data->generate;
+}
 
 }  // namespace Mirefold::Engine

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Render/Image.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-#include "engine/Render/Image.h"
 
 namespace Mirefold::Engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/Render/ColorGradient.h"
 #include "engine/Render/DrawList.h"
+
+#include <vector>
 
 namespace Mirefold::Engine {
 

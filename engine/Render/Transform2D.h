@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cmath>
-
 #include "engine/Core/Vector.h"
+
+#include <cmath>
 
 namespace Mirefold::Engine {
 
@@ -26,8 +26,13 @@ struct Transform2D {
     Vector3 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, z}; }
     /// This transform after `local` (parent * child).
     Transform2D operator*(const Transform2D& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty, z + o.z};
+        return {a * o.a + c * o.b,
+                b * o.a + d * o.b,
+                a * o.c + c * o.d,
+                b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx,
+                b * o.tx + d * o.ty + ty,
+                z + o.z};
     }
 };
 

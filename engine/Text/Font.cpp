@@ -1,13 +1,13 @@
 // Backend file: text through SDL2_ttf.
 #include "engine/Text/Font.h"
 
+#include "engine/Core/Log.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstring>
 #include <filesystem>
-
-#include "engine/Core/Log.h"
 
 namespace Mirefold::Engine {
 
@@ -20,7 +20,8 @@ struct Font::Impl {
 
 std::unique_ptr<Font> Font::Open(const std::string& path, int pixelSize) {
     if (!std::filesystem::exists(path)) {
-        Log::Error("Font file not found: " + path + " (the default faces come with the package fonts-dejavu-core)");
+        Log::Error("Font file not found: " + path +
+                   " (the default faces come with the package fonts-dejavu-core)");
         return nullptr;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -37,13 +38,17 @@ std::unique_ptr<Font> Font::Open(const std::string& path, int pixelSize) {
     return std::unique_ptr<Font>(new Font(std::move(impl), path, pixelSize));
 }
 
-std::unique_ptr<Font> Font::OpenDefault(int pixelSize, bool bold) { return Open(bold ? BoldPath : RegularPath, pixelSize); }
+std::unique_ptr<Font> Font::OpenDefault(int pixelSize, bool bold) {
+    return Open(bold ? BoldPath : RegularPath, pixelSize);
+}
 
 Font::Font(std::unique_ptr<Impl> impl, std::string path, int pixelSize)
     : _impl(std::move(impl)), _path(std::move(path)), _pixelSize(pixelSize) {}
 Font::~Font() = default;
 
-int Font::GetLineHeight() const { return TTF_FontLineSkip(_impl->font); }
+int Font::GetLineHeight() const {
+    return TTF_FontLineSkip(_impl->font);
+}
 
 void Font::Measure(std::string_view text, int& width, int& height) const {
     width = height = 0;
@@ -57,7 +62,8 @@ Image Font::Render(std::string_view text, int wrapWidth, int outline) const {
     TTF_SetFontOutline(_impl->font, outline);
     const SDL_Color white{255, 255, 255, 255};
     // The wrapped form also breaks lines at '\n'; a zero width means "only at '\n'".
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(_impl->font, s.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(_impl->font, s.c_str(), white,
+                                                           static_cast<Uint32>(std::max(wrapWidth, 0)));
     TTF_SetFontOutline(_impl->font, 0);
     if (!rendered) {
         Log::Error(std::string("Cannot render text: ") + TTF_GetError());

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Render/Image.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "engine/Render/Image.h"
 
 namespace Mirefold::Engine {
 

@@ -23,8 +23,8 @@ const TextBlock& TextCache::Get(const Font& font, std::string_view text, int wra
     return it->second.block;
 }
 
-void TextCache::Draw(DrawList& list, const DrawKey& key, const Font& font, std::string_view text, Vector2 anchor,
-                     const TextStyle& style, int wrapWidth, int outlineWidth) {
+void TextCache::Draw(DrawList& list, const DrawKey& key, const Font& font, std::string_view text,
+                     Vector2 anchor, const TextStyle& style, int wrapWidth, int outlineWidth) {
     if (text.empty()) return;
     const TextBlock& block = Get(font, text, wrapWidth, outlineWidth);
     if (block.width <= 0) return;
@@ -39,9 +39,10 @@ void TextCache::Draw(DrawList& list, const DrawKey& key, const Font& font, std::
         const float o = block.outlineWidth * style.scale;
         SpriteStyle outlineStyle;
         outlineStyle.color = style.outlineColor;
-        list.AddScreenSprite(key, Sprite::FromTexture(block.outline),
-                             {x - o, y - o, block.outline.GetWidth() * style.scale, block.outline.GetHeight() * style.scale},
-                             outlineStyle);
+        list.AddScreenSprite(
+            key, Sprite::FromTexture(block.outline),
+            {x - o, y - o, block.outline.GetWidth() * style.scale, block.outline.GetHeight() * style.scale},
+            outlineStyle);
     }
     SpriteStyle glyphStyle;
     glyphStyle.color = style.color;
@@ -50,7 +51,9 @@ void TextCache::Draw(DrawList& list, const DrawKey& key, const Font& font, std::
 
 void TextCache::Trim(int maxIdleFrames) {
     ++_frame;
-    std::erase_if(_entries, [&](const auto& kv) { return _frame - kv.second.lastUsed > static_cast<std::uint64_t>(maxIdleFrames); });
+    std::erase_if(_entries, [&](const auto& kv) {
+        return _frame - kv.second.lastUsed > static_cast<std::uint64_t>(maxIdleFrames);
+    });
 }
 
 }  // namespace Mirefold::Engine

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/Render/DrawList.h"
+#include "engine/Text/Font.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
-
-#include "engine/Render/DrawList.h"
-#include "engine/Text/Font.h"
 
 namespace Mirefold::Engine {
 

@@ -1,8 +1,7 @@
+#include "engine/Art/BackgroundScene.h"
 #include "engine/Art/BackgroundTheme.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/Art/BackgroundScene.h"
 
 using namespace Mirefold::Engine;
 
@@ -13,7 +12,8 @@ TEST(BackgroundTheme, ThereAreEightThemesAndIndicesWrap) {
         const BackgroundTheme& t = BackgroundTheme::Get(i);
         EXPECT_EQ(t.index, i);
         EXPECT_EQ(t.layers.size(), static_cast<std::size_t>(BackgroundTheme::LayerCount));
-        for (std::size_t k = 1; k < t.layers.size(); ++k) EXPECT_LT(t.layers[k].z, t.layers[k - 1].z) << "far to near";
+        for (std::size_t k = 1; k < t.layers.size(); ++k)
+            EXPECT_LT(t.layers[k].z, t.layers[k - 1].z) << "far to near";
     }
     EXPECT_NE(BackgroundTheme::Get(0).fogColor, BackgroundTheme::Get(1).fogColor);
 }
@@ -38,5 +38,6 @@ TEST(BackgroundScene, SubmitsBehindTheFightAndTakesTheThemeColours) {
     DrawList list;
     scene.Submit(list, camera, ShaderGlobals(), 1.0f);
     ASSERT_FALSE(list.GetItems().empty());
-    for (const DrawItem& item : list.GetItems()) EXPECT_EQ(item.key.sortingLayer, BackgroundScene::SortingLayer);
+    for (const DrawItem& item : list.GetItems())
+        EXPECT_EQ(item.key.sortingLayer, BackgroundScene::SortingLayer);
 }

@@ -1,8 +1,7 @@
 #include "engine/Art/SpriteFactory.h"
+#include "engine/Core/Log.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/Core/Log.h"
 
 using namespace Mirefold::Engine;
 
@@ -17,7 +16,8 @@ int Coverage(const Image& image) {
 }
 
 bool IsPlaceholder(const Image& image) {
-    return image.GetWidth() == 64 && image.GetPixel(0, 0) == Color(1, 0, 1, 1) && image.GetPixel(8, 0) == Color::Black();
+    return image.GetWidth() == 64 && image.GetPixel(0, 0) == Color(1, 0, 1, 1) &&
+           image.GetPixel(8, 0) == Color::Black();
 }
 
 }  // namespace
@@ -35,21 +35,25 @@ TEST_P(SpriteFactoryPaths, EveryPictureFamilyAnswersWithAPaintedPicture) {
     EXPECT_GT(Coverage(image), image.GetWidth() * image.GetHeight() / 50) << "almost nothing painted";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllFamilies, SpriteFactoryPaths,
-    ::testing::Values("Items/ITEM_WEAPON_COMMON_0", "Items/ITEM_WEAPON_ARTIFACT_13", "Items/ITEM_WEAPON_EPIC_6_Alt",
-                      "Items/ITEM_HAT_EPIC_2", "Items/ITEM_ACCESSORY_LEGENDARY_3", "Items/ITEM_CAPE_RARE_0",
-                      "ItemIcons/ITEM_WEAPON_MYTHIC_4", "ItemIcons/ITEM_CAPE_UNCOMMON_1", "Reward/Bg/ITEM",
-                      "Reward/Bg/CURRENCY_GOLD", "Reward/Glow/FEATURE", "Reward/Icon/CURRENCY_GEM",
-                      "Reward/Icon/CURRENCY_ENERGY", "Reward/Icon/SPECIAL_NOAD", "Reward/Icon/FEATURE_TALENTS",
-                      "Reward/Icon/ITEM_HAT_RARE_1", "Packs/StarterPack", "Packs/GemPack2", "Skill/Fireball",
-                      "Skill/SomethingNew", "Stat/Icon/CritChance", "Stat/Icon/RecoveryDuration", "UI/Panel",
-                      "UI/ArrowLeft", "UI/Badge", "Background/0/Sky", "Background/7/Layer2", "Background/3/Wagon"));
+INSTANTIATE_TEST_SUITE_P(AllFamilies, SpriteFactoryPaths,
+                         ::testing::Values("Items/ITEM_WEAPON_COMMON_0", "Items/ITEM_WEAPON_ARTIFACT_13",
+                                           "Items/ITEM_WEAPON_EPIC_6_Alt", "Items/ITEM_HAT_EPIC_2",
+                                           "Items/ITEM_ACCESSORY_LEGENDARY_3", "Items/ITEM_CAPE_RARE_0",
+                                           "ItemIcons/ITEM_WEAPON_MYTHIC_4", "ItemIcons/ITEM_CAPE_UNCOMMON_1",
+                                           "Reward/Bg/ITEM", "Reward/Bg/CURRENCY_GOLD", "Reward/Glow/FEATURE",
+                                           "Reward/Icon/CURRENCY_GEM", "Reward/Icon/CURRENCY_ENERGY",
+                                           "Reward/Icon/SPECIAL_NOAD", "Reward/Icon/FEATURE_TALENTS",
+                                           "Reward/Icon/ITEM_HAT_RARE_1", "Packs/StarterPack",
+                                           "Packs/GemPack2", "Skill/Fireball", "Skill/SomethingNew",
+                                           "Stat/Icon/CritChance", "Stat/Icon/RecoveryDuration", "UI/Panel",
+                                           "UI/ArrowLeft", "UI/Badge", "Background/0/Sky",
+                                           "Background/7/Layer2", "Background/3/Wagon"));
 
 TEST(SpriteFactory, AnUnknownPathGivesTheCheckerAndOneErrorPerPath) {
     LogCapture log;
     SpriteFactory factory;
-    for (const char* path : {"Items/NOT_AN_ITEM", "Stat/Icon/Luck", "Background/9/Sky", "Nowhere", "Items/NOT_AN_ITEM"}) {
+    for (const char* path :
+         {"Items/NOT_AN_ITEM", "Stat/Icon/Luck", "Background/9/Sky", "Nowhere", "Items/NOT_AN_ITEM"}) {
         const Sprite s = factory.Get(path);
         EXPECT_TRUE(IsPlaceholder(s.texture.GetImage())) << path;
     }
@@ -94,6 +98,7 @@ TEST(ItemArtId, ParsesTheGameItemIds) {
     EXPECT_EQ(id->slot, ItemArtId::Slot::Accessory);
     EXPECT_EQ(id->rarity, 4);
     EXPECT_EQ(id->index, 12);
-    for (const char* bad : {"ITEM_WEAPON_COMMON_", "ITEM_SHOE_COMMON_1", "ITEM_HAT_SHINY_1", "ITEM_HAT_RARE_1x", "CURRENCY_GOLD"})
+    for (const char* bad : {"ITEM_WEAPON_COMMON_", "ITEM_SHOE_COMMON_1", "ITEM_HAT_SHINY_1",
+                            "ITEM_HAT_RARE_1x", "CURRENCY_GOLD"})
         EXPECT_FALSE(ItemArtId::Parse(bad).has_value()) << bad;
 }

@@ -1,9 +1,8 @@
 #include "engine/Audio/AudioSystem.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/Audio/RecordingAudioBackend.h"
 #include "engine/Core/Log.h"
+
+#include <gtest/gtest.h>
 
 using namespace Mirefold::Engine;
 

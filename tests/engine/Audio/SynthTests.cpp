@@ -1,4 +1,5 @@
 #include "engine/Audio/Synth.h"
+#include "engine/Core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "engine/Core/Log.h"
 
 using namespace Mirefold::Engine;
 
@@ -91,16 +90,18 @@ TEST_P(GameSounds, EverySoundOfTheGameHasARecipeThatIsHeard) {
     LogCapture log;
     const AudioRecipe recipe = ParseFile(GetParam());
     ASSERT_TRUE(recipe.IsValid()) << GetParam();
-    const AudioClip clip = recipe.music ? Synth::Render(*recipe.music, GetParam()) : Synth::Render(*recipe.sfx, GetParam());
+    const AudioClip clip =
+        recipe.music ? Synth::Render(*recipe.music, GetParam()) : Synth::Render(*recipe.sfx, GetParam());
     EXPECT_GT(Peak(clip), 0.1f);
     EXPECT_LE(Peak(clip), 1.0f);
     EXPECT_TRUE(log.GetErrors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Content, GameSounds,
-    ::testing::Values("ButtonPress", "PopupOpen", "RewardPopup", "RewardAppear", "TalentHighlight", "TalentSelect", "Revive",
-                      "GameStarted", "UnarmedSwish", "GunFire", "WeaponSwish", "UnarmedHit", "GunHit", "WeaponHit",
-                      "PlayerHit", "PlayerDeath", "EnemyDeath", "BossLand", "PortalStaggered", "RuneHitProjectile",
-                      "RuneHitExplosion", "GameplayWin", "GameplayLose", "Skill", "SkillExplosion", "MenuMusic",
-                      "GameplayMusic"));
+INSTANTIATE_TEST_SUITE_P(Content, GameSounds,
+                         ::testing::Values("ButtonPress", "PopupOpen", "RewardPopup", "RewardAppear",
+                                           "TalentHighlight", "TalentSelect", "Revive", "GameStarted",
+                                           "UnarmedSwish", "GunFire", "WeaponSwish", "UnarmedHit", "GunHit",
+                                           "WeaponHit", "PlayerHit", "PlayerDeath", "EnemyDeath", "BossLand",
+                                           "PortalStaggered", "RuneHitProjectile", "RuneHitExplosion",
+                                           "GameplayWin", "GameplayLose", "Skill", "SkillExplosion",
+                                           "MenuMusic", "GameplayMusic"));

@@ -1,10 +1,9 @@
+#include "engine/Audio/RecordingAudioBackend.h"
 #include "engine/Platform/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "engine/Audio/RecordingAudioBackend.h"
 
 using namespace Mirefold::Engine;
 

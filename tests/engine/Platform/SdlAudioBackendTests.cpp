@@ -1,8 +1,7 @@
+#include "engine/Audio/Synth.h"
 #include "engine/Platform/SdlAudioBackend.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/Audio/Synth.h"
 
 using namespace Mirefold::Engine;
 

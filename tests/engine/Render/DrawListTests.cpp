@@ -6,7 +6,9 @@ using namespace Mirefold::Engine;
 
 namespace {
 
-Sprite WhiteSprite(int w = 100, int h = 100) { return Sprite::FromTexture(Texture::FromImage(Image(w, h, Color::White()))); }
+Sprite WhiteSprite(int w = 100, int h = 100) {
+    return Sprite::FromTexture(Texture::FromImage(Image(w, h, Color::White())));
+}
 
 std::vector<std::uint32_t> Sequences(const DrawList& list) {
     std::vector<std::uint32_t> out;
@@ -19,12 +21,12 @@ std::vector<std::uint32_t> Sequences(const DrawList& list) {
 TEST(DrawList, ItemsSortByLayerThenOrderThenFarthestThenSubmission) {
     DrawList list;
     const Sprite s = WhiteSprite();
-    list.AddSprite(DrawKey::World(1, 0), s, Transform2D::Translation({0, 0, 0}));   // 0
-    list.AddSprite(DrawKey::World(0, 5), s, Transform2D::Translation({0, 0, 0}));   // 1
-    list.AddSprite(DrawKey::World(0, 2), s, Transform2D::Translation({0, 0, 0}));   // 2
-    list.AddSprite(DrawKey::World(0, 2), s, Transform2D::Translation({0, 0, 5}));   // 3: farther, first
+    list.AddSprite(DrawKey::World(1, 0), s, Transform2D::Translation({0, 0, 0}));  // 0
+    list.AddSprite(DrawKey::World(0, 5), s, Transform2D::Translation({0, 0, 0}));  // 1
+    list.AddSprite(DrawKey::World(0, 2), s, Transform2D::Translation({0, 0, 0}));  // 2
+    list.AddSprite(DrawKey::World(0, 2), s, Transform2D::Translation({0, 0, 5}));  // 3: farther, first
     list.AddScreenRect(DrawKey::Screen(-10, 0), {0, 0, 10, 10}, Color::White());   // 4: screen after world
-    list.AddSprite(DrawKey::World(0, 2), s, Transform2D::Translation({0, 0, 0}));   // 5
+    list.AddSprite(DrawKey::World(0, 2), s, Transform2D::Translation({0, 0, 0}));  // 5
     EXPECT_EQ(Sequences(list), (std::vector<std::uint32_t>{3, 2, 5, 1, 0, 4}));
 }
 

@@ -16,7 +16,9 @@ Camera MakeCamera() {
     return c;
 }
 
-Sprite Solid(Color c, int size = 100) { return Sprite::FromTexture(Texture::FromImage(Image(size, size, c))); }
+Sprite Solid(Color c, int size = 100) {
+    return Sprite::FromTexture(Texture::FromImage(Image(size, size, c)));
+}
 
 /// Left half red, right half blue.
 Sprite Halves() {

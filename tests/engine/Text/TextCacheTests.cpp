@@ -1,8 +1,7 @@
+#include "engine/Core/Log.h"
 #include "engine/Text/TextCache.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/Core/Log.h"
 
 using namespace Mirefold::Engine;
 
