@@ -61,6 +61,8 @@ public:
     virtual int GetHeight() const = 0;
     /// Pixels per screen point (2 on a doubled display).
     virtual float GetDpiScale() const = 0;
+    /// Dots per inch of the display (96 × the scale when the display does not say, as virtual ones do).
+    virtual float GetDpi() const = 0;
     /// The display's refresh rate in hertz (60 when the display does not say).
     virtual int GetRefreshRate() const = 0;
     virtual void SetFullscreen(bool fullscreen) = 0;

@@ -23,6 +23,7 @@ public:
     int GetWidth() const override { return _width; }
     int GetHeight() const override { return _height; }
     float GetDpiScale() const override { return _dpiScale; }
+    float GetDpi() const override { return 96.0f * _dpiScale; }
     int GetRefreshRate() const override { return 60; }
     void SetFullscreen(bool) override {}
     bool IsFullscreen() const override { return false; }

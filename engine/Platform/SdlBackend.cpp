@@ -132,6 +132,13 @@ public:
         return w > 0 ? static_cast<float>(GetWidth()) / static_cast<float>(w) : 1.0f;
     }
 
+    float GetDpi() const override {
+        float dpi = 0;
+        const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
+        if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 96.0f * GetDpiScale();
+        return dpi;
+    }
+
     int GetRefreshRate() const override {
         SDL_DisplayMode mode{};
         const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);

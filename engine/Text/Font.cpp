@@ -56,10 +56,13 @@ void Font::Measure(std::string_view text, int& width, int& height) const {
     TTF_SizeUTF8(_impl->font, s.c_str(), &width, &height);
 }
 
-Image Font::Render(std::string_view text, int wrapWidth, int outline) const {
+Image Font::Render(std::string_view text, int wrapWidth, int outline, int lineAlign) const {
     if (text.empty()) return {};
     const std::string s(text);
     TTF_SetFontOutline(_impl->font, outline);
+    TTF_SetFontWrappedAlign(_impl->font, lineAlign == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                         : lineAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_LEFT);
     const SDL_Color white{255, 255, 255, 255};
     // The wrapped form also breaks lines at '\n'; a zero width means "only at '\n'".
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(_impl->font, s.c_str(), white,

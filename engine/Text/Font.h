@@ -34,7 +34,8 @@ public:
     void Measure(std::string_view text, int& width, int& height) const;
     /// `text` in white on clear; lines break at '\n' and, when `wrapWidth` > 0, at that width.
     /// `outline` > 0 renders the glyphs grown by that many pixels (drawn behind them as an outline).
-    Image Render(std::string_view text, int wrapWidth = 0, int outline = 0) const;
+    /// `lineAlign` places the lines of a wrapped text against each other: 0 left, 1 centre, 2 right.
+    Image Render(std::string_view text, int wrapWidth = 0, int outline = 0, int lineAlign = 0) const;
 
     struct Impl;
 

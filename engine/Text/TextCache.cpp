@@ -2,14 +2,16 @@
 
 namespace Mirefold::Engine {
 
-const TextBlock& TextCache::Get(const Font& font, std::string_view text, int wrapWidth, int outlineWidth) {
-    Key key{&font, std::string(text), wrapWidth, outlineWidth};
+const TextBlock& TextCache::Get(const Font& font, std::string_view text, int wrapWidth, int outlineWidth,
+                                TextAlign lineAlign) {
+    Key key{&font, std::string(text), wrapWidth, outlineWidth, lineAlign};
+    const int align = static_cast<int>(lineAlign);
     auto it = _entries.find(key);
     if (it == _entries.end()) {
         Entry entry;
-        Image glyphs = font.Render(text, wrapWidth);
+        Image glyphs = font.Render(text, wrapWidth, 0, align);
         if (outlineWidth > 0) {
-            Image outline = font.Render(text, wrapWidth, outlineWidth);
+            Image outline = font.Render(text, wrapWidth, outlineWidth, align);
             entry.block.outline = Texture::FromImage(std::move(outline));
             entry.block.outlineWidth = outlineWidth;
         }
@@ -26,7 +28,7 @@ const TextBlock& TextCache::Get(const Font& font, std::string_view text, int wra
 void TextCache::Draw(DrawList& list, const DrawKey& key, const Font& font, std::string_view text,
                      Vector2 anchor, const TextStyle& style, int wrapWidth, int outlineWidth) {
     if (text.empty()) return;
-    const TextBlock& block = Get(font, text, wrapWidth, outlineWidth);
+    const TextBlock& block = Get(font, text, wrapWidth, outlineWidth, style.align);
     if (block.width <= 0) return;
     const float w = block.width * style.scale, h = block.height * style.scale;
     float x = anchor.x, y = anchor.y;

@@ -38,8 +38,10 @@ struct TextStyle {
 /// `Trim`'s age are dropped. Borrows the fonts: a font must outlive its entries.
 class TextCache {
 public:
-    /// The rendered label; the reference stays valid until the next `Trim`.
-    const TextBlock& Get(const Font& font, std::string_view text, int wrapWidth = 0, int outlineWidth = 0);
+    /// The rendered label; the reference stays valid until the next `Trim`. The lines of a
+    /// multi-line label are aligned to each other by `lineAlign`.
+    const TextBlock& Get(const Font& font, std::string_view text, int wrapWidth = 0, int outlineWidth = 0,
+                         TextAlign lineAlign = TextAlign::Left);
     /// Adds the label at `anchor`: the point the alignment refers to (left/centre/right edge,
     /// top/middle/bottom). Nothing for empty text.
     void Draw(DrawList& list, const DrawKey& key, const Font& font, std::string_view text, Vector2 anchor,
@@ -53,7 +55,7 @@ public:
     std::uint64_t GetRenderCount() const { return _renders; }
 
 private:
-    using Key = std::tuple<const Font*, std::string, int, int>;
+    using Key = std::tuple<const Font*, std::string, int, int, TextAlign>;
     struct Entry {
         TextBlock block;
         std::uint64_t lastUsed = 0;
