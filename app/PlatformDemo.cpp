@@ -39,7 +39,7 @@ void PrintHelp() {
         "kavo2-platform-demo: the platform layer's test scene\n"
         "  --headless          no window (software rendering only for screenshots)\n"
         "  --fullscreen        start full screen (F11 or Alt+Enter toggles)\n"
-        "  --frames N          stop after N frames\n"
+        "  --frames N          stop after N frames (headless default: 600)\n"
         "  --screenshot FILE   write frame N (or the first frame without --frames) as PNG\n"
         "  --theme N           background theme 0-7 (keys 1-8 switch in the window)\n"
         "  --gallery DIR       write PNG sheets of every procedural picture family and theme\n"
@@ -379,6 +379,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!o.gallery.empty()) return WriteGallery(o.gallery) ? 0 : 1;
+    // A screenshot without a frame count is of the first frame; headless runs end by themselves.
+    if (o.frames < 0 && !o.screenshot.empty()) o.frames = 1;
+    if (o.frames < 0 && o.headless) o.frames = 600;
 
     BackendOptions bo;
     bo.headless = o.headless;

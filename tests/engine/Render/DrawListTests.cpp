@@ -69,3 +69,17 @@ TEST(DrawList, ClearingKeepsNothing) {
     EXPECT_TRUE(list.GetItems().empty());
     EXPECT_TRUE(list.GetVertices().empty());
 }
+
+TEST(DrawList, ALineIsABandTintedAlongItsLength) {
+    DrawList list;
+    const Vector3 points[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    list.AddLine(DrawKey::World(), points, 0.5f, ColorGradient(Color(1, 0, 0), Color(0, 0, 1)));
+    const auto& v = list.GetVertices();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(list.GetIndices().size(), 12u);
+    EXPECT_FLOAT_EQ(v[0].position.y, 0.25f);
+    EXPECT_FLOAT_EQ(v[1].position.y, -0.25f);
+    EXPECT_EQ(v[0].color, Color(1, 0, 0));
+    EXPECT_EQ(v[2].color, Color(0.5f, 0, 0.5f));
+    EXPECT_EQ(v[5].color, Color(0, 0, 1));
+}
