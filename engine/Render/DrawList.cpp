@@ -199,14 +199,12 @@ void DrawList::AddScreenRect(const DrawKey& key, const ScreenRect& rect, Color c
 void DrawList::AddLine(const DrawKey& key, std::span<const Vector3> points, float width,
                        const ColorGradient& gradient, const FloatCurve& widthCurve, const Texture& texture) {
     if (points.size() < 2) return;
-    std::vector<float> along(points.size(), 0.0f);
-    for (std::size_t i = 1; i < points.size(); ++i)
-        along[i] = along[i - 1] + (points[i] - points[i - 1]).Length();
-    const float total = along.back() > 0 ? along.back() : 1.0f;
+    float total = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) total += (points[i] - points[i - 1]).Length();
+    if (total <= 0) total = 1.0f;
 
-    std::vector<DrawVertex> v;
-    std::vector<std::uint32_t> idx;
-    v.reserve(points.size() * 2);
+    BeginItem(key, texture);
+    float along = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Vector2 prev = (i > 0 ? points[i] - points[i - 1] : points[i + 1] - points[i]).XY();
         const Vector2 next =
@@ -220,17 +218,18 @@ void DrawList::AddLine(const DrawKey& key, std::span<const Vector3> points, floa
         // Miter: keep the band's width constant through bends, capped so sharp turns stay sane.
         const float cosHalf = Vector2::Dot(normal, Vector2{-unit(next).y, unit(next).x});
         const float miter = 1.0f / std::max(cosHalf, 0.5f);
-        const float t = along[i] / total;
+        if (i > 0) along += (points[i] - points[i - 1]).Length();
+        const float t = along / total;
         const float half = 0.5f * width * widthCurve.Evaluate(t) * miter;
         const Color color = gradient.Evaluate(t);
-        v.push_back({points[i] + Vector3(normal * half), {t, 0}, color});
-        v.push_back({points[i] - Vector3(normal * half), {t, 1}, color});
+        _vertices.push_back({points[i] + Vector3(normal * half), {t, 0}, color});
+        _vertices.push_back({points[i] - Vector3(normal * half), {t, 1}, color});
     }
     for (std::uint32_t i = 0; i + 1 < points.size(); ++i) {
         const std::uint32_t a = i * 2;
-        idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+        _indices.insert(_indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
-    AddMesh(key, texture, v, idx);
+    EndItem();
 }
 
 void DrawList::AddFan(const DrawKey& key, std::span<const Vector2> outline, const Transform2D& transform,
@@ -239,14 +238,12 @@ void DrawList::AddFan(const DrawKey& key, std::span<const Vector2> outline, cons
     Vector2 centre{0, 0};
     for (Vector2 p : outline) centre += p;
     centre = centre / static_cast<float>(outline.size());
-    std::vector<DrawVertex> v;
-    std::vector<std::uint32_t> idx;
-    v.reserve(outline.size() + 1);
-    v.push_back({transform.Apply(centre), {0.5f, 0.5f}, color});
-    for (Vector2 p : outline) v.push_back({transform.Apply(p), {0.5f, 0.5f}, color});
+    BeginItem(key, {});
+    _vertices.push_back({transform.Apply(centre), {0.5f, 0.5f}, color});
+    for (Vector2 p : outline) _vertices.push_back({transform.Apply(p), {0.5f, 0.5f}, color});
     const std::uint32_t n = static_cast<std::uint32_t>(outline.size());
-    for (std::uint32_t i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
-    AddMesh(key, {}, v, idx);
+    for (std::uint32_t i = 0; i < n; ++i) _indices.insert(_indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    EndItem();
 }
 
 void DrawList::AddConvexPolygon(const DrawKey& key, std::span<const Vector2> points,
