@@ -383,6 +383,30 @@ void PaintCape(Sketch& s, const Palette& p) {
     for (int i = -1; i <= 1; ++i)  // folds
         s.Polygon({{i * 0.5f, 0.2f}, {i * 1.1f + 0.15f, -5.2f}, {i * 1.1f - 0.15f, -5.2f}},
                   Fill(Shade(base, 0.75f).WithAlpha(0.6f)));
+    // The index picks a pattern, so capes of one rarity differ at a glance.
+    const Color mark = Color::Lerp(base, p.trim, 0.55f).WithAlpha(0.85f);
+    switch (p.index % 4) {
+        case 1:  // a broad stripe down the middle
+            s.Polygon({{-0.35f, 0.3f}, {0.35f, 0.3f}, {0.75f, -5.1f}, {-0.75f, -5.1f}}, Fill(mark));
+            break;
+        case 2:  // chevrons
+            for (int k = 0; k < 2; ++k) {
+                const float y = -3.2f - 0.9f * static_cast<float>(k);
+                s.Polygon({{-1.9f, y + 0.5f},
+                           {0, y - 0.3f},
+                           {1.9f, y + 0.5f},
+                           {1.9f, y + 0.1f},
+                           {0, y - 0.7f},
+                           {-1.9f, y + 0.1f}},
+                          Fill(mark));
+            }
+            break;
+        case 3:  // a disc low on the back
+            s.Circle({0, -3.7f}, 0.8f, Fill(mark));
+            break;
+        default:
+            break;
+    }
     if (p.rarity >= 2)
         s.Polygon({{-2.18f, -4.9f}, {2.18f, -4.9f}, {2.24f, -5.2f}, {-2.24f, -5.2f}}, Fill(p.trim));
     s.SetOutline(2, Ink);
