@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/Audio/AudioBackend.h"
+#include "engine/Input/InputState.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/DrawList.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Mirefold::Engine {
+
+/// How to start the platform.
+struct BackendOptions {
+    bool headless = false;
+    int width = 1280;  // window size in screen points, or the headless output in pixels
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Kavo2";
+    /// Headless: the pixels per point reported as the display's scale.
+    float headlessDpiScale = 1.0f;
+};
+
+/// Notices from the platform for the frame loop (application pause and quit).
+struct PlatformEvent {
+    enum class Type { Quit, Pause, Resume, Resized };
+    Type type = Type::Quit;
+    int width = 0;  // Resized: the new output size in pixels
+    int height = 0;
+};
+
+/// The platform under the frame loop: a window with its renderer, or headless with nothing on
+/// screen. Each frame the loop calls, in order:
+///   `PollEvents` (before anything reads input) → update the game → `Render` → `Present`.
+/// `Present` paces the frame (refresh rate, at least 60 Hz) in a window and returns at once headless.
+class Backend {
+public:
+    /// The window backend unless `options.headless`; when the window cannot start, logs why and
+    /// returns the headless backend instead. Never null.
+    static std::unique_ptr<Backend> Create(const BackendOptions& options);
+    static std::unique_ptr<Backend> CreateHeadless(const BackendOptions& options);
+
+    virtual ~Backend() = default;
+
+    virtual bool IsHeadless() const = 0;
+    /// Begins the input frame and feeds it the platform's events; appends the notices to `events`.
+    virtual void PollEvents(InputState& input, std::vector<PlatformEvent>& events) = 0;
+    /// Draws the frame. Headless draws only when a screenshot is pending (offscreen, software).
+    virtual void Render(const DrawList& list, const Camera& camera) = 0;
+    /// Shows the frame and waits for the next one.
+    virtual void Present() = 0;
+    /// Saves the next rendered frame as a PNG at `path`.
+    virtual void RequestScreenshot(std::string path) = 0;
+    /// Whether the last requested screenshot was written.
+    virtual bool WasScreenshotSaved() const = 0;
+
+    /// The output in pixels (a high-DPI window's drawable size).
+    virtual int GetWidth() const = 0;
+    virtual int GetHeight() const = 0;
+    /// Pixels per screen point (2 on a doubled display).
+    virtual float GetDpiScale() const = 0;
+    /// Dots per inch of the display (96 × the scale when the display does not say, as virtual ones do).
+    virtual float GetDpi() const = 0;
+    /// The display's refresh rate in hertz (60 when the display does not say).
+    virtual int GetRefreshRate() const = 0;
+    virtual void SetFullscreen(bool fullscreen) = 0;
+    virtual bool IsFullscreen() const = 0;
+    /// "headless" or SDL's renderer name.
+    virtual std::string GetRendererName() const = 0;
+
+    /// The audio this platform plays through: SDL_mixer in a window (its dummy driver, or the
+    /// recorder, when there is no sound device), the recorder headless.
+    virtual std::unique_ptr<AudioBackend> CreateAudioBackend() = 0;
+};
+
+}  // namespace Mirefold::Engine

@@ -1,0 +1,315 @@
+// Backend file: the window, its renderer and input through SDL2.
+#include "engine/Audio/RecordingAudioBackend.h"
+#include "engine/Core/Log.h"
+#include "engine/Platform/Backend.h"
+#include "engine/Platform/FrameLimiter.h"
+#include "engine/Platform/SdlAudioBackend.h"
+#include "engine/Platform/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+namespace Mirefold::Engine {
+namespace {
+
+Key TranslateKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    switch (code) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;  // Android's back button too
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        default:
+            return Key::Unknown;
+    }
+}
+
+bool TranslateButton(Uint8 button, GamepadButton& out) {
+    static const std::map<Uint8, GamepadButton> map = {
+        {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
+        {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
+        {SDL_CONTROLLER_BUTTON_X, GamepadButton::X},
+        {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
+        {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+        {SDL_CONTROLLER_BUTTON_GUIDE, GamepadButton::Guide},
+        {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, GamepadButton::LeftStick},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadButton::RightStick},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DPadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DPadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DPadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DPadRight}};
+    const auto it = map.find(button);
+    if (it == map.end()) return false;
+    out = it->second;
+    return true;
+}
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend(SDL_Window* window, std::unique_ptr<Renderer> renderer, bool fullscreen)
+        : _window(window), _renderer(std::move(renderer)), _fullscreen(fullscreen) {
+        _limiter.SetTargetRate(std::max(GetRefreshRate(), 60));
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
+    }
+
+    ~SdlBackend() override {
+        for (auto& [id, controller] : _controllers) SDL_GameControllerClose(controller);
+        _renderer.reset();
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+
+    bool IsHeadless() const override { return false; }
+
+    void PollEvents(InputState& input, std::vector<PlatformEvent>& events) override {
+        input.BeginFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Handle(e, input, events);
+    }
+
+    void Render(const DrawList& list, const Camera& camera) override {
+        _renderer->Draw(list, camera);
+        if (_screenshotPath.empty()) return;
+        _screenshotSaved = _renderer->ReadPixels().TrySavePng(_screenshotPath);
+        if (_screenshotSaved) Log::Info("Screenshot written to " + _screenshotPath);
+        _screenshotPath.clear();
+    }
+
+    void Present() override {
+        SDL_RenderPresent(_renderer->GetImpl().renderer);
+        _limiter.Wait();  // vsync may be missing or simulated (virtual displays): pace ourselves too
+    }
+
+    void RequestScreenshot(std::string path) override {
+        _screenshotPath = std::move(path);
+        _screenshotSaved = false;
+    }
+    bool WasScreenshotSaved() const override { return _screenshotSaved; }
+
+    int GetWidth() const override { return _renderer->GetWidth(); }
+    int GetHeight() const override { return _renderer->GetHeight(); }
+
+    float GetDpiScale() const override {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        return w > 0 ? static_cast<float>(GetWidth()) / static_cast<float>(w) : 1.0f;
+    }
+
+    float GetDpi() const override {
+        float dpi = 0;
+        const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
+        if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 96.0f * GetDpiScale();
+        return dpi;
+    }
+
+    int GetRefreshRate() const override {
+        SDL_DisplayMode mode{};
+        const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
+        if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+        return mode.refresh_rate;
+    }
+
+    void SetFullscreen(bool fullscreen) override {
+        if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::Error(std::string("Cannot change full-screen mode: ") + SDL_GetError());
+            return;
+        }
+        _fullscreen = fullscreen;
+    }
+    bool IsFullscreen() const override { return _fullscreen; }
+    std::string GetRendererName() const override { return _renderer->GetName(); }
+
+    std::unique_ptr<AudioBackend> CreateAudioBackend() override {
+        if (auto audio = CreateSdlAudioBackend()) return audio;
+        return std::make_unique<RecordingAudioBackend>();
+    }
+
+private:
+    /// Window points (top-left origin) to output pixels from the bottom-left corner.
+    Vector2 ToOutput(float x, float y) const {
+        const float scale = GetDpiScale();
+        return {x * scale, static_cast<float>(GetHeight()) - y * scale};
+    }
+
+    void OpenController(int index) {
+        if (!SDL_IsGameController(index)) return;
+        if (SDL_GameController* c = SDL_GameControllerOpen(index))
+            _controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+    }
+
+    void Handle(const SDL_Event& e, InputState& input, std::vector<PlatformEvent>& events) {
+        switch (e.type) {
+            case SDL_QUIT:
+                events.push_back({PlatformEvent::Type::Quit});
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                events.push_back({PlatformEvent::Type::Pause});
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                events.push_back({PlatformEvent::Type::Resume});
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    events.push_back({PlatformEvent::Type::Pause});
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    events.push_back({PlatformEvent::Type::Resume});
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    events.push_back({PlatformEvent::Type::Resized, GetWidth(), GetHeight()});
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && !e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_F11 ||
+                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+                    SetFullscreen(!_fullscreen);
+                input.OnKey(TranslateKey(e.key.keysym.sym), down);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;  // touches come as fingers
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    input.OnPointerDown(
+                        ToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                else
+                    input.OnPointerUp(
+                        ToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.OnPointerMove(
+                        ToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                if (_primaryFinger >= 0 && e.tfinger.fingerId != _primaryFinger)
+                    break;  // only the first touch is primary
+                const Vector2 p{e.tfinger.x * GetWidth(), (1.0f - e.tfinger.y) * GetHeight()};
+                if (e.type == SDL_FINGERDOWN) {
+                    _primaryFinger = e.tfinger.fingerId;
+                    input.OnPointerDown(p);
+                } else if (e.type == SDL_FINGERUP) {
+                    _primaryFinger = -1;
+                    input.OnPointerUp(p);
+                } else {
+                    input.OnPointerMove(p);
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenController(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = _controllers.find(e.cdevice.which); it != _controllers.end()) {
+                    SDL_GameControllerClose(it->second);
+                    _controllers.erase(it);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                GamepadButton b;
+                if (TranslateButton(e.cbutton.button, b))
+                    input.OnGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    SDL_Window* _window;
+    std::unique_ptr<Renderer> _renderer;
+    bool _fullscreen;
+    FrameLimiter _limiter;
+    std::string _screenshotPath;
+    bool _screenshotSaved = false;
+    SDL_FingerID _primaryFinger = -1;
+    std::map<SDL_JoystickID, SDL_GameController*> _controllers;
+};
+
+std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Error(std::string("Cannot start the video system (") + SDL_GetError() + "); running headless");
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!window) {
+        Log::Error(std::string("Cannot open a window (") + SDL_GetError() + "); running headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 480, 270);
+    // The default (GPU) renderer where it starts, else the software one.
+    SDL_Renderer* sdl = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!sdl) {
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl) {
+        Log::Error(std::string("Cannot create a renderer (") + SDL_GetError() + "); running headless");
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Renderer::Impl>();
+    impl->renderer = sdl;
+    impl->ownsRenderer = true;
+    SDL_RendererInfo info{};
+    impl->clipToOutput = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    return std::make_unique<SdlBackend>(window, std::make_unique<Renderer>(std::move(impl)),
+                                        options.fullscreen);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> Backend::Create(const BackendOptions& options) {
+    if (!options.headless)
+        if (auto window = CreateWindowBackend(options)) return window;
+    return CreateHeadless(options);
+}
+
+}  // namespace Mirefold::Engine

@@ -1,0 +1,246 @@
+// Backend file: draws draw lists with SDL2's renderer.
+#include "engine/Platform/SdlRenderer.h"
+
+#include "engine/Core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Mirefold::Engine {
+namespace {
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto byte = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+    return {
+        {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+        {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
+         byte(a.color.a, b.color.a)},
+        {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+         a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+
+/// Cuts a triangle to the output rectangle. SDL's software renderer maps textures wrongly on
+/// triangles that reach outside its target, so it only ever gets triangles inside.
+int ClipTriangle(const SDL_Vertex (&in)[3], float width, float height, SDL_Vertex (&out)[9]) {
+    SDL_Vertex a[9], b[9];
+    int n = 3;
+    std::copy(in, in + 3, a);
+    for (int edge = 0; edge < 4; ++edge) {
+        auto inside = [&](const SDL_Vertex& v) {
+            switch (edge) {
+                case 0:
+                    return v.position.x >= 0;
+                case 1:
+                    return v.position.x <= width;
+                case 2:
+                    return v.position.y >= 0;
+                default:
+                    return v.position.y <= height;
+            }
+        };
+        auto cross = [&](const SDL_Vertex& p, const SDL_Vertex& q) {
+            const float bound = edge == 0 || edge == 2 ? 0.0f : (edge == 1 ? width : height);
+            const float pv = edge < 2 ? p.position.x : p.position.y,
+                        qv = edge < 2 ? q.position.x : q.position.y;
+            return Mix(p, q, (bound - pv) / (qv - pv));
+        };
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const SDL_Vertex& p = a[i];
+            const SDL_Vertex& q = a[(i + 1) % n];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) b[m++] = p;
+            if (pin != qin && m < 9) b[m++] = cross(p, q);
+        }
+        n = m;
+        std::copy(b, b + n, a);
+        if (n < 3) return 0;
+    }
+    std::copy(a, a + n, out);
+    return n;
+}
+
+}  // namespace
+
+Renderer::Impl::~Impl() {
+    for (auto& [id, upload] : uploads) SDL_DestroyTexture(upload.sdl);
+    if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+SDL_Texture* Renderer::Impl::GetUpload(const Texture& texture) {
+    if (!texture.IsValid()) return nullptr;
+    auto it = uploads.find(texture.GetId());
+    if (it != uploads.end()) return it->second.sdl;
+    const Image& image = texture.GetImage();
+    if (image.IsEmpty()) return nullptr;
+    SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         image.GetWidth(), image.GetHeight());
+    if (!sdl) {
+        Log::Error(std::string("Cannot upload a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(sdl, nullptr, image.GetData(), image.GetWidth() * 4);
+    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    uploads.emplace(texture.GetId(), Upload{texture, sdl});
+    return sdl;
+}
+
+void Renderer::Impl::ReleaseUnused() {
+    for (auto it = uploads.begin(); it != uploads.end();) {
+        if (it->second.texture.GetUseCount() == 1) {
+            SDL_DestroyTexture(it->second.sdl);
+            it = uploads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                   SDL_PIXELFORMAT_RGBA32);
+    if (!impl->surface) {
+        Log::Error(std::string("Cannot create an offscreen picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->renderer) {
+        Log::Error(std::string("Cannot create a software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->ownsRenderer = true;
+    impl->clipToOutput = true;
+    return std::make_unique<Renderer>(std::move(impl));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+int Renderer::GetWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
+    return w;
+}
+
+int Renderer::GetHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
+    return h;
+}
+
+std::string Renderer::GetName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_impl->renderer, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+std::size_t Renderer::GetUploadedTextureCount() const {
+    return _impl->uploads.size();
+}
+
+void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
+    Impl& r = *_impl;
+    Camera camera = cameraIn;
+    SDL_GetRendererOutputSize(r.renderer, &camera.pixelWidth, &camera.pixelHeight);
+    const float height = static_cast<float>(camera.pixelHeight);
+
+    const SDL_Color clear = ToSdl(camera.clearColor);
+    SDL_SetRenderDrawColor(r.renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(r.renderer);
+
+    const auto& items = list.GetItems();
+    const auto& vertices = list.GetVertices();
+    const auto& indices = list.GetIndices();
+
+    SDL_Texture* batchTexture = nullptr;
+    BlendMode batchBlend = BlendMode::Alpha;
+    auto flush = [&] {
+        if (r.indices.empty()) return;
+        const SDL_BlendMode mode =
+            batchBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (batchTexture) SDL_SetTextureBlendMode(batchTexture, mode);
+        SDL_SetRenderDrawBlendMode(r.renderer, mode);
+        SDL_RenderGeometry(r.renderer, batchTexture, r.vertices.data(), static_cast<int>(r.vertices.size()),
+                           r.indices.data(), static_cast<int>(r.indices.size()));
+        r.vertices.clear();
+        r.indices.clear();
+    };
+
+    for (std::uint32_t index : list.GetDrawOrder()) {
+        const DrawItem& item = items[index];
+        SDL_Texture* texture = r.GetUpload(item.texture);
+        if (item.texture.IsValid() && !texture) continue;
+        if (texture != batchTexture || item.key.blend != batchBlend) {
+            flush();
+            batchTexture = texture;
+            batchBlend = item.key.blend;
+        }
+        const bool world = item.key.space == DrawSpace::World;
+        const Color tint =
+            item.key.lit ? Color(camera.ambient.r, camera.ambient.g, camera.ambient.b, 1) : Color::White();
+        const int base = static_cast<int>(r.vertices.size());
+        bool behind = false;
+        for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
+            const DrawVertex& v = vertices[item.firstVertex + i];
+            Vector3 p = v.position;
+            if (world) {
+                p = camera.WorldToScreenPoint(p);
+                if (p.z < camera.nearClip || p.z > camera.farClip) behind = true;
+            }
+            r.vertices.push_back(
+                {{p.x, height - p.y}, ToSdl(item.key.lit ? v.color * tint : v.color), {v.uv.x, v.uv.y}});
+        }
+        if (behind) {  // nothing we draw straddles the camera; drop the whole item
+            r.vertices.resize(base);
+            continue;
+        }
+        for (std::uint32_t i = 0; i + 2 < item.indexCount; i += 3) {
+            const int t[3] = {base + static_cast<int>(indices[item.firstIndex + i]),
+                              base + static_cast<int>(indices[item.firstIndex + i + 1]),
+                              base + static_cast<int>(indices[item.firstIndex + i + 2])};
+            bool outside = false;
+            if (r.clipToOutput)
+                for (int k : t) {
+                    const SDL_FPoint p = r.vertices[static_cast<std::size_t>(k)].position;
+                    outside |= p.x < 0 || p.y < 0 || p.x > camera.pixelWidth || p.y > height;
+                }
+            if (!outside) {
+                r.indices.insert(r.indices.end(), t, t + 3);
+                continue;
+            }
+            const SDL_Vertex tri[3] = {r.vertices[static_cast<std::size_t>(t[0])],
+                                       r.vertices[static_cast<std::size_t>(t[1])],
+                                       r.vertices[static_cast<std::size_t>(t[2])]};
+            SDL_Vertex clipped[9];
+            const int n = ClipTriangle(tri, static_cast<float>(camera.pixelWidth), height, clipped);
+            const int first = static_cast<int>(r.vertices.size());
+            r.vertices.insert(r.vertices.end(), clipped, clipped + n);
+            for (int k = 1; k + 1 < n; ++k)
+                r.indices.insert(r.indices.end(), {first, first + k, first + k + 1});
+        }
+    }
+    flush();
+    if (++r.frame % 120 == 0) r.ReleaseUnused();
+}
+
+Image Renderer::ReadPixels() const {
+    const int w = GetWidth(), h = GetHeight();
+    Image image(w, h);
+    if (SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.GetData(), w * 4) != 0)
+        Log::Error(std::string("Cannot read the rendered picture: ") + SDL_GetError());
+    // The output is opaque; some drivers leave alpha undefined.
+    for (int i = 3; i < w * h * 4; i += 4) image.GetData()[i] = 255;
+    return image;
+}
+
+}  // namespace Mirefold::Engine

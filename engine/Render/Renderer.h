@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Render/Camera.h"
+#include "engine/Render/DrawList.h"
+#include "engine/Render/Image.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace Mirefold::Engine {
+
+/// Draws a `DrawList` through an SDL renderer: a window's (made by the window backend) or an
+/// offscreen software one. Uploads each texture on first use and releases uploads that no other
+/// handle holds any more. Single-threaded; lives no longer than the window that made it.
+class Renderer {
+public:
+    struct Impl;  // backend-private: see Platform/SdlRenderer.h
+
+    /// A software renderer drawing into a `width` × `height` picture; needs no window. Null (with
+    /// a logged error) when SDL cannot make one.
+    static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
+
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// The output's size in pixels (the window's drawable size for a window renderer).
+    int GetWidth() const;
+    int GetHeight() const;
+    /// SDL's name of the renderer ("software", "opengl", ...).
+    std::string GetName() const;
+
+    /// Clears to the camera's clear colour and draws every item in drawing order. The camera's
+    /// pixel size is taken from the output.
+    void Draw(const DrawList& list, const Camera& camera);
+    /// The output as it is now (after `Draw`, before a window presents it).
+    Image ReadPixels() const;
+    /// How many textures are uploaded right now.
+    std::size_t GetUploadedTextureCount() const;
+
+    Impl& GetImpl() { return *_impl; }
+
+private:
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Mirefold::Engine
