@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cmath>
-
 #include "engine/Core/Vector.h"
 
 namespace Mirefold::Engine {
@@ -19,9 +17,27 @@ struct Affine2D {
     }
     /// Rotation in degrees, scale and translation, in that order of application (scale first).
     static Affine2D FromTransform(float x, float y, float rotationDegrees, float scaleX, float scaleY) {
-        float radians = rotationDegrees * 3.14159265358979f / 180.0f;
-        float cosine = std::cos(radians), sine = std::sin(radians);
+        float sine, cosine;
+        SinCosDegrees(rotationDegrees, sine, cosine);
         return {cosine * scaleX, -sine * scaleY, sine * scaleX, cosine * scaleY, x, y};
+    }
+
+    /// Sine and cosine of an angle in degrees, to float precision, exact at multiples of 90.
+    /// Posing calls it for every bone of every figure each frame, where the library calls cost.
+    static void SinCosDegrees(float degrees, float& sine, float& cosine) {
+        // Quarter turns by rounding, then short Taylor series on [-45, 45] degrees.
+        float turns = degrees * (1.0f / 90.0f);
+        long quarter = static_cast<long>(turns + (turns >= 0.0f ? 0.5f : -0.5f));
+        float x = (degrees - static_cast<float>(quarter) * 90.0f) * 0.0174532925199433f;
+        float x2 = x * x;
+        float s = x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));
+        float c = 1.0f + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320))));
+        switch (((quarter % 4) + 4) % 4) {
+            case 0: sine = s; cosine = c; break;
+            case 1: sine = c; cosine = -s; break;
+            case 2: sine = -s; cosine = -c; break;
+            default: sine = -c; cosine = s; break;
+        }
     }
 };
 

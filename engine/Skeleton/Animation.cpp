@@ -10,30 +10,20 @@ KeyCurve KeyCurve::MakeBezier(float cx1, float cy1, float cx2, float cy2) {
     // Times must grow along the curve, so the control points stay within the key's span.
     cx1 = std::clamp(cx1, 0.0f, 1.0f);
     cx2 = std::clamp(cx2, 0.0f, 1.0f);
-    for (int i = 0; i < Samples; ++i) {
-        float u = static_cast<float>(i + 1) / static_cast<float>(Samples + 1);
-        float v = 1.0f - u;
-        float a = 3.0f * v * v * u, b = 3.0f * v * u * u, c = u * u * u;
-        curve.samples[static_cast<std::size_t>(i)] = {a * cx1 + b * cx2 + c, a * cy1 + b * cy2 + c};
+    auto point = [&](double u, double a, double b) {
+        double v = 1.0 - u;
+        return 3.0 * v * v * u * a + 3.0 * v * u * u * b + u * u * u;
+    };
+    for (int i = 0; i <= Steps; ++i) {
+        double x = static_cast<double>(i) / Steps;
+        double low = 0.0, high = 1.0;
+        for (int k = 0; k < 40; ++k) {  // the curve's parameter where its time is x
+            double mid = (low + high) / 2.0;
+            (point(mid, cx1, cx2) < x ? low : high) = mid;
+        }
+        curve.values[static_cast<std::size_t>(i)] = static_cast<float>(point((low + high) / 2.0, cy1, cy2));
     }
     return curve;
-}
-
-float KeyCurve::Evaluate(float fraction) const {
-    if (type == CurveType::Linear) return fraction;
-    if (type == CurveType::Stepped) return 0.0f;
-    Vector2 previous{0.0f, 0.0f};
-    for (const Vector2& point : samples) {
-        if (point.x >= fraction) {
-            float span = point.x - previous.x;
-            float t = span > 0.0f ? (fraction - previous.x) / span : 0.0f;
-            return previous.y + (point.y - previous.y) * t;
-        }
-        previous = point;
-    }
-    float span = 1.0f - previous.x;
-    float t = span > 0.0f ? (fraction - previous.x) / span : 1.0f;
-    return previous.y + (1.0f - previous.y) * t;
 }
 
 int FindKey(const std::vector<float>& times, float time) {
@@ -46,12 +36,13 @@ int FindKey(const std::vector<float>& times, float time) {
 }
 
 Vector2 BoneTimeline::Sample(float time) const {
-    int key = FindKey(times, time);
-    if (key < 0) return values.front();
-    std::size_t k = static_cast<std::size_t>(key);
-    if (k + 1 >= times.size()) return values[k];
-    float span = times[k + 1] - times[k];
-    float fraction = span > 0.0f ? (time - times[k]) / span : 1.0f;
+    const float* keys = times.data();
+    const std::size_t last = times.size() - 1;
+    if (time <= keys[0]) return values[0];
+    if (time >= keys[last]) return values[last];
+    std::size_t k = 0;
+    while (keys[k + 1] <= time) ++k;
+    float fraction = (time - keys[k]) / (keys[k + 1] - keys[k]);  // keys strictly apart here
     float eased = curves[k].Evaluate(fraction);
     Vector2 from = values[k], to = values[k + 1];
     return from + (to - from) * eased;

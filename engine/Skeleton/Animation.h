@@ -12,16 +12,24 @@ namespace Mirefold::Engine {
 /// cubic Bézier easing curve from (0, 0) to (1, 1) with two control points (time, value).
 enum class CurveType { Linear, Stepped, Bezier };
 
-/// The curve from one key to the next; a Bézier curve is sampled at load for fast evaluation.
+/// The curve from one key to the next. A Bézier curve is tabulated at load as values at equal
+/// steps of time, so that evaluating it is a lookup and a blend.
 struct KeyCurve {
-    static constexpr int Samples = 12;
+    static constexpr int Steps = 16;
     CurveType type = CurveType::Linear;
-    // (time, value) points of the curve at equal steps of its parameter, ends excluded.
-    std::array<Vector2, Samples> samples{};
+    std::array<float, Steps + 1> values{};
 
     static KeyCurve MakeBezier(float cx1, float cy1, float cx2, float cy2);
     /// The eased fraction in [0, 1] (a Bézier may leave it) at `fraction` of the way between keys.
-    float Evaluate(float fraction) const;
+    float Evaluate(float fraction) const {
+        if (type == CurveType::Linear) return fraction;
+        if (type == CurveType::Stepped) return 0.0f;
+        float at = fraction * static_cast<float>(Steps);
+        int step = at <= 0.0f ? 0 : (at >= static_cast<float>(Steps) ? Steps - 1 : static_cast<int>(at));
+        float blend = at - static_cast<float>(step);
+        return values[static_cast<std::size_t>(step)] +
+               (values[static_cast<std::size_t>(step) + 1] - values[static_cast<std::size_t>(step)]) * blend;
+    }
 };
 
 /// Keys of one channel of one bone, in time order. Rotations are degrees added to the set-up

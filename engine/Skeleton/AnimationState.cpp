@@ -15,7 +15,12 @@ namespace {
 constexpr int MaxPassesPerStep = 1000;
 constexpr std::size_t BaseChannels = 5;
 
-float WrapDegrees(float degrees) { return degrees - 360.0f * std::round(degrees / 360.0f); }
+// Into [-180, 180]; by integer rounding, as the library's round is a call on the hot path.
+float WrapDegrees(float degrees) {
+    float turns = degrees * (1.0f / 360.0f);
+    long whole = static_cast<long>(turns + (turns >= 0.0f ? 0.5f : -0.5f));
+    return degrees - 360.0f * static_cast<float>(whole);
+}
 
 }  // namespace
 
@@ -347,9 +352,12 @@ void AnimationState::ApplyEntry(const TrackEntry& entry, Skeleton& skeleton, flo
         const float* base = &_base[static_cast<std::size_t>(timeline.bone) * BaseChannels];
         Vector2 value = timeline.Sample(time);
         switch (timeline.channel) {
-            case BoneTimeline::Channel::Rotate:
-                bone.rotation += weight * WrapDegrees(setup.rotation + value.x - base[2]);
+            case BoneTimeline::Channel::Rotate: {
+                // A partial weight turns the short way round; a full one lands on the key as written.
+                float turn = setup.rotation + value.x - base[2];
+                bone.rotation += weight < 1.0f ? weight * WrapDegrees(turn) : turn;
                 break;
+            }
             case BoneTimeline::Channel::Translate:
                 bone.x += weight * (setup.x + value.x - base[0]);
                 bone.y += weight * (setup.y + value.y - base[1]);

@@ -148,8 +148,13 @@ void Skeleton::BuildDrawList(SkeletonDrawList& out) const {
         item.vertexCount = static_cast<std::uint32_t>(attachment->outline.size());
         item.firstIndex = static_cast<std::uint32_t>(out.indices.size());
         item.indexCount = static_cast<std::uint32_t>(attachment->triangles.size());
-        for (Vector2 point : attachment->outline) out.vertices.push_back(bone.world.Apply(point));
-        for (std::uint16_t index : attachment->triangles) out.indices.push_back(item.firstVertex + index);
+        out.vertices.resize(item.firstVertex + item.vertexCount);
+        out.indices.resize(item.firstIndex + item.indexCount);
+        const Affine2D world = bone.world;
+        Vector2* vertex = out.vertices.data() + item.firstVertex;
+        for (Vector2 point : attachment->outline) *vertex++ = world.Apply(point);
+        std::uint32_t* index = out.indices.data() + item.firstIndex;
+        for (std::uint16_t local : attachment->triangles) *index++ = item.firstVertex + local;
         out.items.push_back(item);
     }
 }

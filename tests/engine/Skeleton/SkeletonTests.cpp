@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Core/Log.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/SkeletonFixture.h"
@@ -86,6 +88,26 @@ TEST(SkeletonTests, AttachmentsAndPicturesChangeAtRunTime) {
     EXPECT_EQ(list.items[2].picture, "Items/Weapons/Axe");
     skeleton.SetToSetupPose();
     EXPECT_EQ(skeleton.FindSlot("arm")->attachment->name, "arm");
+}
+
+}  // namespace
+}  // namespace Mirefold::Engine
+
+namespace Mirefold::Engine {
+namespace {
+
+TEST(Affine2DTests, TheFastSineAndCosineMatchTheLibraryAndAreExactOnQuarterTurns) {
+    for (float degrees = -1000.0f; degrees <= 1000.0f; degrees += 0.37f) {
+        float s, c;
+        Affine2D::SinCosDegrees(degrees, s, c);
+        double radians = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+        EXPECT_NEAR(s, std::sin(radians), 2e-6) << degrees;
+        EXPECT_NEAR(c, std::cos(radians), 2e-6) << degrees;
+    }
+    float s, c;
+    Affine2D::SinCosDegrees(-270.0f, s, c);
+    EXPECT_EQ(s, 1.0f);
+    EXPECT_EQ(c, 0.0f);
 }
 
 }  // namespace
