@@ -1,12 +1,12 @@
+#include "engine/Skeleton/AnimationState.h"
+#include "engine/Skeleton/Skeleton.h"
+#include "engine/Skeleton/SkeletonLoader.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/Skeleton/AnimationState.h"
-#include "engine/Skeleton/Skeleton.h"
-#include "engine/Skeleton/SkeletonLoader.h"
 
 namespace {
 
@@ -34,16 +34,19 @@ std::shared_ptr<SkeletonData> MakeRig() {
     json += R"(}}, "animations": {)";
     const char* names[] = {"Run", "Idle", "Attack"};
     for (int a = 0; a < 3; ++a) {
-        json += std::string(a ? ", " : "") + "\"" + names[a] + R"(": {"events": [{"time": 0.3, "name": "Speed", "float": 1.2}], "bones": {)";
+        json += std::string(a ? ", " : "") + "\"" + names[a] +
+                R"(": {"events": [{"time": 0.3, "name": "Speed", "float": 1.2}], "bones": {)";
         for (int i = 0; i < Bones; ++i) {
             json += std::string(i ? ", " : "") + R"("b)" + std::to_string(i) + R"(": {"rotate": [)";
             for (int k = 0; k < 5; ++k) {
-                json += std::string(k ? ", " : "") + R"({"time": )" + std::to_string(k * 0.2) + R"(, "value": )" +
-                        std::to_string((i * 7 + k * 13 + a * 5) % 40 - 20) + R"(, "curve": [0.25, 0, 0.75, 1]})";
+                json += std::string(k ? ", " : "") + R"({"time": )" + std::to_string(k * 0.2) +
+                        R"(, "value": )" + std::to_string((i * 7 + k * 13 + a * 5) % 40 - 20) +
+                        R"(, "curve": [0.25, 0, 0.75, 1]})";
             }
             json += "]";
             if (i % 4 == 0) {
-                json += R"(, "translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.4, "x": 0.05, "y": 0.1}, {"time": 0.8, "x": 0, "y": 0}])";
+                json +=
+                    R"(, "translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.4, "x": 0.05, "y": 0.1}, {"time": 0.8, "x": 0, "y": 0}])";
             }
             json += "}";
         }

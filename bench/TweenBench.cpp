@@ -1,8 +1,8 @@
+#include "engine/Tween/TweenManager.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
-
-#include "engine/Tween/TweenManager.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ void BM_TweenUpdate220(benchmark::State& state) {
     std::vector<float> values(260, 0.0f);
     for (int i = 0; i < 200; ++i) {
         float* v = &values[static_cast<std::size_t>(i)];
-        tweens.ToFloat([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.01f * static_cast<float>(i))
+        tweens
+            .ToFloat([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.01f * static_cast<float>(i))
             .SetLoops(-1, LoopType::Yoyo)
             .SetEase(Ease::InOutSine);
     }

@@ -12,8 +12,9 @@ struct Affine2D {
     constexpr Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     /// `this` after `local`: maps through `local` first.
     constexpr Affine2D operator*(const Affine2D& local) const {
-        return {a * local.a + b * local.c, a * local.b + b * local.d, c * local.a + d * local.c,
-                c * local.b + d * local.d, a * local.tx + b * local.ty + tx, c * local.tx + d * local.ty + ty};
+        return {a * local.a + b * local.c,        a * local.b + b * local.d,
+                c * local.a + d * local.c,        c * local.b + d * local.d,
+                a * local.tx + b * local.ty + tx, c * local.tx + d * local.ty + ty};
     }
     /// Rotation in degrees, scale and translation, in that order of application (scale first).
     static Affine2D FromTransform(float x, float y, float rotationDegrees, float scaleX, float scaleY) {
@@ -30,13 +31,26 @@ struct Affine2D {
         long quarter = static_cast<long>(turns + (turns >= 0.0f ? 0.5f : -0.5f));
         float x = (degrees - static_cast<float>(quarter) * 90.0f) * 0.0174532925199433f;
         float x2 = x * x;
-        float s = x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));
+        float s =
+            x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));
         float c = 1.0f + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320))));
         switch (((quarter % 4) + 4) % 4) {
-            case 0: sine = s; cosine = c; break;
-            case 1: sine = c; cosine = -s; break;
-            case 2: sine = -s; cosine = -c; break;
-            default: sine = -c; cosine = s; break;
+            case 0:
+                sine = s;
+                cosine = c;
+                break;
+            case 1:
+                sine = c;
+                cosine = -s;
+                break;
+            case 2:
+                sine = -s;
+                cosine = -c;
+                break;
+            default:
+                sine = -c;
+                cosine = s;
+                break;
         }
     }
 };

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Core/Vector.h"
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include "engine/Core/Vector.h"
 
 namespace Mirefold::Engine {
 
@@ -39,7 +39,7 @@ struct BoneTimeline {
     Channel channel = Channel::Rotate;
     int bone = 0;
     std::vector<float> times;
-    std::vector<Vector2> values;  // rotation keys use x only
+    std::vector<Vector2> values;   // rotation keys use x only
     std::vector<KeyCurve> curves;  // curves[i] leads from key i to key i + 1
 
     /// The value at `time` seconds (held before the first and after the last key).

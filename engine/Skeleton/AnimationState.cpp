@@ -1,11 +1,11 @@
 #include "engine/Skeleton/AnimationState.h"
 
+#include "engine/Core/Log.h"
+#include "engine/Skeleton/Skeleton.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include "engine/Core/Log.h"
-#include "engine/Skeleton/Skeleton.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -85,7 +85,8 @@ TrackEntry* AnimationState::NewEntry(int track, const Animation& animation, bool
     entry->_track = track;
     entry->loop = loop;
     entry->mixDuration = last ? GetMix(&last->GetAnimation(), &animation) : 0.0f;
-    if (static_cast<std::size_t>(track) >= _tracks.size()) _tracks.resize(static_cast<std::size_t>(track) + 1, nullptr);
+    if (static_cast<std::size_t>(track) >= _tracks.size())
+        _tracks.resize(static_cast<std::size_t>(track) + 1, nullptr);
     return entry;
 }
 
@@ -255,7 +256,8 @@ void AnimationState::Update(float delta) {
         QueueTimeline(*current, current->_eventTime, eventsUntil);
         current->_eventTime = current->_trackTime;
         while (next && current->_trackTime >= next->_delay) {
-            float over = current->timeScale > 0.0f ? (current->_trackTime - next->_delay) / current->timeScale : 0.0f;
+            float over =
+                current->timeScale > 0.0f ? (current->_trackTime - next->_delay) / current->timeScale : 0.0f;
             next->_delay = 0.0f;
             current->_next = nullptr;
             SetCurrent(static_cast<int>(track), next);
@@ -374,7 +376,8 @@ void AnimationState::ApplyEntry(const TrackEntry& entry, Skeleton& skeleton, flo
     for (const AttachmentTimeline& timeline : animation.attachments) {
         Slot& slot = slots[static_cast<std::size_t>(timeline.slot)];
         int key = FindKey(timeline.times, time);
-        const std::string& name = key < 0 ? slot.data->attachment : timeline.names[static_cast<std::size_t>(key)];
+        const std::string& name =
+            key < 0 ? slot.data->attachment : timeline.names[static_cast<std::size_t>(key)];
         if (name.empty()) {
             slot.attachment = nullptr;
         } else if (!slot.attachment || slot.attachment->name != name) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/Skeleton/Animation.h"
+#include "engine/Skeleton/SkeletonData.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -8,9 +11,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "engine/Skeleton/Animation.h"
-#include "engine/Skeleton/SkeletonData.h"
 
 namespace Mirefold::Engine {
 

@@ -1,9 +1,9 @@
 #include "engine/Skeleton/Skeleton.h"
 
+#include "engine/Core/Log.h"
+
 #include <cmath>
 #include <string>
-
-#include "engine/Core/Log.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -12,9 +12,15 @@ constexpr float DegreesPerRadian = 57.2957795f;
 
 }  // namespace
 
-float Bone::GetWorldRotation() const { return std::atan2(world.c, world.a) * DegreesPerRadian; }
-float Bone::GetWorldScaleX() const { return std::sqrt(world.a * world.a + world.c * world.c); }
-float Bone::GetWorldScaleY() const { return std::sqrt(world.b * world.b + world.d * world.d); }
+float Bone::GetWorldRotation() const {
+    return std::atan2(world.c, world.a) * DegreesPerRadian;
+}
+float Bone::GetWorldScaleX() const {
+    return std::sqrt(world.a * world.a + world.c * world.c);
+}
+float Bone::GetWorldScaleY() const {
+    return std::sqrt(world.b * world.b + world.d * world.d);
+}
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {
     _bones.resize(_data->bones.size());
@@ -53,7 +59,8 @@ void Skeleton::SetSlotsToSetupPose() {
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         Slot& slot = _slots[i];
         slot.color = slot.data->color;
-        slot.attachment = slot.data->attachment.empty() ? nullptr : GetAttachment(slot.index, slot.data->attachment);
+        slot.attachment =
+            slot.data->attachment.empty() ? nullptr : GetAttachment(slot.index, slot.data->attachment);
         _drawOrder[i] = static_cast<int>(i);
     }
 }
@@ -85,7 +92,8 @@ Slot* Skeleton::FindSlot(std::string_view name) {
 const AttachmentData* Skeleton::GetAttachment(int slot, std::string_view attachmentName) const {
     if (_data->skins.empty()) return nullptr;
     if (_skin > 0) {
-        if (const AttachmentData* found = _data->skins[static_cast<std::size_t>(_skin)].Find(slot, attachmentName)) {
+        if (const AttachmentData* found =
+                _data->skins[static_cast<std::size_t>(_skin)].Find(slot, attachmentName)) {
             return found;
         }
     }
@@ -137,9 +145,10 @@ void Skeleton::BuildDrawList(SkeletonDrawList& out) const {
         item.color = slot.color * color;
         if (attachment->type == AttachmentType::Region) {
             item.isRegion = true;
-            item.picture = slot.picture.empty() ? std::string_view(attachment->path) : std::string_view(slot.picture);
-            item.transform =
-                bone.world * Affine2D::FromTransform(attachment->x, attachment->y, attachment->rotation, 1.0f, 1.0f);
+            item.picture =
+                slot.picture.empty() ? std::string_view(attachment->path) : std::string_view(slot.picture);
+            item.transform = bone.world * Affine2D::FromTransform(attachment->x, attachment->y,
+                                                                  attachment->rotation, 1.0f, 1.0f);
             item.size = {attachment->width, attachment->height};
             out.items.push_back(item);
             continue;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/Core/Color.h"
 #include "engine/Core/Vector.h"
 #include "engine/Skeleton/Affine2D.h"
 #include "engine/Skeleton/SkeletonData.h"
 #include "engine/Skeleton/SkeletonDrawList.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Mirefold::Engine {
 

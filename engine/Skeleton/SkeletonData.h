@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/Core/Color.h"
+#include "engine/Core/Vector.h"
+#include "engine/Skeleton/Animation.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/Core/Color.h"
-#include "engine/Core/Vector.h"
-#include "engine/Skeleton/Animation.h"
 
 namespace Mirefold::Engine {
 

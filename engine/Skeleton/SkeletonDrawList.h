@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-#include <vector>
-
 #include "engine/Core/Color.h"
 #include "engine/Core/Vector.h"
 #include "engine/Skeleton/Affine2D.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace Mirefold::Engine {
 

@@ -1,5 +1,7 @@
 #include "engine/Skeleton/SkeletonLoader.h"
 
+#include "engine/Core/Log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
-
-#include "engine/Core/Log.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -61,7 +61,9 @@ void Fan(AttachmentData& a) {
     }
 }
 
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Ear clipping of a simple polygon; false when it is not simple enough to cut.
 bool Triangulate(AttachmentData& a) {
@@ -83,7 +85,8 @@ bool Triangulate(AttachmentData& a) {
             bool inside = false;
             for (std::uint16_t j : remaining) {
                 if (j == i0 || j == i1 || j == i2) continue;
-                if (Cross(p[i0], p[i1], p[j]) >= 0 && Cross(p[i1], p[i2], p[j]) >= 0 && Cross(p[i2], p[i0], p[j]) >= 0) {
+                if (Cross(p[i0], p[i1], p[j]) >= 0 && Cross(p[i1], p[i2], p[j]) >= 0 &&
+                    Cross(p[i2], p[i0], p[j]) >= 0) {
                     inside = true;
                     break;
                 }
@@ -96,7 +99,8 @@ bool Triangulate(AttachmentData& a) {
         }
         if (!clipped) return false;
     }
-    if (remaining.size() == 3) a.triangles.insert(a.triangles.end(), {remaining[0], remaining[1], remaining[2]});
+    if (remaining.size() == 3)
+        a.triangles.insert(a.triangles.end(), {remaining[0], remaining[1], remaining[2]});
     return true;
 }
 
@@ -174,7 +178,8 @@ KeyCurve ReadCurve(const Reader& reader, const Json& key, const std::string& whe
     auto it = key.find("curve");
     if (it == key.end() || (it->is_string() && *it == "linear")) return {};
     if (it->is_string() && *it == "stepped") return {CurveType::Stepped, {}};
-    if (it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](const Json& v) { return v.is_number(); })) {
+    if (it->is_array() && it->size() == 4 &&
+        std::all_of(it->begin(), it->end(), [](const Json& v) { return v.is_number(); })) {
         return KeyCurve::MakeBezier((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
                                     (*it)[3].get<float>());
     }
@@ -205,14 +210,17 @@ bool ReadKeys(const Reader& reader, const Json& keys, BoneTimeline& timeline, co
         if (rotate) {
             timeline.values.push_back({reader.Float(key, "value", 0.0f, at), 0.0f});
         } else {
-            timeline.values.push_back({reader.Float(key, "x", neutral, at), reader.Float(key, "y", neutral, at)});
+            timeline.values.push_back(
+                {reader.Float(key, "x", neutral, at), reader.Float(key, "y", neutral, at)});
         }
         timeline.curves.push_back(ReadCurve(reader, key, at));
     }
     return true;
 }
 
-float LastTime(const std::vector<float>& times) { return times.empty() ? 0.0f : times.back(); }
+float LastTime(const std::vector<float>& times) {
+    return times.empty() ? 0.0f : times.back();
+}
 
 void ReadAnimation(const Reader& reader, const SkeletonData& data, const std::string& name, const Json& json,
                    const Json& eventDefaults, Animation& animation) {
@@ -239,7 +247,8 @@ void ReadAnimation(const Reader& reader, const SkeletonData& data, const std::st
                     reader.Error(where + ", bone '" + boneName + "': unknown channel '" + channelName + "'");
                     continue;
                 }
-                if (!ReadKeys(reader, keys, timeline, where + ", bone '" + boneName + "' " + channelName)) continue;
+                if (!ReadKeys(reader, keys, timeline, where + ", bone '" + boneName + "' " + channelName))
+                    continue;
                 duration = std::max(duration, LastTime(timeline.times));
                 animation.bones.push_back(std::move(timeline));
             }
@@ -267,9 +276,11 @@ void ReadAnimation(const Reader& reader, const SkeletonData& data, const std::st
         for (const Json& key : *events) {
             AnimationEvent event;
             event.name = reader.String(key, "name", where + " event");
-            const Json defaults = eventDefaults.contains(event.name) ? eventDefaults[event.name] : Json::object();
+            const Json defaults =
+                eventDefaults.contains(event.name) ? eventDefaults[event.name] : Json::object();
             event.time = reader.Float(key, "time", 0.0f, where + " event");
-            event.intValue = static_cast<int>(reader.Float(key, "int", reader.Float(defaults, "int", 0, where), where));
+            event.intValue =
+                static_cast<int>(reader.Float(key, "int", reader.Float(defaults, "int", 0, where), where));
             event.floatValue = reader.Float(key, "float", reader.Float(defaults, "float", 0, where), where);
             event.stringValue = reader.String(key, "string", where);
             if (event.stringValue.empty()) event.stringValue = reader.String(defaults, "string", where);
@@ -345,7 +356,8 @@ std::shared_ptr<SkeletonData> SkeletonLoader::LoadText(std::string_view text, st
         if (!parent.empty()) {
             bone.parent = data->FindBone(parent);
             if (bone.parent < 0) {
-                reader.Error(where + " has unknown parent '" + parent + "' (parents come before their children)");
+                reader.Error(where + " has unknown parent '" + parent +
+                             "' (parents come before their children)");
                 return nullptr;
             }
         } else if (!data->bones.empty()) {
@@ -373,8 +385,10 @@ std::shared_ptr<SkeletonData> SkeletonLoader::LoadText(std::string_view text, st
                 continue;
             }
             if (auto c = s.find("color"); c != s.end()) {
-                if (c->is_array() && c->size() == 4 && std::all_of(c->begin(), c->end(), [](const Json& v) { return v.is_number(); })) {
-                    slot.color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
+                if (c->is_array() && c->size() == 4 &&
+                    std::all_of(c->begin(), c->end(), [](const Json& v) { return v.is_number(); })) {
+                    slot.color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(),
+                                  (*c)[3].get<float>()};
                 } else {
                     reader.Error(where + ": 'color' must be [r, g, b, a]");
                 }
@@ -384,12 +398,15 @@ std::shared_ptr<SkeletonData> SkeletonLoader::LoadText(std::string_view text, st
         }
     }
 
-    data->skins.push_back({"default", std::vector<std::map<std::string, AttachmentData, std::less<>>>(data->slots.size())});
+    data->skins.push_back(
+        {"default", std::vector<std::map<std::string, AttachmentData, std::less<>>>(data->slots.size())});
     if (auto skins = json.find("skins"); skins != json.end() && skins->is_object()) {
         for (const auto& [skinName, bySlot] : skins->items()) {
             int skinIndex = data->FindSkin(skinName);
             if (skinIndex < 0) {
-                data->skins.push_back({skinName, std::vector<std::map<std::string, AttachmentData, std::less<>>>(data->slots.size())});
+                data->skins.push_back(
+                    {skinName,
+                     std::vector<std::map<std::string, AttachmentData, std::less<>>>(data->slots.size())});
                 skinIndex = static_cast<int>(data->skins.size()) - 1;
             }
             SkinData& skin = data->skins[static_cast<std::size_t>(skinIndex)];
@@ -402,9 +419,11 @@ std::shared_ptr<SkeletonData> SkeletonLoader::LoadText(std::string_view text, st
                 for (const auto& [attachmentName, a] : attachments.items()) {
                     AttachmentData attachment;
                     attachment.name = attachmentName;
-                    std::string where = "skin '" + skinName + "', slot '" + slotName + "', attachment '" + attachmentName + "'";
+                    std::string where = "skin '" + skinName + "', slot '" + slotName + "', attachment '" +
+                                        attachmentName + "'";
                     if (ReadAttachment(reader, a, attachment, where)) {
-                        skin.attachments[static_cast<std::size_t>(slot)][attachmentName] = std::move(attachment);
+                        skin.attachments[static_cast<std::size_t>(slot)][attachmentName] =
+                            std::move(attachment);
                     }
                 }
             }
@@ -412,11 +431,13 @@ std::shared_ptr<SkeletonData> SkeletonLoader::LoadText(std::string_view text, st
     }
     for (const SlotData& slot : data->slots) {
         if (!slot.attachment.empty() && !data->skins[0].Find(data->FindSlot(slot.name), slot.attachment)) {
-            reader.Error("slot '" + slot.name + "' starts with attachment '" + slot.attachment + "', which the default skin lacks");
+            reader.Error("slot '" + slot.name + "' starts with attachment '" + slot.attachment +
+                         "', which the default skin lacks");
         }
     }
 
-    const Json eventDefaults = json.contains("events") && json["events"].is_object() ? json["events"] : Json::object();
+    const Json eventDefaults =
+        json.contains("events") && json["events"].is_object() ? json["events"] : Json::object();
     if (auto animations = json.find("animations"); animations != json.end() && animations->is_object()) {
         for (const auto& [animationName, a] : animations->items()) {
             if (!a.is_object()) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Skeleton/SkeletonData.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "engine/Skeleton/SkeletonData.h"
 
 namespace Mirefold::Engine {
 

@@ -1,10 +1,10 @@
 #include "engine/Tween/Sequence.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "engine/Tween/TweenManager.h"
 #include "engine/Tween/TweenRecord.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace Mirefold::Engine {
 
@@ -14,7 +14,8 @@ Sequence Sequence::Append(Tween tween) const {
 }
 
 Sequence Sequence::Join(Tween tween) const {
-    if (auto* r = _manager ? _manager->Find(*this) : nullptr) _manager->AddItem(*this, r->lastStart, tween, {});
+    if (auto* r = _manager ? _manager->Find(*this) : nullptr)
+        _manager->AddItem(*this, r->lastStart, tween, {});
     return *this;
 }
 

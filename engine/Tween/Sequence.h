@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/Tween/Tween.h"
+
+#include <functional>
 
 namespace Mirefold::Engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <limits>
-
 #include "engine/Core/Vector.h"
+
+#include <limits>
 
 namespace Mirefold::Engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Tween/Ease.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-#include "engine/Tween/Ease.h"
 
 namespace Mirefold::Engine {
 

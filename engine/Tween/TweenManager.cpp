@@ -1,15 +1,15 @@
 #include "engine/Tween/TweenManager.h"
 
+#include "engine/Core/Log.h"
+#include "engine/Core/Random.h"
+#include "engine/Tween/TweenRecord.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <string>
-
-#include "engine/Core/Log.h"
-#include "engine/Core/Random.h"
-#include "engine/Tween/TweenRecord.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -18,10 +18,13 @@ constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 Vector3 Bezier(Vector3 p0, const BezierSegment& s, float t) {
     float u = 1.0f - t;
-    return p0 * (u * u * u) + s.control1 * (3.0f * u * u * t) + s.control2 * (3.0f * u * t * t) + s.end * (t * t * t);
+    return p0 * (u * u * u) + s.control1 * (3.0f * u * u * t) + s.control2 * (3.0f * u * t * t) +
+           s.end * (t * t * t);
 }
 
-Vector3 Snap(Vector3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
+Vector3 Snap(Vector3 v) {
+    return {std::round(v.x), std::round(v.y), std::round(v.z)};
+}
 
 // Runs a hook from a copy, so that the hook may replace or clear itself (or kill its tween).
 void Run(const std::function<void()>& hook) {
@@ -75,8 +78,8 @@ void TweenManager::Free(std::uint32_t index) {
     _free.push_back(index);
 }
 
-Tween TweenManager::MakeValue(int components, std::function<void(float*)> get, std::function<void(const float*)> set,
-                              const float* end, float duration) {
+Tween TweenManager::MakeValue(int components, std::function<void(float*)> get,
+                              std::function<void(const float*)> set, const float* end, float duration) {
     Tween tween = Create(TweenKind::Value, defaultEase);
     Record& r = *_records[tween._index];
     r.components = components;
@@ -95,8 +98,8 @@ Tween TweenManager::ToFloat(std::function<float()> getter, std::function<void(fl
         [s = std::move(setter)](const float* v) { s(v[0]); }, &endValue, duration);
 }
 
-Tween TweenManager::ToVector2(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
-                              float duration) {
+Tween TweenManager::ToVector2(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
+                              Vector2 endValue, float duration) {
     float end[2] = {endValue.x, endValue.y};
     return MakeValue(
         2,
@@ -105,11 +108,14 @@ Tween TweenManager::ToVector2(std::function<Vector2()> getter, std::function<voi
             v[0] = x.x;
             v[1] = x.y;
         },
-        [s = std::move(setter)](const float* v) { s({v[0], v[1]}); }, end, duration);
+        [s = std::move(setter)](const float* v) {
+            s({v[0], v[1]});
+        },
+        end, duration);
 }
 
-Tween TweenManager::ToVector3(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
-                              float duration) {
+Tween TweenManager::ToVector3(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                              Vector3 endValue, float duration) {
     float end[3] = {endValue.x, endValue.y, endValue.z};
     return MakeValue(
         3,
@@ -119,7 +125,10 @@ Tween TweenManager::ToVector3(std::function<Vector3()> getter, std::function<voi
             v[1] = x.y;
             v[2] = x.z;
         },
-        [s = std::move(setter)](const float* v) { s({v[0], v[1], v[2]}); }, end, duration);
+        [s = std::move(setter)](const float* v) {
+            s({v[0], v[1], v[2]});
+        },
+        end, duration);
 }
 
 Tween TweenManager::ToColor(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
@@ -134,11 +143,14 @@ Tween TweenManager::ToColor(std::function<Color()> getter, std::function<void(Co
             v[2] = x.b;
             v[3] = x.a;
         },
-        [s = std::move(setter)](const float* v) { s({v[0], v[1], v[2], v[3]}); }, end, duration);
+        [s = std::move(setter)](const float* v) {
+            s({v[0], v[1], v[2], v[3]});
+        },
+        end, duration);
 }
 
-Tween TweenManager::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
-                          const ShakeSettings& settings) {
+Tween TweenManager::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                          float duration, const ShakeSettings& settings) {
     Tween tween = Create(TweenKind::Shake, Ease::Linear);
     Record& r = *_records[tween._index];
     r.vectorGet = std::move(getter);
@@ -197,7 +209,9 @@ int TweenManager::KillTarget(const void* target, bool complete) {
     return KillTarget(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target)), complete);
 }
 
-int TweenManager::CompleteTarget(std::uint64_t targetId) { return KillTarget(targetId, true); }
+int TweenManager::CompleteTarget(std::uint64_t targetId) {
+    return KillTarget(targetId, true);
+}
 
 void TweenManager::KillAll(bool complete) {
     for (std::uint32_t i = 0; i < _records.size(); ++i) {
@@ -206,7 +220,9 @@ void TweenManager::KillAll(bool complete) {
     }
 }
 
-int TweenManager::GetActiveCount() const { return _active; }
+int TweenManager::GetActiveCount() const {
+    return _active;
+}
 
 bool TweenManager::IsLinkAlive(const Record& r) const {
     if (r.hasOwner && r.owner.expired()) return false;
@@ -404,8 +420,9 @@ void TweenManager::ApplyPass(Record& r, int pass, float local) {
             int swings = static_cast<int>(r.points.size()) - 1;
             float step = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(swings);
             int k = std::clamp(static_cast<int>(step), 0, swings - 1);
-            Vector3 p = Vector3::Lerp(r.points[static_cast<std::size_t>(k)],
-                                      r.points[static_cast<std::size_t>(k) + 1], step - static_cast<float>(k));
+            Vector3 p =
+                Vector3::Lerp(r.points[static_cast<std::size_t>(k)],
+                              r.points[static_cast<std::size_t>(k) + 1], step - static_cast<float>(k));
             r.vectorSet(r.shake.snapping ? Snap(p) : p);
             break;
         }
@@ -425,7 +442,8 @@ void TweenManager::ApplyPass(Record& r, int pass, float local) {
             r.vectorSet(Bezier(p0, r.segments[segment], t));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -476,7 +494,8 @@ bool TweenManager::Advance(std::uint32_t index, float position) {
     } else {
         locate(std::max(old - r->delay, 0.0f), oldLoop, oldLocal);
     }
-    const int finished = atEnd && loops != INT_MAX ? loops : (newLocal >= pass && pass > 0.0f ? newLoop + 1 : newLoop);
+    const int finished =
+        atEnd && loops != INT_MAX ? loops : (newLocal >= pass && pass > 0.0f ? newLoop + 1 : newLoop);
 
     if (r->kind == TweenKind::Sequence) {
         auto map = [&](int loop, float local) {

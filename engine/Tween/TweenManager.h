@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "engine/Core/Color.h"
 #include "engine/Core/Vector.h"
 #include "engine/Tween/Ease.h"
 #include "engine/Tween/Sequence.h"
 #include "engine/Tween/Tween.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace Mirefold::Engine {
 
@@ -54,12 +54,14 @@ public:
     /// Tweens from the value the getter gives when the delay ends to `endValue` over `duration`
     /// seconds. The getter and setter must stay callable while the tween lives (tie them with
     /// `SetLink` when they capture an object that can die).
-    Tween ToFloat(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
+    Tween ToFloat(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                  float duration);
     Tween ToVector2(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
                     float duration);
     Tween ToVector3(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
                     float duration);
-    Tween ToColor(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration);
+    Tween ToColor(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
+                  float duration);
 
     /// Shakes a value (position, rotation in degrees, or scale) around where it starts.
     /// Deterministic: its random stream is seeded from the shared `Random` here, at creation.

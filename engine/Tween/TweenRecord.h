@@ -2,12 +2,12 @@
 
 // The manager's private bookkeeping for one tween slot; included only by the tween sources.
 
+#include "engine/Tween/TweenManager.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "engine/Tween/TweenManager.h"
 
 namespace Mirefold::Engine {
 

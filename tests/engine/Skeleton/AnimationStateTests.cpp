@@ -1,13 +1,12 @@
+#include "engine/Core/Log.h"
 #include "engine/Skeleton/AnimationState.h"
+#include "engine/Skeleton/Skeleton.h"
+#include "engine/Skeleton/SkeletonFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/Core/Log.h"
-#include "engine/Skeleton/Skeleton.h"
-#include "engine/Skeleton/SkeletonFixture.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -22,9 +21,15 @@ protected:
         state->listeners.onEvent = [this](TrackEntry& entry, const AnimationEvent& event) {
             said.push_back(entry.GetAnimation().name + ":" + event.name + std::to_string(event.intValue));
         };
-        state->listeners.onComplete = [this](TrackEntry& entry) { said.push_back(entry.GetAnimation().name + ":complete"); };
-        state->listeners.onStart = [this](TrackEntry& entry) { said.push_back(entry.GetAnimation().name + ":start"); };
-        state->listeners.onEnd = [this](TrackEntry& entry) { said.push_back(entry.GetAnimation().name + ":end"); };
+        state->listeners.onComplete = [this](TrackEntry& entry) {
+            said.push_back(entry.GetAnimation().name + ":complete");
+        };
+        state->listeners.onStart = [this](TrackEntry& entry) {
+            said.push_back(entry.GetAnimation().name + ":start");
+        };
+        state->listeners.onEnd = [this](TrackEntry& entry) {
+            said.push_back(entry.GetAnimation().name + ":end");
+        };
     }
     // The arm's rotation relative to its set-up pose after applying the state.
     float ArmOffset() {
@@ -32,7 +37,9 @@ protected:
         skeleton->UpdateWorldTransform();
         return skeleton->FindBone("arm")->rotation + 90.0f;
     }
-    int Count(const std::string& word) const { return static_cast<int>(std::count(said.begin(), said.end(), word)); }
+    int Count(const std::string& word) const {
+        return static_cast<int>(std::count(said.begin(), said.end(), word));
+    }
 
     std::shared_ptr<SkeletonData> data;
     std::unique_ptr<Skeleton> skeleton;
@@ -111,8 +118,8 @@ TEST_F(AnimationStateTests, AQueuedAnimationStartsWhenThePreviousEnds) {
     state->Update(0.35f);
     ASSERT_EQ(state->GetCurrent(0), state->Get(idleHandle));
     EXPECT_NEAR(state->GetCurrent(0)->GetTrackTime(), 0.25f, 1e-5f);
-    EXPECT_EQ(said, (std::vector<std::string>{"Attack:start", "Attack:Speed0", "Attack:Fatality0", "Attack:complete",
-                                              "Idle:start", "Attack:end"}));
+    EXPECT_EQ(said, (std::vector<std::string>{"Attack:start", "Attack:Speed0", "Attack:Fatality0",
+                                              "Attack:complete", "Idle:start", "Attack:end"}));
 }
 
 TEST_F(AnimationStateTests, AQueueDelayCountsFromTheStartOrBeforeTheEndWithTheMix) {
@@ -123,7 +130,8 @@ TEST_F(AnimationStateTests, AQueueDelayCountsFromTheStartOrBeforeTheEndWithTheMi
     EXPECT_FLOAT_EQ(state->AddAnimation(0, "Idle", true, -0.1f)->GetDelay(), 0.65f);
     state->Update(0.7f);
     EXPECT_EQ(state->GetCurrent(0)->GetAnimation().name, "Idle");
-    EXPECT_NE(state->GetCurrent(0)->GetMixingFrom(), nullptr) << "mixing the attack out over its last quarter";
+    EXPECT_NE(state->GetCurrent(0)->GetMixingFrom(), nullptr)
+        << "mixing the attack out over its last quarter";
 }
 
 TEST_F(AnimationStateTests, SettingAnAnimationDropsTheQueueAndUnknownNamesAreLogged) {
@@ -159,8 +167,13 @@ TEST_F(AnimationStateTests, EventsFireOncePerPassAcrossLoopsAndLargeSteps) {
 
 TEST_F(AnimationStateTests, ATrackCanBeScrubbedByHand) {
     TrackEntry* attack = state->SetAnimation(0, "Attack", false);
+    attack->listeners.onEvent = [this](TrackEntry&, const AnimationEvent& event) {
+        said.push_back("entry:" + event.name);
+    };
     attack->SetTrackTime(0.1f);
     state->Update(0.15f);
+    EXPECT_EQ(said, (std::vector<std::string>{"Attack:start", "entry:Speed", "Attack:Speed0"}))
+        << "the entry's own hook runs before the state's";
     EXPECT_NEAR(ArmOffset(), 45.0f, 1e-3f);
     EXPECT_EQ(Count("Attack:Speed0"), 1);
     // Stepping back and forth over a stretch already played fires nothing again.

@@ -1,9 +1,8 @@
+#include "engine/Core/Log.h"
+#include "engine/Skeleton/SkeletonFixture.h"
 #include "engine/Skeleton/SkeletonLoader.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/Core/Log.h"
-#include "engine/Skeleton/SkeletonFixture.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -33,17 +32,19 @@ struct BadCase {
 const BadCase BadCases[] = {
     {"missing bone parent", R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "ghost"}]})", false,
      "bone 'arm' has unknown parent 'ghost'"},
-    {"parent listed after its child", R"({"bones": [{"name": "root"}, {"name": "a", "parent": "b"}, {"name": "b", "parent": "root"}]})",
-     false, "unknown parent 'b'"},
-    {"two roots", R"({"bones": [{"name": "root"}, {"name": "other"}]})", false, "only the first bone is a root"},
+    {"parent listed after its child",
+     R"({"bones": [{"name": "root"}, {"name": "a", "parent": "b"}, {"name": "b", "parent": "root"}]})", false,
+     "unknown parent 'b'"},
+    {"two roots", R"({"bones": [{"name": "root"}, {"name": "other"}]})", false,
+     "only the first bone is a root"},
     {"not JSON", R"({"bones": [)", false, "not a JSON object"},
     {"unknown curve type",
      R"({"bones": [{"name": "root"}], "animations": {"Wave": {"bones": {"root": {"rotate": [
         {"time": 0, "value": 0, "curve": "bouncy"}, {"time": 1, "value": 10}]}}}}})",
      true, "unknown curve type \"bouncy\""},
     {"unknown bone in an animation",
-     R"({"bones": [{"name": "root"}], "animations": {"Wave": {"bones": {"tail": {"rotate": [{"time": 0}]}}}}})", true,
-     "unknown bone 'tail'"},
+     R"({"bones": [{"name": "root"}], "animations": {"Wave": {"bones": {"tail": {"rotate": [{"time": 0}]}}}}})",
+     true, "unknown bone 'tail'"},
     {"keys out of order",
      R"({"bones": [{"name": "root"}], "animations": {"Wave": {"bones": {"root": {"rotate": [{"time": 1}, {"time": 0}]}}}}})",
      true, "keys must be in time order"},
@@ -60,15 +61,17 @@ TEST(SkeletonLoaderTests, BadDataIsLoggedClearlyAndNeverCrashes) {
         EXPECT_EQ(data != nullptr, c.loads) << c.what;
         ASSERT_EQ(log.GetErrors().size(), 1u) << c.what;
         EXPECT_NE(log.GetErrors()[0].find("Skeleton 'Broken'"), std::string::npos) << c.what;
-        EXPECT_NE(log.GetErrors()[0].find(c.message), std::string::npos) << c.what << ": " << log.GetErrors()[0];
+        EXPECT_NE(log.GetErrors()[0].find(c.message), std::string::npos)
+            << c.what << ": " << log.GetErrors()[0];
     }
 }
 
 TEST(SkeletonLoaderTests, AnUnknownCurveIsReadAsLinear) {
     LogCapture log;
-    auto data = SkeletonLoader::LoadText(R"({"bones": [{"name": "root"}], "animations": {"Wave": {"bones": {"root":
+    auto data =
+        SkeletonLoader::LoadText(R"({"bones": [{"name": "root"}], "animations": {"Wave": {"bones": {"root":
         {"rotate": [{"time": 0, "value": 0, "curve": [1, 2]}, {"time": 1, "value": 10}]}}}}})",
-                                         "Wave");
+                                 "Wave");
     ASSERT_TRUE(data);
     EXPECT_NEAR(data->animations[0].bones[0].Sample(0.25f).x, 2.5f, 1e-5f);
 }

@@ -1,12 +1,11 @@
+#include "engine/Core/Log.h"
+#include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/Skeleton.h"
+#include "engine/Skeleton/SkeletonFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/Core/Log.h"
-#include "engine/Skeleton/AnimationState.h"
-#include "engine/Skeleton/SkeletonFixture.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -41,7 +40,8 @@ TEST(SkeletonTests, ANegativeHorizontalScaleMirrorsEveryBoneAboutTheFigure) {
     skeleton.UpdateWorldTransform();
     for (std::size_t i = 0; i < facingRight.size(); ++i) {
         Vector2 mirrored = skeleton.GetBones()[i].GetWorldPosition();
-        EXPECT_NEAR(mirrored.x - 1.0f, -(facingRight[i].x - 1.0f), 1e-4f) << skeleton.GetBones()[i].data->name;
+        EXPECT_NEAR(mirrored.x - 1.0f, -(facingRight[i].x - 1.0f), 1e-4f)
+            << skeleton.GetBones()[i].data->name;
         EXPECT_NEAR(mirrored.y, facingRight[i].y, 1e-4f);
     }
     EXPECT_NEAR(skeleton.FindBone("arm")->GetWorldRotation(), 150.0f, 1e-3f);

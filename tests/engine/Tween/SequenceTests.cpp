@@ -1,11 +1,10 @@
 #include "engine/Tween/Sequence.h"
+#include "engine/Tween/TweenManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/Tween/TweenManager.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -92,7 +91,8 @@ TEST_F(SequenceTests, CompletingASequenceRunsEveryInnerCallbackInOrder) {
         .OnComplete(Say("done"));
     s.Pause();
     s.Complete();
-    EXPECT_EQ(said, (std::vector<std::string>{"outer start", "half", "a", "inner start", "inner end", "done"}));
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"outer start", "half", "a", "inner start", "inner end", "done"}));
     EXPECT_FLOAT_EQ(a, 2.0f);
     EXPECT_FLOAT_EQ(b, 3.0f);
     EXPECT_FALSE(s.IsActive());

@@ -35,7 +35,8 @@ TEST(SmoothDampTests, TheSpeedLimitHoldsAndAZeroStepChangesNothing) {
 
 TEST(SmoothDampTests, AVectorMovesStraightTowardsItsTarget) {
     Vector3 value{0, 0, 0}, velocity{};
-    for (int i = 0; i < 200; ++i) value = SmoothDamp(value, Vector3(3, 4, 0), velocity, 0.25f, INFINITY, 1.0f / 60.0f);
+    for (int i = 0; i < 200; ++i)
+        value = SmoothDamp(value, Vector3(3, 4, 0), velocity, 0.25f, INFINITY, 1.0f / 60.0f);
     EXPECT_NEAR(value.x, 3.0f, 1e-3f);
     EXPECT_NEAR(value.y, 4.0f, 1e-3f);
     Vector3 v{};

@@ -1,3 +1,4 @@
+#include "engine/Core/Random.h"
 #include "engine/Tween/TweenManager.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/Core/Random.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -99,7 +98,8 @@ TEST(TweenManagerTests, AnEndlessYoyoKeepsGoingAndCountsItsPasses) {
     TweenManager tweens;
     Box box;
     int passes = 0;
-    Tween tween = FloatTo(tweens, box, 1.0f, 0.5f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++passes; });
+    Tween tween =
+        FloatTo(tweens, box, 1.0f, 0.5f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++passes; });
     Step(tweens, 0.125f, 20);  // 2.5 s: five passes
     EXPECT_TRUE(tween.IsActive());
     EXPECT_EQ(passes, 5);
@@ -131,9 +131,10 @@ TEST(TweenManagerTests, KillingLeavesTheValueWhereItIsAndCompletingJumpsToTheEnd
         TweenManager tweens;
         Box box;
         std::vector<std::string> calls;
-        Tween tween = FloatTo(tweens, box, 10.0f, 1.0f)
-                          .OnComplete([&] { calls.push_back("complete"); })
-                          .OnKill([&] { calls.push_back("kill"); });
+        Tween tween =
+            FloatTo(tweens, box, 10.0f, 1.0f).OnComplete([&] { calls.push_back("complete"); }).OnKill([&] {
+                calls.push_back("kill");
+            });
         tweens.Update(0.3f, 0.3f);
         tween.Kill(complete);
         EXPECT_FALSE(tween.IsActive());
@@ -191,10 +192,12 @@ TEST(TweenManagerTests, ATweenTiedToADeadObjectStopsBeforeTouchingIt) {
     bool alive = true;
     bool killed = false;
     Box* raw = owner.get();
-    Tween byOwner = tweens.ToFloat([raw] { return raw->value; }, [raw](float v) { raw->value = v; }, 1.0f, 1.0f)
-                        .SetLink(std::weak_ptr<const void>(owner));
+    Tween byOwner =
+        tweens.ToFloat([raw] { return raw->value; }, [raw](float v) { raw->value = v; }, 1.0f, 1.0f)
+            .SetLink(std::weak_ptr<const void>(owner));
     Box other;
-    Tween byPredicate = FloatTo(tweens, other, 1.0f, 1.0f).SetLink([&] { return alive; }).OnKill([&] { killed = true; });
+    Tween byPredicate =
+        FloatTo(tweens, other, 1.0f, 1.0f).SetLink([&] { return alive; }).OnKill([&] { killed = true; });
     tweens.Update(0.1f, 0.1f);
     owner.reset();  // ASan reports any later write through `raw`
     alive = false;
@@ -220,7 +223,8 @@ TEST(TweenManagerTests, KillTargetRemovesEveryTweenOfThatTargetOnly) {
 TEST(TweenManagerTests, ADelayedCallRunsOnceAfterItsDelay) {
     TweenManager tweens;
     int calls = 0;
-    tweens.DelayedCall(0.5f, [&] { ++calls; }, true);
+    tweens.DelayedCall(
+        0.5f, [&] { ++calls; }, true);
     tweens.Update(0.0f, 0.3f);
     EXPECT_EQ(calls, 0);
     tweens.Update(0.0f, 0.3f);
