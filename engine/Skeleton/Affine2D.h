@@ -2,6 +2,8 @@
 
 #include "engine/Core/Vector.h"
 
+#include <cmath>
+
 namespace Mirefold::Engine {
 
 /// A 2D affine transform: x' = a·x + b·y + tx, y' = c·x + d·y + ty (world units).
@@ -27,6 +29,8 @@ struct Affine2D {
     /// Posing calls it for every bone of every figure each frame, where the library calls cost.
     static void SinCosDegrees(float degrees, float& sine, float& cosine) {
         // Quarter turns by rounding, then short Taylor series on [-45, 45] degrees.
+        if (!(std::fabs(degrees) < 1.0e9f))
+            degrees = std::isfinite(degrees) ? std::fmod(degrees, 360.0f) : 0.0f;
         float turns = degrees * (1.0f / 90.0f);
         long quarter = static_cast<long>(turns + (turns >= 0.0f ? 0.5f : -0.5f));
         float x = (degrees - static_cast<float>(quarter) * 90.0f) * 0.0174532925199433f;

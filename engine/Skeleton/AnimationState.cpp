@@ -17,6 +17,8 @@ constexpr std::size_t BaseChannels = 5;
 
 // Into [-180, 180]; by integer rounding, as the library's round is a call on the hot path.
 float WrapDegrees(float degrees) {
+    if (!(std::fabs(degrees) < 1.0e9f))
+        return std::isfinite(degrees) ? std::remainder(degrees, 360.0f) : 0.0f;
     float turns = degrees * (1.0f / 360.0f);
     long whole = static_cast<long>(turns + (turns >= 0.0f ? 0.5f : -0.5f));
     return degrees - 360.0f * static_cast<float>(whole);
@@ -237,6 +239,7 @@ void AnimationState::QueueTimeline(TrackEntry& entry, float from, float to) {
 
 void AnimationState::Update(float delta) {
     delta *= timeScale;
+    if (!std::isfinite(delta)) delta = 0.0f;  // a broken clock must not poison every pose
     for (std::size_t track = 0; track < _tracks.size(); ++track) {
         TrackEntry* current = _tracks[track];
         if (!current) continue;

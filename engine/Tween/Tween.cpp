@@ -4,6 +4,7 @@
 #include "engine/Tween/TweenRecord.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -36,7 +37,7 @@ Tween Tween::SetEase(Ease ease, const EaseParameters& parameters) const {
     KAVO2_WITH_RECORD(r->ease = ease; r->easeParameters = parameters);
 }
 Tween Tween::SetDelay(float seconds) const {
-    KAVO2_WITH_RECORD(if (!r->started) r->delay = std::max(seconds, 0.0f));
+    KAVO2_WITH_RECORD(if (!r->started) r->delay = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f);
 }
 Tween Tween::SetLoops(int count, LoopType type) const {
     KAVO2_WITH_RECORD(r->loops = count < 0 ? -1 : std::max(count, 1); r->loopType = type);

@@ -22,6 +22,11 @@ Vector3 Bezier(Vector3 p0, const BezierSegment& s, float t) {
            s.end * (t * t * t);
 }
 
+// Durations and delays: negative or not finite reads as none.
+float Seconds(float value) {
+    return std::isfinite(value) && value > 0.0f ? value : 0.0f;
+}
+
 Vector3 Snap(Vector3 v) {
     return {std::round(v.x), std::round(v.y), std::round(v.z)};
 }
@@ -86,7 +91,7 @@ Tween TweenManager::MakeValue(int components, std::function<void(float*)> get,
     r.get = std::move(get);
     r.set = std::move(set);
     std::copy(end, end + components, r.end);
-    r.input = std::max(duration, 0.0f);
+    r.input = Seconds(duration);
     r.duration = r.input;
     return tween;
 }
@@ -157,7 +162,7 @@ Tween TweenManager::Shake(std::function<Vector3()> getter, std::function<void(Ve
     r.vectorSet = std::move(setter);
     r.shake = settings;
     r.seed = (static_cast<std::uint64_t>(Random::NextUInt()) << 32) | Random::NextUInt();
-    r.input = std::max(duration, 0.0f);
+    r.input = Seconds(duration);
     r.duration = r.input;
     return tween;
 }
@@ -170,7 +175,7 @@ Tween TweenManager::Path(std::function<Vector3()> getter, std::function<void(Vec
     r.vectorSet = std::move(setter);
     r.segments = std::move(segments);
     r.resolution = std::max(resolution, 1);
-    r.input = std::max(duration, 0.0f);
+    r.input = Seconds(duration);
     r.duration = r.input;
     return tween;
 }
@@ -183,7 +188,7 @@ Sequence TweenManager::CreateSequence() {
 Tween TweenManager::DelayedCall(float seconds, std::function<void()> callback, bool unscaledTime) {
     Tween tween = Create(TweenKind::Callback, Ease::Linear);
     Record& r = *_records[tween._index];
-    r.input = std::max(seconds, 0.0f);
+    r.input = Seconds(seconds);
     r.duration = r.input;
     r.unscaled = unscaledTime;
     r.onComplete = std::move(callback);
@@ -231,6 +236,8 @@ bool TweenManager::IsLinkAlive(const Record& r) const {
 }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
+    if (!std::isfinite(scaledDelta)) scaledDelta = 0.0f;
+    if (!std::isfinite(unscaledDelta)) unscaledDelta = 0.0f;
     _updating = true;
     const std::size_t count = _records.size();
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -368,7 +375,9 @@ void TweenManager::Start(Record& r) {
         // or take the randomness, and the last one is the start itself.
         RandomStream random(r.seed);
         const ShakeSettings& s = r.shake;
-        int swings = std::max(2, static_cast<int>(std::lround(static_cast<float>(s.vibrato) * r.duration)));
+        // Capped: a very long shake keeps its memory small, its swings merely slow down.
+        float wanted = std::clamp(static_cast<float>(s.vibrato) * r.duration, 2.0f, 4096.0f);
+        int swings = static_cast<int>(std::lround(wanted));
         float randomness = std::clamp(s.randomness, 0.0f, 180.0f);
         float angle = random.Range(0.0f, 360.0f);
         r.points.assign(static_cast<std::size_t>(swings) + 1, r.origin);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,25 @@ TEST_F(AnimationStateTests, AListenerMayStartAnotherAnimation) {
     EXPECT_EQ(state->GetCurrent(0)->GetAnimation().name, "Idle");
     state->Update(0.5f);
     EXPECT_NEAR(ArmOffset(), 10.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace Mirefold::Engine
+
+namespace Mirefold::Engine {
+namespace {
+
+TEST(AnimationStateGuardTests, ABrokenStepLeavesThePoseAlone) {
+    auto data = Testing::LoadFigure();
+    Skeleton skeleton(data);
+    AnimationState state(data);
+    TrackEntry* idle = state.SetAnimation(0, "Idle", true);
+    state.Update(NAN);
+    state.Update(INFINITY);
+    EXPECT_EQ(idle->GetTrackTime(), 0.0f);
+    skeleton.FindBone("arm")->rotation = 1e30f;
+    skeleton.UpdateWorldTransform();
+    EXPECT_TRUE(std::isfinite(skeleton.FindBone("hand")->GetWorldPosition().x));
 }
 
 }  // namespace

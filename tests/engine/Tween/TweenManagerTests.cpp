@@ -360,3 +360,18 @@ TEST(TweenManagerTests, ASpeedBasedPathTakesItsLengthOverItsSpeed) {
 
 }  // namespace
 }  // namespace Mirefold::Engine
+
+namespace Mirefold::Engine {
+namespace {
+
+TEST(TweenManagerTests, BrokenTimesReadAsNone) {
+    TweenManager tweens;
+    Box box;
+    FloatTo(tweens, box, 1.0f, NAN).SetDelay(INFINITY);
+    tweens.Update(NAN, INFINITY);
+    EXPECT_FLOAT_EQ(box.value, 1.0f) << "an instant tween with no delay, on the first finite step";
+    EXPECT_EQ(tweens.GetActiveCount(), 0);
+}
+
+}  // namespace
+}  // namespace Mirefold::Engine
