@@ -97,10 +97,12 @@ def weapon_region(category, rotate_to_x):
     k = art["scale"] / 4.0
     cx, cy = (x0 + x1) / 2 - art["grip"][0], (y0 + y1) / 2 - art["grip"][1]
     w, h = (x1 - x0) * k, (y1 - y0) * k
+    # The picture until the figure is dressed: a common item of the category's shape.
+    path = "Items/ITEM_WEAPON_COMMON_%d" % CATEGORIES.index(category)
     if rotate_to_x:  # picture +y along the holder's +x
-        return {"type": "region", "path": "", "x": r3(cy * k), "y": r3(-cx * k), "rotation": -90,
+        return {"type": "region", "path": path, "x": r3(cy * k), "y": r3(-cx * k), "rotation": -90,
                 "width": r3(w), "height": r3(h)}
-    return {"type": "region", "path": "", "x": r3(cx * k), "y": r3(cy * k), "rotation": 0,
+    return {"type": "region", "path": path, "x": r3(cx * k), "y": r3(cy * k), "rotation": 0,
             "width": r3(w), "height": r3(h)}
 
 
@@ -161,7 +163,7 @@ def weapon_slot(name, bone, categories, rotate_to_x=True):
 
 
 def accessory(name, bone, x, y, size, rotation=0.0):
-    slot(name, bone, None, {name: {"type": "region", "path": "", "x": x, "y": y, "rotation": rotation,
+    slot(name, bone, None, {name: {"type": "region", "path": "Items/ITEM_ACCESSORY_COMMON_0", "x": x, "y": y, "rotation": rotation,
                                    "width": size, "height": size}})
 
 
@@ -182,12 +184,12 @@ slot("torso", "torso", "torso", {"torso": TORSO})
 accessory("tatoo2", "torso", 0.32, 0.04, 0.2, -90)
 accessory("belt", "hip", 0.1, 0.0, 0.3, -90)
 slot("neck", "neck", "neck", {"neck": NECK})
-slot("capeNeck", "torso", None, {"capeNeck": {"type": "region", "path": "", "x": 0.46, "y": 0.02,
+slot("capeNeck", "torso", None, {"capeNeck": {"type": "region", "path": "Items/ITEM_CAPE_COMMON_0", "x": 0.46, "y": 0.02,
                                               "rotation": -90, "width": 0.3, "height": 0.18}})
 accessory("pendant", "torso", 0.36, -0.12, 0.16, -90)
 slot("head", "head", "head", {"head": HEAD})
 slot("jaw", "head", "jaw", {"jaw": JAW})
-slot("hat", "hatHolder", None, {"hat": {"type": "region", "path": "", "x": 0.0, "y": 0.12,
+slot("hat", "hatHolder", None, {"hat": {"type": "region", "path": "Items/ITEM_HAT_COMMON_0", "x": 0.0, "y": 0.12,
                                         "rotation": 0, "width": 0.5, "height": 0.4}})
 slot("thighR", "thighR", "thighR", {"thighR": THIGH})
 slot("kneeR", "thighR", "kneeR", {"kneeR": KNEE})
@@ -258,17 +260,18 @@ def solve(p):
     holder_dist = BONE["rightWeaponHolder"][2]
 
     def arm(side, target_key, angles_key, weapon_key):
-        if target_key in p:
-            u, f = two_bone(shoulder, p[target_key], la, lf, -1)
-        else:
+        # Angles, when a pose gives them, win over a target it inherited from its stance.
+        if angles_key in p or target_key not in p:
             u, f = p.get(angles_key, (-80, -40))
+        else:
+            u, f = two_bone(shoulder, p[target_key], la, lf, -1)
         ab["upperArm" + side], ab["foreArm" + side] = u, f
         ab["hand" + side] = p[weapon_key] - 90 if weapon_key in p else p.get("hand" + side, f)
         wrist = add(add(shoulder, dir_of(u, la)), dir_of(f, lf))
         return add(wrist, dir_of(ab["hand" + side], holder_dist))
 
     grip = arm("R", "hR", "aR", "wR")
-    if "twoHand" in p:  # the far hand closes on the weapon at this distance along the blade
+    if "twoHand" in p and "aL" not in p:  # the far hand closes on the weapon at this distance along the blade
         weapon_dir = ab["handR"] + 90
         p = dict(p)
         p["hL"] = add(grip, dir_of(weapon_dir, p["twoHand"]))
@@ -277,12 +280,13 @@ def solve(p):
 
     lt, ls = BONE["thighR"][5], BONE["shinR"][5]
     for side in "RL":
-        if "f" + side in p:
+        ik = "f" + side in p and "l" + side not in p
+        if ik:
             t, s = two_bone(hip, p["f" + side], lt, ls, +1)
         else:
             t, s = p.get("l" + side, (-90, -90))
         ab["thigh" + side], ab["shin" + side] = t, s
-        ab["foot" + side] = p.get("ft" + side, 0 if "f" + side in p else s + 90)
+        ab["foot" + side] = p.get("ft" + side, 0 if ik else s + 90)
     return ab, root, hip_off, p.get("hipRot", 0.0)
 
 
@@ -377,21 +381,21 @@ def merge(base, *more, **changes):
 # ---------------------------------------------------------------------------------------------
 # Stances. Feet ("fR"/"fL") are ankle positions; the ankle sits 0.06 above the ground.
 A = 0.06
-STANCE_FEET = {"fR": (0.26, A), "fL": (-0.28, A)}
+STANCE_FEET = {"fR": (0.3, A), "fL": (-0.32, A)}
 STANCES = {
-    "Fist": merge(STANCE_FEET, hip=(0.0, -0.09), torso=84, head=86,
-                  hR=(0.32, 1.34), wR=70, hL=(0.18, 1.42), wL=75),
-    "Dagger": merge(STANCE_FEET, fR=(0.32, A), fL=(-0.32, A), hip=(0.0, -0.14), torso=80, head=88,
+    "Fist": merge(STANCE_FEET, hip=(-0.02, -0.17), torso=80, head=84,
+                  hR=(0.34, 1.3), wR=72, hL=(0.2, 1.38), wL=78),
+    "Dagger": merge(STANCE_FEET, fR=(0.36, A), fL=(-0.36, A), hip=(0.0, -0.22), torso=80, head=88,
                     hR=(0.34, 1.08), wR=10, hL=(0.2, 1.3), wL=40),
-    "Axe": merge(STANCE_FEET, hip=(0.0, -0.1), torso=84, head=88,
+    "Axe": merge(STANCE_FEET, hip=(0.0, -0.16), torso=84, head=88,
                  hR=(0.2, 1.08), wR=68, twoHand=-0.24),
-    "Spear": merge(STANCE_FEET, fR=(0.34, A), fL=(-0.3, A), hip=(0.0, -0.12), torso=86, head=88,
+    "Spear": merge(STANCE_FEET, fR=(0.38, A), fL=(-0.34, A), hip=(0.0, -0.18), torso=86, head=88,
                    hR=(0.1, 1.02), wR=8, twoHand=0.42),
-    "Sword1h": merge(STANCE_FEET, hip=(0.0, -0.1), torso=84, head=88,
+    "Sword1h": merge(STANCE_FEET, hip=(0.0, -0.16), torso=84, head=88,
                      hR=(0.34, 1.12), wR=48, hL=(0.02, 1.2), wL=30),
-    "Sword2h": merge(STANCE_FEET, hip=(0.0, -0.1), torso=84, head=88,
+    "Sword2h": merge(STANCE_FEET, hip=(0.0, -0.16), torso=84, head=88,
                      hR=(0.24, 1.12), wR=58, twoHand=-0.22),
-    "Revolver": merge(STANCE_FEET, fR=(0.22, A), fL=(-0.24, A), hip=(0.0, -0.05), torso=88, head=90,
+    "Revolver": merge(STANCE_FEET, fR=(0.24, A), fL=(-0.26, A), hip=(0.0, -0.09), torso=88, head=90,
                       hR=(0.28, 1.05), wR=-30, hL=(0.05, 0.95), wL=-60),
 }
 
@@ -425,8 +429,8 @@ def run_pose(phase, arms):
         f = x - int(x)
         a, b = frames[i], frames[i + 1]
         return (a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f)
-    bob = 0.03 * math.cos(phase * 4 * math.pi) - 0.06
-    p = {"hip": (0.05, bob), "torso": 74, "head": 84,
+    bob = 0.035 * math.cos(phase * 4 * math.pi) - 0.1
+    p = {"hip": (0.05, bob), "torso": 70, "head": 82,
          "lR": leg(phase), "lL": leg((phase + 0.5) % 1.0)}
     p["ftR"] = p["lR"][1] + 90 + (0 if p["lR"][1] > -110 else -20)
     p["ftL"] = p["lL"][1] + 90 + (0 if p["lL"][1] > -110 else -20)
@@ -671,7 +675,7 @@ def got_hit(category):
                  wL=20, fR=(0.15, A), fL=(-0.5, A))
     knees = merge(s, hip=(-0.4, -0.55), torso=120 if not gut else 96, head=130 if not gut else 80,
                   aR=(-130, -160), wR=-100, aL=(-150, -175), wL=-90,
-                  fR=(0.05, A), lL=(-30, -100), ftL=-20)
+                  fR=(0.05, A), lL=(-95, 178), ftL=250)
     down = {"hip": (-0.75, -0.78), "torso": 176, "head": 182, "tail": 250,
             "lR": (20, -30), "ftR": 60, "lL": (-5, -10), "ftL": 80,
             "aR": (140, 170), "wR": 80, "aL": (200, 170), "wL": 90, "root": (-0.1, 0)}
