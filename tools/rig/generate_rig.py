@@ -295,8 +295,33 @@ def parent_abs(ab, bone):
     return ab.get(parent, 0) if parent else 0
 
 
+def lowest_point(ab, hip):
+    """The lowest y of the silhouette (roughly: joints and ends with their thickness)."""
+    pts = []
+    torso = child_pos(hip, 90, "torso")
+    shoulder = add(torso, dir_of(ab["torso"], 0.44))
+    pts += [(hip, 0.16), (torso, 0.16), (shoulder, 0.16)]
+    head = add(add(shoulder, dir_of(ab["neck"], 0.12)), dir_of(ab["head"], 0.14))
+    pts.append((head, 0.17))
+    pts.append((add(head, dir_of(ab["tail"], 0.3)), 0.05))
+    for side in "RL":
+        knee = add(hip, dir_of(ab["thigh" + side], 0.46))
+        ankle = add(knee, dir_of(ab["shin" + side], 0.46))
+        pts += [(knee, 0.09), (ankle, 0.05), (add(ankle, rot((0.2, -0.06), ab["foot" + side])), 0),
+                (add(ankle, rot((-0.08, -0.06), ab["foot" + side])), 0)]
+        elbow = add(shoulder, dir_of(ab["upperArm" + side], 0.3))
+        wrist = add(elbow, dir_of(ab["foreArm" + side], 0.27))
+        pts += [(elbow, 0.08), (wrist, 0.07), (add(wrist, dir_of(ab["hand" + side], 0.1)), 0.07)]
+    return min(pt[1] - r for pt, r in pts)
+
+
 def local_offsets(p):
     ab, root, hip_off, hip_rot = solve(p)
+    if not p.get("airborne") and hip_rot % 360 == 0:
+        # Nothing goes through the street: a pose that would is lifted by its hips.
+        sink = lowest_point(ab, (hip_off[0], HIP_Y + hip_off[1])) + root[1]
+        if sink < 0:
+            hip_off = (hip_off[0], hip_off[1] - sink)
     offsets = {}
     for bone in ANIMATED:
         if bone in ("root", "hip"):
@@ -675,13 +700,15 @@ def got_hit(category):
                  wL=20, fR=(0.15, A), fL=(-0.5, A))
     knees = merge(s, hip=(-0.4, -0.55), torso=120 if not gut else 96, head=130 if not gut else 80,
                   aR=(-130, -160), wR=-100, aL=(-150, -175), wL=-90,
-                  fR=(0.05, A), lL=(-95, 178), ftL=250)
-    down = {"hip": (-0.75, -0.78), "torso": 176, "head": 182, "tail": 250,
+                  fR=(0.05, A), lL=(-95, 178), ftL=170)
+    down = {"hip": (-0.75, -0.78), "torso": 176, "head": 182, "tail": 178,
             "lR": (20, -30), "ftR": 60, "lL": (-5, -10), "ftL": 80,
             "aR": (140, 170), "wR": 80, "aL": (200, 170), "wL": 90, "root": (-0.1, 0)}
     t_blow = 0.04 if heavy else 0.06
+    sag = merge(reel, hip=(-0.38, -0.36), lL=(-100, -150), ftL=60, torso=reel["torso"] + 4)
     keys = [(0, s, "out"), (t_blow, impact, "soft"), (0.22, reel, "smooth"),
-            (0.45 if heavy else 0.5, knees, "in"), (0.8, down, "soft"),
+            (0.33 if heavy else 0.36, sag, "linear"), (0.45 if heavy else 0.5, knees, "in"), (0.62 if heavy else 0.65, blend(knees, down, 0.5), "linear"),
+            (0.8, down, "soft"),
             (1.1, merge(down, torso=178, head=186), "smooth")]
     return build(keys, events=[(0, "Speed", 1.0), (t_blow, "Fatality", None)], duration=1.1)
 
