@@ -13,6 +13,7 @@
 #include "engine/Physics/Rigidbody2D.h"
 #include "engine/Platform/Backend.h"
 #include "engine/Render/Renderer.h"
+#include "engine/Render/SkeletonSubmit.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/Skeleton.h"
 #include "engine/Skeleton/SkeletonLoader.h"
@@ -87,37 +88,6 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         }
     }
     return true;
-}
-
-// --- Drawing a posed skeleton (throwaway until the shared skeleton submitter lands) -------------
-
-void SubmitFigure(DrawList& list, const SkeletonDrawList& figure, const DrawKey& key, SpriteFactory& factory,
-                  Color tint) {
-    std::vector<DrawVertex> vertices;
-    std::vector<std::uint32_t> indices;
-    for (const SkeletonDrawItem& item : figure.items) {
-        const Color color = Color(item.color.r * tint.r, item.color.g * tint.g, item.color.b * tint.b,
-                                  item.color.a * tint.a);
-        if (item.isRegion) {
-            Sprite sprite = factory.Get(item.picture);
-            sprite.pivot = {0.5f, 0.5f};
-            const Affine2D& m = item.transform;
-            Transform2D t{m.a, m.c, m.b, m.d, m.tx, m.ty, 0.0f};
-            SpriteStyle style;
-            style.color = color;
-            style.size = item.size;
-            list.AddSprite(key, sprite, t, style);
-            continue;
-        }
-        vertices.clear();
-        indices.clear();
-        for (std::uint32_t v = 0; v < item.vertexCount; ++v) {
-            const Vector2 p = figure.vertices[item.firstVertex + v];
-            vertices.push_back({{p.x, p.y, 0.0f}, {0, 0}, color});
-        }
-        for (std::uint32_t i = 0; i < item.indexCount; ++i) indices.push_back(figure.indices[item.firstIndex + i] - item.firstVertex);
-        list.AddMesh(key, Texture(), vertices, indices);
-    }
 }
 
 // --- Figures --------------------------------------------------------------------------------------
@@ -379,7 +349,7 @@ Image RenderPose(Renderer& renderer, Figure& figure, SpriteFactory& factory, con
     figure.skeleton.BuildDrawList(figure.drawn);
     DrawList list;
     AddFloor(list);
-    SubmitFigure(list, figure.drawn, DrawKey::World(0, 0), factory, Color::White());
+    SubmitSkeleton(list, figure.drawn, DrawKey::World(0, 0), &factory, Color::White());
     Camera camera;
     camera.clearColor = Street;
     camera.fieldOfView = 14.5f;
@@ -530,11 +500,11 @@ int main(int argc, char** argv) {
         camera.fieldOfView = 40.0f;
         camera.position = {1.0f, 1.4f, -9.0f};
         AddFloor(list);
-        SubmitFigure(list, hero.drawn, DrawKey::World(0, 10), factory, Color::White());
-        SubmitFigure(list, enemy.drawn, DrawKey::World(0, 5), factory, Color::White());
+        SubmitSkeleton(list, hero.drawn, DrawKey::World(0, 10), &factory, Color::White());
+        SubmitSkeleton(list, enemy.drawn, DrawKey::World(0, 5), &factory, Color::White());
         SkeletonDrawList fallen;
         ragdoll.Build(fallen);
-        SubmitFigure(list, fallen, DrawKey::World(0, 4), factory, Color(0.2f, 0.2f, 0.2f, 1.0f));
+        SubmitSkeleton(list, fallen, DrawKey::World(0, 4), &factory, Color(0.2f, 0.2f, 0.2f, 1.0f));
 
         const float w = static_cast<float>(backend->GetWidth()), h = static_cast<float>(backend->GetHeight());
         TextStyle big;

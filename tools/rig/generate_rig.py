@@ -158,8 +158,9 @@ def slot(name, bone, shown, attachments):
     SLOTS.append((name, bone, shown, attachments))
 
 
-def weapon_slot(name, bone, categories, rotate_to_x=True):
-    slot(name, bone, None, {c: weapon_region(c, rotate_to_x) for c in categories})
+def weapon_slot(name, bone, categories):
+    # Blades point along their picture's +y; the revolver's barrel along its +x.
+    slot(name, bone, None, {c: weapon_region(c, c != "Revolver") for c in categories})
 
 
 def accessory(name, bone, x, y, size, rotation=0.0):
