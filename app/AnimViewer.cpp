@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::array<const char*, 7> Categories = {"Fist",    "Dagger",  "Axe",     "Spear",
                                                    "Sword1h", "Sword2h", "Revolver"};
-constexpr std::array<const char*, 7> Rarities = {"RARE",   "EPIC",    "LEGENDARY", "MYTHIC",
+constexpr std::array<const char*, 7> Rarities = {"RARE",     "EPIC",     "LEGENDARY", "MYTHIC",
                                                  "ARTIFACT", "UNCOMMON", "COMMON"};
 
 struct Options {
@@ -266,7 +266,8 @@ public:
     void Build(SkeletonDrawList& out) {
         if (_bodies.empty()) return out.Clear();
         std::vector<int> bodyOf(_skeleton.GetBones().size(), -1);
-        for (std::size_t i = 0; i < _parts.size(); ++i) bodyOf[static_cast<std::size_t>(_parts[i].bone)] = static_cast<int>(i);
+        for (std::size_t i = 0; i < _parts.size(); ++i)
+            bodyOf[static_cast<std::size_t>(_parts[i].bone)] = static_cast<int>(i);
         const float sx = _skeleton.scaleX, sy = _skeleton.scaleY;
         for (Bone& bone : _skeleton.GetBones()) {
             const int body = bodyOf[static_cast<std::size_t>(bone.index)];
@@ -291,8 +292,8 @@ public:
 private:
     int ListedAncestor(int part) const {
         const auto& bones = _skeleton.GetData().bones;
-        for (int b = bones[static_cast<std::size_t>(_parts[static_cast<std::size_t>(part)].bone)].parent; b >= 0;
-             b = bones[static_cast<std::size_t>(b)].parent)
+        for (int b = bones[static_cast<std::size_t>(_parts[static_cast<std::size_t>(part)].bone)].parent;
+             b >= 0; b = bones[static_cast<std::size_t>(b)].parent)
             for (std::size_t i = 0; i < _parts.size(); ++i)
                 if (_parts[i].bone == b) return static_cast<int>(i);
         return -1;
@@ -310,7 +311,8 @@ const Color Street = Color::FromBytes(200, 196, 188);
 
 void AddFloor(DrawList& list) {
     const DrawKey key = DrawKey::World(0, -10);
-    const std::array<Vector2, 4> ground = {Vector2{-30, -6}, Vector2{30, -6}, Vector2{30, 0}, Vector2{-30, 0}};
+    const std::array<Vector2, 4> ground = {Vector2{-30, -6}, Vector2{30, -6}, Vector2{30, 0},
+                                           Vector2{-30, 0}};
     list.AddConvexPolygon(key, ground, Transform2D{}, Color::FromBytes(92, 88, 96));
     const std::array<Vector2, 4> kerb = {Vector2{-30, -0.06f}, Vector2{30, -0.06f}, Vector2{30, 0},
                                          Vector2{-30, 0}};
@@ -345,6 +347,10 @@ Image RenderPose(Renderer& renderer, Figure& figure, SpriteFactory& factory, con
     figure.state.Update(0.0f);
     figure.state.timeScale = 1.0f;
     figure.state.Apply(figure.skeleton);
+    if (a.name.find("GotHitPlayer") != std::string::npos && time > 0.3f)  // the hero's weapons fade out
+        for (const char* slot :
+             {"leftWeapon", "rightWeapon", "leftFistWeapon", "rightFistWeapon", "weapon2H"})
+            figure.skeleton.SetAttachment(slot, "");
     figure.skeleton.UpdateWorldTransform();
     figure.skeleton.BuildDrawList(figure.drawn);
     DrawList list;
@@ -469,8 +475,9 @@ int main(int argc, char** argv) {
         if (input.GetKeyDown(Key::Right)) step = 1;
         if (input.GetKeyDown(Key::Left)) step = -1;
         if (step != 0) {
-            current = (current + names.size() + static_cast<std::size_t>(step + static_cast<int>(names.size()))) %
-                      names.size();
+            current =
+                (current + names.size() + static_cast<std::size_t>(step + static_cast<int>(names.size()))) %
+                names.size();
             shown = 0.0f;
             hero.Play(names[current], true);
             const std::string category = CategoryOf(names[current]);
@@ -509,11 +516,11 @@ int main(int argc, char** argv) {
         const float w = static_cast<float>(backend->GetWidth()), h = static_cast<float>(backend->GetHeight());
         TextStyle big;
         big.color = Color::FromBytes(20, 20, 28);
-        if (title)
-            text.Draw(list, DrawKey::Screen(0, 0), *title, names[current], {24, h - 20}, big);
+        if (title) text.Draw(list, DrawKey::Screen(0, 0), *title, names[current], {24, h - 20}, big);
         char info[128];
-        std::snprintf(info, sizeof info, "%zu / %zu   %.2f s   enemy: %s", current + 1, names.size(), a->duration,
-                      enemy.state.GetCurrent(0) ? enemy.state.GetCurrent(0)->GetAnimation().name.c_str() : "");
+        std::snprintf(
+            info, sizeof info, "%zu / %zu   %.2f s   enemy: %s", current + 1, names.size(), a->duration,
+            enemy.state.GetCurrent(0) ? enemy.state.GetCurrent(0)->GetAnimation().name.c_str() : "");
         TextStyle small = big;
         if (label) text.Draw(list, DrawKey::Screen(0, 0), *label, info, {24, h - 62}, small);
         (void)w;

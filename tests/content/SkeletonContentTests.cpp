@@ -21,7 +21,8 @@ namespace Mirefold::Engine::Testing {
 namespace {
 
 const std::string RigPath = std::string(KAVO2_SOURCE_CONTENT_DIR) + "/Skeletons/Humanoid.json";
-const std::vector<std::string> Categories = {"Fist", "Dagger", "Axe", "Spear", "Sword1h", "Sword2h", "Revolver"};
+const std::vector<std::string> Categories = {"Fist",    "Dagger",  "Axe",     "Spear",
+                                             "Sword1h", "Sword2h", "Revolver"};
 
 class HumanoidRig : public ::testing::Test {
 protected:
@@ -72,8 +73,11 @@ TEST_F(HumanoidRig, HasTheBonesAndPlacesTheFiguresLookUp) {
         EXPECT_GE(data->FindBone(bone), 0) << bone;
     // Equipment is shown through region slots; each weapon slot has a picture for its categories.
     const std::vector<std::pair<std::string, std::vector<std::string>>> weaponSlots = {
-        {"rightWeapon", {"Dagger", "Sword1h", "Revolver"}}, {"leftWeapon", {"Dagger", "Revolver"}},
-        {"rightFistWeapon", {"Fist"}}, {"leftFistWeapon", {"Fist"}}, {"weapon2H", {"Axe", "Spear", "Sword2h"}}};
+        {"rightWeapon", {"Dagger", "Sword1h", "Revolver"}},
+        {"leftWeapon", {"Dagger", "Revolver"}},
+        {"rightFistWeapon", {"Fist"}},
+        {"leftFistWeapon", {"Fist"}},
+        {"weapon2H", {"Axe", "Spear", "Sword2h"}}};
     for (const auto& [slotName, categories] : weaponSlots) {
         const int slot = data->FindSlot(slotName);
         ASSERT_GE(slot, 0) << slotName;
@@ -82,10 +86,11 @@ TEST_F(HumanoidRig, HasTheBonesAndPlacesTheFiguresLookUp) {
             ASSERT_NE(a, nullptr) << slotName << " " << category;
             EXPECT_EQ(a->type, AttachmentType::Region) << slotName << " " << category;
         }
-        EXPECT_TRUE(data->slots[static_cast<std::size_t>(slot)].attachment.empty()) << slotName << " shows at set-up";
+        EXPECT_TRUE(data->slots[static_cast<std::size_t>(slot)].attachment.empty())
+            << slotName << " shows at set-up";
     }
-    for (const char* place : {"hat", "tatoo", "tatoo2", "bracer", "belt", "leftBoot", "rightBoot", "pendant",
-                              "capeNeck"}) {
+    for (const char* place :
+         {"hat", "tatoo", "tatoo2", "bracer", "belt", "leftBoot", "rightBoot", "pendant", "capeNeck"}) {
         const int slot = data->FindSlot(place);
         ASSERT_GE(slot, 0) << place;
         const AttachmentData* a = data->skins[0].Find(slot, place);
@@ -98,8 +103,8 @@ TEST_F(HumanoidRig, HasEveryAnimationTheGamePlays) {
     ASSERT_NE(data, nullptr);
     std::vector<std::string> required = {"Run", "Block0", "Block1", "BossSpawn", "BossSpawn2h"};
     for (const std::string& c : Categories)
-        for (const char* suffix : {"Idle", "Attack0", "Attack1", "Attack2", "Attack3", "Fatality",
-                                   "FatalityGotHitPlayer"})
+        for (const char* suffix :
+             {"Idle", "Attack0", "Attack1", "Attack2", "Attack3", "Fatality", "FatalityGotHitPlayer"})
             required.push_back(c + suffix);
     for (const std::string& name : required) {
         const Animation* a = data->FindAnimation(name);
@@ -197,8 +202,10 @@ TEST_F(HumanoidRig, LoopsEndOnThePoseTheyStartWith) {
         const Animation& a = Get(name);
         for (const BoneTimeline& t : a.bones) {
             const Vector2 start = t.Sample(0.0f), end = t.Sample(a.duration);
-            EXPECT_NEAR(start.x, end.x, 0.01f) << name << " bone " << data->bones[static_cast<std::size_t>(t.bone)].name;
-            EXPECT_NEAR(start.y, end.y, 0.01f) << name << " bone " << data->bones[static_cast<std::size_t>(t.bone)].name;
+            EXPECT_NEAR(start.x, end.x, 0.01f)
+                << name << " bone " << data->bones[static_cast<std::size_t>(t.bone)].name;
+            EXPECT_NEAR(start.y, end.y, 0.01f)
+                << name << " bone " << data->bones[static_cast<std::size_t>(t.bone)].name;
         }
     }
 }
@@ -232,8 +239,8 @@ TEST_F(HumanoidRig, NoPoseSinksIntoTheStreetOrFliesApart) {
                     farthest = std::max(farthest, std::abs(v.x));
                 }
         }
-        EXPECT_GT(lowest, -0.08f) << a.name << " pushes " << lowestSlot << " through the street at " << lowestAt
-                                  << " s";
+        EXPECT_GT(lowest, -0.08f) << a.name << " pushes " << lowestSlot << " through the street at "
+                                  << lowestAt << " s";
         EXPECT_LT(farthest, 2.5f) << a.name;
     }
 }
