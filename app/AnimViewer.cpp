@@ -252,6 +252,10 @@ public:
             _skeleton.GetSlots()[s].picture = posed.GetSlots()[s].picture;
             _skeleton.GetSlots()[s].color = posed.GetSlots()[s].color;
         }
+        // The ragdoll is the body alone; the weapon goes with the figure.
+        for (const char* slot :
+             {"leftWeapon", "rightWeapon", "leftFistWeapon", "rightFistWeapon", "weapon2H"})
+            _skeleton.SetAttachment(slot, "");
     }
 
     void Clear() {
