@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Core/Handle.h"
 #include "engine/Tween/Ease.h"
 
 #include <cstdint>
@@ -50,6 +51,15 @@ public:
     Tween SetLink(std::function<bool()> isAlive) const;
     /// The same with an owner held by `std::shared_ptr`: the tween dies with the last owner.
     Tween SetLink(std::weak_ptr<const void> owner) const;
+    /// The same with a scene object or component: the tween dies once its target is destroyed
+    /// (from the `Destroy` call on, so it never steps a dying object).
+    template <class T>
+    Tween SetLink(const Handle<T>& handle) const {
+        return SetLink(std::function<bool()>([handle] {
+            const T* target = handle.Get();
+            return target && !target->IsMarkedForDestroy();
+        }));
+    }
 
     /// Hooks; each replaces the previous one, an empty function removes it.
     Tween OnStart(std::function<void()> callback) const;
