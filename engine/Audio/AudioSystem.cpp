@@ -73,6 +73,29 @@ void AudioSystem::Play(SourceId id, const AudioClipPtr& clip, bool loop) {
     if (!s) return;
     if (s->main.id != 0) _backend->Stop(s->main.id);
     s->main = {clip ? _backend->Play(clip, Effective(*s, 1.0f), loop) : 0, 1.0f};
+    s->mainClip = clip;
+    s->mainLoops = loop;
+}
+
+void AudioSystem::DestroySource(SourceId id) {
+    Source* s = Find(id);
+    if (!s) return;
+    if (s->main.id != 0) _backend->Stop(s->main.id);
+    for (const Voice& v : s->shots) _backend->Stop(v.id);
+    _sources.erase(id);
+}
+
+void AudioSystem::ReplaceBackend(std::unique_ptr<AudioBackend> backend) {
+    for (auto& [id, s] : _sources) {
+        if (s.main.id != 0) _backend->Stop(s.main.id);
+        for (const Voice& v : s.shots) _backend->Stop(v.id);
+        s.shots.clear();
+        s.main = {};
+    }
+    _backend = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
+    for (auto& [id, s] : _sources) {
+        if (s.mainClip && s.mainLoops) s.main = {_backend->Play(s.mainClip, Effective(s, 1.0f), true), 1.0f};
+    }
 }
 
 void AudioSystem::Stop(SourceId id) {
@@ -80,6 +103,7 @@ void AudioSystem::Stop(SourceId id) {
     if (!s) return;
     _backend->Stop(s->main.id);
     s->main = {};
+    s->mainClip = nullptr;
 }
 
 bool AudioSystem::IsPlaying(SourceId id) const {

@@ -31,6 +31,8 @@ public:
 
     /// A new source at volume 1, unmuted. `name` is for logs and records.
     SourceId CreateSource(std::string_view name);
+    /// Stops everything the source plays and forgets it; unknown ids are ignored.
+    void DestroySource(SourceId source);
     /// Plays `clip` once on `source` at the source's volume × `volumeScale`; sounds overlap.
     void PlayOneShot(SourceId source, const AudioClipPtr& clip, float volumeScale = 1.0f);
     /// Makes `clip` the source's own clip and starts it (looping when `loop`), replacing what it played.
@@ -50,8 +52,17 @@ public:
     /// Once per frame with the unscaled time in seconds.
     void Update(double timeSeconds);
 
+    /// Plays through `backend` from now on (null: the recorder). What the old backend played stops;
+    /// each source's own looping clip (music) restarts on the new one, one-shots are dropped.
+    void ReplaceBackend(std::unique_ptr<AudioBackend> backend);
+
     AudioBackend& GetBackend() { return *_backend; }
     const std::string& GetContentDirectory() const { return _contentDirectory; }
+    /// Where clips not loaded yet are read from; cached clips stay.
+    void SetContentDirectory(std::string directory) {
+        _contentDirectory = std::move(directory);
+        _failed.clear();
+    }
 
 private:
     struct Voice {
@@ -63,6 +74,8 @@ private:
         float volume = 1.0f;
         bool muted = false;
         Voice main;
+        AudioClipPtr mainClip;  // kept to restart a loop on another backend
+        bool mainLoops = false;
         std::vector<Voice> shots;
     };
     float Effective(const Source& s, float scale) const {

@@ -46,4 +46,8 @@ private:
 /// twice is harmless. Handles keep resolving until the flush deletes the target.
 void Destroy(Object* object);
 
+/// True when `object` is null or it, or anything that owns it (a component's object, an object's
+/// parents), has been passed to `Destroy`: it is about to go and should no longer be worked on.
+bool IsGoneOrGoing(const Object* object);
+
 }  // namespace Mirefold::Engine

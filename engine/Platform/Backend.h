@@ -49,6 +49,9 @@ public:
     virtual void PollEvents(InputState& input, std::vector<PlatformEvent>& events) = 0;
     /// Draws the frame. Headless draws only when a screenshot is pending (offscreen, software).
     virtual void Render(const DrawList& list, const Camera& camera) = 0;
+    /// Whether `Render` would draw this frame (headless: only with a screenshot pending), so that
+    /// callers can skip building a frame nobody sees.
+    virtual bool WantsFrame() const { return true; }
     /// Shows the frame and waits for the next one.
     virtual void Present() = 0;
     /// Saves the next rendered frame as a PNG at `path`.

@@ -17,6 +17,7 @@ public:
     bool IsHeadless() const override { return true; }
     void PollEvents(InputState& input, std::vector<PlatformEvent>& events) override;
     void Render(const DrawList& list, const Camera& camera) override;
+    bool WantsFrame() const override { return !_screenshotPath.empty(); }
     void Present() override {}
     void RequestScreenshot(std::string path) override { _screenshotPath = std::move(path); }
     bool WasScreenshotSaved() const override { return _screenshotSaved; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Core/Handle.h"
 #include "engine/Tween/Ease.h"
 
 #include <cstdint>
@@ -50,6 +51,12 @@ public:
     Tween SetLink(std::function<bool()> isAlive) const;
     /// The same with an owner held by `std::shared_ptr`: the tween dies with the last owner.
     Tween SetLink(std::weak_ptr<const void> owner) const;
+    /// The same with a scene object or component: the tween dies once its target, or what owns
+    /// it, is passed to `Destroy` (see `IsGoneOrGoing`), before it touches the target again.
+    template <class T>
+    Tween SetLink(const Handle<T>& handle) const {
+        return SetLink(std::function<bool()>([handle] { return !IsGoneOrGoing(handle.Get()); }));
+    }
 
     /// Hooks; each replaces the previous one, an empty function removes it.
     Tween OnStart(std::function<void()> callback) const;

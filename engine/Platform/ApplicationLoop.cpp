@@ -1,0 +1,113 @@
+#include "engine/Platform/ApplicationLoop.h"
+
+#include "engine/Core/Engine.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Time.h"
+#include "engine/Platform/Backend.h"
+#include "engine/Scene/AudioContext.h"
+#include "engine/Scene/InputSystem.h"
+#include "engine/Scene/RenderSystem.h"
+
+#include <vector>
+
+namespace Mirefold::Engine {
+
+ApplicationLoop::ApplicationLoop(Backend& backend, Engine& engine, ApplicationLoopSettings settings)
+    : _backend(backend), _engine(engine), _settings(std::move(settings)) {
+    engine.GetSystem<RenderSystem>().AttachBackend(&backend);
+    if (_settings.attachAudio) {
+        // The platform's audio logs and degrades to its dummy driver or the recorder by itself.
+        engine.GetSystem<AudioContext>().AttachBackend(backend.CreateAudioBackend());
+    }
+}
+
+ApplicationLoop::~ApplicationLoop() {
+    if (RenderSystem* render = _engine.FindSystem<RenderSystem>(); render && render->GetBackend() == &_backend)
+        render->AttachBackend(nullptr);
+}
+
+void ApplicationLoop::RequestScreenshot(std::string path, int frame) {
+    _settings.screenshotPath = std::move(path);
+    _settings.screenshotFrame = frame;
+}
+
+bool ApplicationLoop::WasScreenshotSaved() const { return _backend.WasScreenshotSaved(); }
+
+float ApplicationLoop::NextDelta() {
+    const float fixed = _engine.GetTimeState().fixedDeltaTime;
+    if (_backend.IsHeadless() || _settings.fixedDelta) return fixed;
+    const Clock::time_point now = Clock::now();
+    // The first frame has nothing to measure against; the engine clamps long stalls itself.
+    const float measured = _hasLast ? std::chrono::duration<float>(now - _last).count() : fixed;
+    _last = now;
+    _hasLast = true;
+    return measured;
+}
+
+void ApplicationLoop::Quit() {
+    _engine.NotifyApplicationQuit();
+    _stopped = true;
+}
+
+bool ApplicationLoop::RunFrame() {
+    if (_stopped) return false;
+    if (_settings.maxFrames >= 0 && _frames >= _settings.maxFrames) {
+        _stopped = true;
+        return false;
+    }
+
+    std::vector<PlatformEvent> events;
+    InputSystem& input = _engine.GetSystem<InputSystem>();
+    input.BeginFrame(_backend, events);
+    for (const PlatformEvent& event : events) {
+        switch (event.type) {
+            case PlatformEvent::Type::Quit:
+                Quit();
+                return false;
+            case PlatformEvent::Type::Pause:
+                if (!_paused) {
+                    _paused = true;
+                    _engine.NotifyApplicationFocus(false);
+                    _engine.NotifyApplicationPause(true);
+                }
+                break;
+            case PlatformEvent::Type::Resume:
+                if (_paused) {
+                    _paused = false;
+                    _engine.NotifyApplicationPause(false);
+                    _engine.NotifyApplicationFocus(true);
+                }
+                break;
+            case PlatformEvent::Type::Resized:
+                break;  // the render system reads the backend's size every frame
+        }
+    }
+
+    const int frame = _frames + 1;
+    if (_hook) _hook(frame, input.GetState());
+    if (!_settings.screenshotPath.empty() && frame == _settings.screenshotFrame)
+        _backend.RequestScreenshot(_settings.screenshotPath);
+
+    _engine.Step(NextDelta());
+    _backend.Present();
+    _frames = frame;
+
+    if (_engine.IsQuitRequested()) {
+        Quit();
+        return false;
+    }
+    if (_settings.maxFrames >= 0 && _frames >= _settings.maxFrames) {
+        _stopped = true;
+        return false;
+    }
+    return true;
+}
+
+int ApplicationLoop::Run() {
+    const int before = _frames;
+    while (RunFrame()) {
+    }
+    return _frames - before;
+}
+
+}  // namespace Mirefold::Engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/Skeleton/SkeletonData.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Mirefold::Engine {
+
+/// The context's loaded skeletons: "<directory>/Skeletons/<name>.json" read once and shared by
+/// every figure built from it. A skeleton that cannot be read is logged once and answers null.
+class SkeletonCache {
+public:
+    SkeletonCache();
+
+    /// The current context's cache (made on first use).
+    static SkeletonCache& Get();
+
+    /// The shared data of skeleton `name`, or null.
+    std::shared_ptr<const SkeletonData> Load(std::string_view name);
+    /// Makes `data` the skeleton `name` (tests and tools that build skeletons in code).
+    void Add(std::string name, std::shared_ptr<const SkeletonData> data);
+
+    /// The content folder the skeletons are read from (default: the source tree's). Skeletons
+    /// already loaded stay.
+    void SetContentDirectory(std::string directory);
+    const std::string& GetContentDirectory() const { return _directory; }
+
+private:
+    std::string _directory;
+    std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> _loaded;  // null: failed
+};
+
+}  // namespace Mirefold::Engine
