@@ -1,3 +1,21 @@
-#include "engine/Core/Log.h"
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() { return 0; }
+#include "Meta/GameHost.h"
+#include "Meta/LaunchOptions.h"
+
+int main(int argc, char** argv) {
+    using namespace Mirefold::Kavo2::Meta;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    LaunchOptionsResult parsed = ParseLaunchOptions(arguments);
+    if (!parsed.IsValid()) {
+        std::fprintf(stderr, "kavo2: %s\n\n%s", parsed.error.c_str(), GetLaunchOptionsUsage().c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(GetLaunchOptionsUsage().c_str(), stdout);
+        return 0;
+    }
+    return GameHost(std::move(parsed.options), argc > 0 ? argv[0] : "kavo2").Run();
+}

@@ -119,7 +119,7 @@ TEST(LanguageTimeToString, PadsSingleDigitsWithAZero) {
 
 TEST(LanguageFiles, TheShippedEnglishTableHasTheTermsTheGameUses) {
     ASSERT_TRUE(Language::SetLanguage(Language::DefaultLanguage, LocalizationFolder));
-    EXPECT_EQ(Language::GetLanguage(), "English");
+    EXPECT_EQ(Language::GetLanguage(), "en");
     LogCapture log;
     for (const char* key : {"Toast/RefreshesIn", "Toast/NotEnoughX", "TimeFormat/DH", "TimeFormat/HM",
                             "TimeFormat/MS", "UI/LevelX", "Economy/CURRENCY_GOLD", "Economy/CURRENCY_GEM",

@@ -1,0 +1,177 @@
+#include "Scenes/ShowcaseScene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
+#include "Structs/Enums/WeaponCategory.h"
+#include "Utility/EnumText.h"
+#include "engine/Art/BackgroundScene.h"
+#include "engine/Core/Random.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Core/Time.h"
+#include "engine/Scene/AudioSourceComponent.h"
+#include "engine/Scene/CameraComponent.h"
+#include "engine/Scene/Input.h"
+#include "engine/Scene/ParticleSystemComponent.h"
+#include "engine/Scene/RenderSystem.h"
+#include "engine/Scene/RendererComponent.h"
+#include "engine/Scene/SkeletonAnimation.h"
+#include "engine/Scene/TextLabel.h"
+
+namespace Mirefold::Kavo2::Scenes {
+namespace {
+
+using namespace Mirefold::Engine;
+
+/// Draws one of the chapter backdrops behind everything.
+class Backdrop final : public RendererComponent {
+public:
+    explicit Backdrop(int theme) : _theme(theme) {}
+
+    void Submit(DrawList& list, RenderSystem& system) override {
+        if (!_scene) _scene = std::make_unique<BackgroundScene>(system.GetSpriteFactory(), _theme);
+        Camera camera = system.GetRenderCamera();
+        _scene->Submit(list, camera, system.GetGlobals(), static_cast<float>(Time::GetTime()));
+    }
+
+    void ApplyTo(CameraComponent& camera) {
+        Camera look;
+        if (!_scene) _scene = std::make_unique<BackgroundScene>(RenderSystem::Get().GetSpriteFactory(), _theme);
+        _scene->ApplyTo(look);
+        camera.clearColor = look.clearColor;
+        camera.ambient = look.ambient;
+    }
+
+private:
+    int _theme;
+    std::unique_ptr<BackgroundScene> _scene;  // made on first draw: headless runs never paint it
+};
+
+/// Turns a tap of either half of the screen, the arrow keys, A/D or a shoulder button into the
+/// game's "Input" event with the side (+1 right, -1 left).
+class StreetInput final : public Component {
+public:
+    void Update() override {
+        if (const int side = ReadSide(); side != 0) ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::Input, side);
+    }
+
+private:
+    static int ReadSide() {
+        if (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A) ||
+            Input::GetGamepadButtonDown(GamepadButton::LeftShoulder)) {
+            return -1;
+        }
+        if (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D) ||
+            Input::GetGamepadButtonDown(GamepadButton::RightShoulder)) {
+            return 1;
+        }
+        if (!Input::WasPrimaryPressedThisFrame()) return 0;
+        const float half = static_cast<float>(RenderSystem::Get().GetScreenWidth()) * 0.5f;
+        return Input::GetPointerPosition().x >= half ? 1 : -1;
+    }
+};
+
+/// The hero in guard: strikes to the side of each "Input", cycling through the weapon's four strikes.
+class StreetHero final : public Component {
+public:
+    void OnEnable() override {
+        ObserverSystem::ObserverService::instance->Subscribe<&StreetHero::Strike>(ObserverSystem::ObserverEvent::Input, this);
+    }
+
+    void OnDisable() override {
+        if (auto* bus = ObserverSystem::ObserverService::instance.Get()) {
+            bus->Unsubscribe<&StreetHero::Strike>(ObserverSystem::ObserverEvent::Input, this);
+        }
+    }
+
+    void Start() override {
+        _figure = Handle<SkeletonAnimation>(GetComponent<SkeletonAnimation>());
+        _sparks = Handle<ParticleSystemComponent>(GetComponentInChildren<ParticleSystemComponent>());
+        _sound = Handle<AudioSourceComponent>(GetComponent<AudioSourceComponent>());
+        PlayIdle();
+    }
+
+private:
+    std::string WeaponName() const { return std::string(Utilities::EnumToString(_weapon)); }
+
+    void PlayIdle() {
+        if (!_figure || !_figure->GetState()) return;
+        const std::string idle = _weapon == Kavo2::Enums::WeaponCategory::Fist ? "FistIdle" : WeaponName() + "Idle";
+        _figure->GetState()->SetAnimation(0, idle, true);
+    }
+
+public:
+    void Strike(int side) {
+        if (!_figure || !_figure->GetState()) return;
+        _figure->SetFlipX(side < 0);
+        const std::string attack = WeaponName() + "Attack" + std::to_string(_strike);
+        _strike = (_strike + 1) % 4;
+        _figure->GetState()->SetAnimation(0, attack, false);
+        const std::string idle = _weapon == Kavo2::Enums::WeaponCategory::Fist ? "FistIdle" : WeaponName() + "Idle";
+        _figure->GetState()->AddAnimation(0, idle, true, 0);
+        if (_sparks) {
+            Vector3 at = GetTransform().GetPosition();
+            _sparks->GetTransform().SetPosition({at.x + 0.9f * static_cast<float>(side), at.y + 1.3f, at.z});
+            _sparks->Emit(24);
+        }
+        if (_sound) _sound->PlayOneShot(_strike % 2 == 0 ? "UnarmedHit" : "UnarmedSwish", 0.8f);
+    }
+
+private:
+
+    Handle<SkeletonAnimation> _figure;
+    Handle<ParticleSystemComponent> _sparks;
+    Handle<AudioSourceComponent> _sound;
+    Kavo2::Enums::WeaponCategory _weapon = Kavo2::Enums::WeaponCategory::Fist;
+    int _strike = 0;
+};
+
+ParticleSettings SparkSettings() {
+    ParticleSettings settings;
+    settings.duration = 0.4f;
+    settings.lifetimeMin = 0.15f;
+    settings.lifetimeMax = 0.4f;
+    settings.speedMin = 2.0f;
+    settings.speedMax = 6.0f;
+    settings.gravity = {0, -9.0f};
+    settings.sizeMin = 0.04f;
+    settings.sizeMax = 0.09f;
+    settings.startColor = Color::FromBytes(255, 214, 140);
+    settings.alignToVelocity = true;
+    settings.blend = BlendMode::Additive;
+    return settings;
+}
+
+}  // namespace
+
+void BuildShowcaseScene(Scene& scene) {
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.GetTransform().SetLocalPosition({0.0f, 1.9f, -7.0f});
+    auto& camera = cameraObject.AddComponent<CameraComponent>();
+    camera.isMain = true;
+
+    SceneObject& backdropObject = scene.CreateObject("Backdrop");
+    const int theme = Random::Range(0, 8);
+    auto& backdrop = backdropObject.AddComponent<Backdrop>(theme);
+    backdrop.ApplyTo(camera);
+
+    SceneObject& hero = scene.CreateObject("Hero");
+    hero.AddComponent<SkeletonAnimation>("Humanoid");
+    hero.AddComponent<AudioSourceComponent>();
+    SceneObject& sparks = hero.CreateChild("Sparks");
+    sparks.AddComponent<ParticleSystemComponent>(SparkSettings());
+    hero.AddComponent<StreetHero>();
+    scene.CreateObject("Input").AddComponent<StreetInput>();
+
+    SceneObject& title = scene.CreateObject("Title");
+    title.GetTransform().SetLocalPosition({0.0f, 3.9f, 0.0f});
+    auto& label = title.AddComponent<TextLabel>("KAVO2", 72);
+    label.bold = true;
+    label.outlineWidth = 3;
+}
+
+}  // namespace Mirefold::Kavo2::Scenes
