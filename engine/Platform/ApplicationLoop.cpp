@@ -22,7 +22,8 @@ ApplicationLoop::ApplicationLoop(Backend& backend, Engine& engine, ApplicationLo
 }
 
 ApplicationLoop::~ApplicationLoop() {
-    if (RenderSystem* render = _engine.FindSystem<RenderSystem>(); render && render->GetBackend() == &_backend)
+    if (RenderSystem* render = _engine.FindSystem<RenderSystem>();
+        render && render->GetBackend() == &_backend)
         render->AttachBackend(nullptr);
 }
 
@@ -31,7 +32,9 @@ void ApplicationLoop::RequestScreenshot(std::string path, int frame) {
     _settings.screenshotFrame = frame;
 }
 
-bool ApplicationLoop::WasScreenshotSaved() const { return _backend.WasScreenshotSaved(); }
+bool ApplicationLoop::WasScreenshotSaved() const {
+    return _backend.WasScreenshotSaved();
+}
 
 float ApplicationLoop::NextDelta() {
     const float fixed = _engine.GetTimeState().fixedDeltaTime;

@@ -26,8 +26,8 @@ Transform2D ToTransform2D(const Affine2D& m) {
 
 }  // namespace
 
-void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key, SpriteFactory* factory,
-                    Color tint, const Transform2D& world) {
+void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key,
+                    SpriteFactory* factory, Color tint, const Transform2D& world) {
     Scratch& scratch = GetScratch();
     const auto flush = [&] {
         if (!scratch.indices.empty()) list.AddMesh(key, Texture(), scratch.vertices, scratch.indices);
@@ -66,8 +66,8 @@ void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const Draw
     flush();
 }
 
-void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key, SpriteFactory* factory,
-                    Color tint) {
+void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key,
+                    SpriteFactory* factory, Color tint) {
     SubmitSkeleton(list, skeleton, key, factory, tint, Transform2D{});
 }
 

@@ -14,10 +14,10 @@ class SpriteFactory;
 /// centred on their transform and drawn at their size. Every colour is multiplied by `tint`. Without
 /// a factory region attachments are skipped. `world` maps the skeleton's space to the world (the
 /// figure's scene object; its `z` is the depth of every piece).
-void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key, SpriteFactory* factory,
-                    Color tint, const Transform2D& world);
+void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key,
+                    SpriteFactory* factory, Color tint, const Transform2D& world);
 /// The same with the skeleton's space taken as the world.
-void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key, SpriteFactory* factory,
-                    Color tint);
+void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key,
+                    SpriteFactory* factory, Color tint);
 
 }  // namespace Mirefold::Engine

@@ -17,7 +17,8 @@ AnimationSystem::AnimationSystem(Engine& engine) {
 void AnimationSystem::Register(Component& component, Animated& animated, AnimationPhase phase) {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return;
-    engine->GetSystem<AnimationSystem>()._phases[static_cast<std::size_t>(phase)].push_back({&component, &animated});
+    engine->GetSystem<AnimationSystem>()._phases[static_cast<std::size_t>(phase)].push_back(
+        {&component, &animated});
 }
 
 void AnimationSystem::Unregister(Animated& animated) {
@@ -70,8 +71,8 @@ void AnimationSystem::Step(float deltaTime, float unscaledDeltaTime) {
 std::size_t AnimationSystem::GetCount() const {
     std::size_t count = 0;
     for (const auto& entries : _phases)
-        count += static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(),
-                                                        [](const Entry& e) { return e.animated != nullptr; }));
+        count += static_cast<std::size_t>(std::count_if(
+            entries.begin(), entries.end(), [](const Entry& e) { return e.animated != nullptr; }));
     return count;
 }
 

@@ -10,7 +10,9 @@ AudioContext::AudioContext(Engine& engine)
     engine.AddStageCallback(FrameStage::EndOfFrame, [this] { _audio->Update(Time::GetUnscaledTime()); });
 }
 
-AudioSystem& AudioContext::Get() { return Engine::Current().GetSystem<AudioContext>().GetAudio(); }
+AudioSystem& AudioContext::Get() {
+    return Engine::Current().GetSystem<AudioContext>().GetAudio();
+}
 
 void AudioContext::SetContentDirectory(std::string directory) {
     // Sources and their ids belong to the system: a new directory keeps them and only changes

@@ -6,14 +6,18 @@
 
 namespace Mirefold::Engine {
 
-BoneFollower::BoneFollower() { AnimationSystem::Register(*this, *this, AnimationPhase::Followers); }
+BoneFollower::BoneFollower() {
+    AnimationSystem::Register(*this, *this, AnimationPhase::Followers);
+}
 
 BoneFollower::BoneFollower(Handle<SkeletonAnimation> target, std::string bone)
     : skeleton(std::move(target)), boneName(std::move(bone)) {
     AnimationSystem::Register(*this, *this, AnimationPhase::Followers);
 }
 
-BoneFollower::~BoneFollower() { AnimationSystem::Unregister(*this); }
+BoneFollower::~BoneFollower() {
+    AnimationSystem::Unregister(*this);
+}
 
 bool BoneFollower::Follow() {
     const SkeletonAnimation* figure = skeleton.Get();
@@ -34,6 +38,8 @@ bool BoneFollower::Follow() {
     return true;
 }
 
-void BoneFollower::StepAnimation(float, float) { Follow(); }
+void BoneFollower::StepAnimation(float, float) {
+    Follow();
+}
 
 }  // namespace Mirefold::Engine

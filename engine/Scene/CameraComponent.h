@@ -40,7 +40,9 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const { return GetCamera().WorldToScreenPoint(world); }
     Vector3 WorldToViewportPoint(Vector3 world) const { return GetCamera().WorldToViewportPoint(world); }
     Vector3 ScreenToWorldPoint(Vector3 screen) const { return GetCamera().ScreenToWorldPoint(screen); }
-    Vector3 ViewportToWorldPoint(Vector3 viewport) const { return GetCamera().ViewportToWorldPoint(viewport); }
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const {
+        return GetCamera().ViewportToWorldPoint(viewport);
+    }
     /// The world point under `screen` on the plane z = `planeZ`.
     Vector3 ScreenToWorldOnPlane(Vector2 screen, float planeZ = 0.0f) const {
         return GetCamera().ScreenToWorldOnPlane(screen, planeZ);

@@ -11,7 +11,9 @@ InputSystem::InputSystem(Engine& engine) {
     engine.AddStageCallback(FrameStage::EndOfFrame, [this] { _frameBegun = false; });
 }
 
-InputSystem& InputSystem::Get() { return Engine::Current().GetSystem<InputSystem>(); }
+InputSystem& InputSystem::Get() {
+    return Engine::Current().GetSystem<InputSystem>();
+}
 
 void InputSystem::BeginFrame(Backend& backend, std::vector<PlatformEvent>& events) {
     backend.PollEvents(_state, events);
@@ -46,19 +48,28 @@ void InputSystem::Apply(const Injection& injection) {
 
 void InputSystem::InjectTap(Vector2 screenPosition) {
     const Injection injection{Injection::Kind::Tap, screenPosition};
-    if (_frameBegun) Apply(injection); else _pending.push_back(injection);
+    if (_frameBegun)
+        Apply(injection);
+    else
+        _pending.push_back(injection);
 }
 
 void InputSystem::InjectKeyPress(Key key) {
     Injection injection{Injection::Kind::Key, {}};
     injection.key = key;
-    if (_frameBegun) Apply(injection); else _pending.push_back(injection);
+    if (_frameBegun)
+        Apply(injection);
+    else
+        _pending.push_back(injection);
 }
 
 void InputSystem::InjectGamepadPress(GamepadButton button) {
     Injection injection{Injection::Kind::Gamepad, {}};
     injection.button = button;
-    if (_frameBegun) Apply(injection); else _pending.push_back(injection);
+    if (_frameBegun)
+        Apply(injection);
+    else
+        _pending.push_back(injection);
 }
 
 }  // namespace Mirefold::Engine

@@ -20,7 +20,9 @@ public:
     float endWidth = 0.1f;
     ColorGradient colorGradient{Color::White()};
 
-    void SetPositions(std::span<const Vector3> positions) { points.assign(positions.begin(), positions.end()); }
+    void SetPositions(std::span<const Vector3> positions) {
+        points.assign(positions.begin(), positions.end());
+    }
     /// Sets point `index`, growing the line when needed.
     void SetPosition(std::size_t index, Vector3 position);
     std::size_t GetPositionCount() const { return points.size(); }

@@ -10,7 +10,9 @@ ParticleSystemComponent::ParticleSystemComponent(ParticleSettings settings, std:
     HookStopped();
 }
 
-ParticleSystemComponent::~ParticleSystemComponent() { AnimationSystem::Unregister(*this); }
+ParticleSystemComponent::~ParticleSystemComponent() {
+    AnimationSystem::Unregister(*this);
+}
 
 void ParticleSystemComponent::HookStopped() {
     _simulation.SetStoppedCallback([this] {
@@ -33,7 +35,9 @@ void ParticleSystemComponent::Play() {
     _simulation.Play();
 }
 
-void ParticleSystemComponent::Stop(bool clear) { _simulation.Stop(clear); }
+void ParticleSystemComponent::Stop(bool clear) {
+    _simulation.Stop(clear);
+}
 
 void ParticleSystemComponent::Emit(int count) {
     FollowTransform();

@@ -17,15 +17,21 @@ RenderSystem::RenderSystem(Engine& engine) {
 
 RenderSystem::~RenderSystem() = default;  // the context removes its callbacks with itself
 
-RenderSystem& RenderSystem::Get() { return Engine::Current().GetSystem<RenderSystem>(); }
+RenderSystem& RenderSystem::Get() {
+    return Engine::Current().GetSystem<RenderSystem>();
+}
 
 void RenderSystem::SetScreenSize(int width, int height) {
     _width = std::max(width, 1);
     _height = std::max(height, 1);
 }
 
-int RenderSystem::GetScreenWidth() const { return _backend ? _backend->GetWidth() : _width; }
-int RenderSystem::GetScreenHeight() const { return _backend ? _backend->GetHeight() : _height; }
+int RenderSystem::GetScreenWidth() const {
+    return _backend ? _backend->GetWidth() : _width;
+}
+int RenderSystem::GetScreenHeight() const {
+    return _backend ? _backend->GetHeight() : _height;
+}
 
 const Font* RenderSystem::GetFont(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
@@ -35,13 +41,17 @@ const Font* RenderSystem::GetFont(int pixelSize, bool bold) {
     return it->second.get();
 }
 
-void RenderSystem::Register(RendererComponent& renderer) { _renderers.push_back(&renderer); }
+void RenderSystem::Register(RendererComponent& renderer) {
+    _renderers.push_back(&renderer);
+}
 
 void RenderSystem::Unregister(RendererComponent& renderer) {
     std::replace(_renderers.begin(), _renderers.end(), &renderer, static_cast<RendererComponent*>(nullptr));
 }
 
-void RenderSystem::Register(CameraComponent& camera) { _cameras.push_back(&camera); }
+void RenderSystem::Register(CameraComponent& camera) {
+    _cameras.push_back(&camera);
+}
 
 void RenderSystem::Unregister(CameraComponent& camera) {
     std::erase(_cameras, &camera);

@@ -11,7 +11,9 @@
 
 namespace Mirefold::Engine {
 
-SkeletonAnimation::SkeletonAnimation() { AnimationSystem::Register(*this, *this, AnimationPhase::Skeletons); }
+SkeletonAnimation::SkeletonAnimation() {
+    AnimationSystem::Register(*this, *this, AnimationPhase::Skeletons);
+}
 
 SkeletonAnimation::SkeletonAnimation(std::string_view skeletonName) {
     AnimationSystem::Register(*this, *this, AnimationPhase::Skeletons);
@@ -23,7 +25,9 @@ SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) {
     Initialize(std::move(data));
 }
 
-SkeletonAnimation::~SkeletonAnimation() { AnimationSystem::Unregister(*this); }
+SkeletonAnimation::~SkeletonAnimation() {
+    AnimationSystem::Unregister(*this);
+}
 
 bool SkeletonAnimation::Initialize(std::string_view skeletonName) {
     std::shared_ptr<const SkeletonData> data;

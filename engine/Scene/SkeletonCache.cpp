@@ -7,7 +7,9 @@ namespace Mirefold::Engine {
 
 SkeletonCache::SkeletonCache() : _directory(KAVO2_SOURCE_CONTENT_DIR) {}
 
-SkeletonCache& SkeletonCache::Get() { return Engine::Current().GetSystem<SkeletonCache>(); }
+SkeletonCache& SkeletonCache::Get() {
+    return Engine::Current().GetSystem<SkeletonCache>();
+}
 
 std::shared_ptr<const SkeletonData> SkeletonCache::Load(std::string_view name) {
     if (const auto it = _loaded.find(name); it != _loaded.end()) return it->second;

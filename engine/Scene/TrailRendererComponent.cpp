@@ -8,7 +8,9 @@ TrailRendererComponent::TrailRendererComponent(TrailSettings settings) : _ribbon
     AnimationSystem::Register(*this, *this, AnimationPhase::Effects);
 }
 
-TrailRendererComponent::~TrailRendererComponent() { AnimationSystem::Unregister(*this); }
+TrailRendererComponent::~TrailRendererComponent() {
+    AnimationSystem::Unregister(*this);
+}
 
 void TrailRendererComponent::StepAnimation(float deltaTime, float unscaledDeltaTime) {
     if (!_ribbon.IsEmitting() && _ribbon.GetPointCount() == 0) return;

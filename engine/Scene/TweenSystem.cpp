@@ -10,6 +10,8 @@ TweenSystem::TweenSystem(Engine& engine) {
                             [this] { _manager.Update(Time::GetDeltaTime(), Time::GetUnscaledDeltaTime()); });
 }
 
-TweenManager& TweenSystem::Current() { return Engine::Current().GetSystem<TweenSystem>().GetManager(); }
+TweenManager& TweenSystem::Current() {
+    return Engine::Current().GetSystem<TweenSystem>().GetManager();
+}
 
 }  // namespace Mirefold::Engine

@@ -145,11 +145,12 @@ Tween TweenTransform::Path(Transform& transform, std::vector<BezierSegment> segm
                            int resolution, bool local) {
     Transform* t = &transform;
     TweenManager& manager = TweenSystem::Current();
-    Tween tween = local ? manager.Path([t] { return t->GetLocalPosition(); },
-                                       [t](Vector3 v) { t->SetLocalPosition(v); }, std::move(segments), duration,
-                                       resolution)
-                        : manager.Path([t] { return t->GetPosition(); }, [t](Vector3 v) { t->SetPosition(v); },
-                                       std::move(segments), duration, resolution);
+    Tween tween =
+        local
+            ? manager.Path([t] { return t->GetLocalPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); },
+                           std::move(segments), duration, resolution)
+            : manager.Path([t] { return t->GetPosition(); }, [t](Vector3 v) { t->SetPosition(v); },
+                           std::move(segments), duration, resolution);
     return Tie(tween, transform);
 }
 

@@ -1,7 +1,6 @@
-#include "engine/Render/SkeletonSubmit.h"
-
 #include "engine/Art/SpriteFactory.h"
 #include "engine/Core/Log.h"
+#include "engine/Render/SkeletonSubmit.h"
 #include "engine/Skeleton/Skeleton.h"
 #include "engine/Skeleton/SkeletonFixture.h"
 

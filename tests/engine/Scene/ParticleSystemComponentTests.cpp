@@ -1,8 +1,7 @@
-#include "engine/Scene/ParticleSystemComponent.h"
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Transform.h"
+#include "engine/Scene/ParticleSystemComponent.h"
 #include "engine/Scene/TrailRendererComponent.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,3 @@
-#include "engine/Scene/RenderSystem.h"
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Transform.h"
@@ -7,6 +5,7 @@
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/CameraComponent.h"
 #include "engine/Scene/LineRenderer.h"
+#include "engine/Scene/RenderSystem.h"
 #include "engine/Scene/SpriteRenderer.h"
 #include "engine/Scene/TexturedQuadRenderer.h"
 
@@ -18,7 +17,9 @@ namespace {
 
 constexpr int W = 160, H = 90;
 
-Sprite Solid(Color c, int size = 100) { return Sprite::FromTexture(Texture::FromImage(Image(size, size, c))); }
+Sprite Solid(Color c, int size = 100) {
+    return Sprite::FromTexture(Texture::FromImage(Image(size, size, c)));
+}
 
 /// Left half red, right half blue.
 Sprite Halves() {

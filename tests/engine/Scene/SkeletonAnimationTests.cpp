@@ -1,11 +1,10 @@
-#include "engine/Scene/SkeletonAnimation.h"
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Scene/BoneFollower.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/Scene/SkeletonAnimation.h"
 #include "engine/Scene/SkeletonCache.h"
 #include "engine/Skeleton/SkeletonFixture.h"
 

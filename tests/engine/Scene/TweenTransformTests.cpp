@@ -1,5 +1,3 @@
-#include "engine/Scene/TweenTransform.h"
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
@@ -7,6 +5,7 @@
 #include "engine/Scene/SpriteRenderer.h"
 #include "engine/Scene/TweenColor.h"
 #include "engine/Scene/TweenSystem.h"
+#include "engine/Scene/TweenTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -36,27 +35,47 @@ TEST_F(TweenTransformTest, EveryHelperEndsAtItsTarget) {
         std::function<void(Transform&)> check;
     };
     const Case cases[] = {
-        {"MoveTo", [](Transform& t) { return TweenTransform::MoveTo(t, {1, 2, 3}, 0.5f); },
-         [](Transform& t) { ExpectNear(t.GetPosition(), {1, 2, 3}); }},
-        {"MoveLocalTo", [](Transform& t) { return TweenTransform::MoveLocalTo(t, {1, 2, 3}, 0.5f); },
-         [](Transform& t) { ExpectNear(t.GetPosition(), {11, 2, 3}); }},
+        {"MoveTo",
+         [](Transform& t) {
+             return TweenTransform::MoveTo(t, {1, 2, 3}, 0.5f);
+         },
+         [](Transform& t) {
+             ExpectNear(t.GetPosition(), {1, 2, 3});
+         }},
+        {"MoveLocalTo",
+         [](Transform& t) {
+             return TweenTransform::MoveLocalTo(t, {1, 2, 3}, 0.5f);
+         },
+         [](Transform& t) {
+             ExpectNear(t.GetPosition(), {11, 2, 3});
+         }},
         {"MoveYTo", [](Transform& t) { return TweenTransform::MoveYTo(t, 4, 0.5f); },
-         [](Transform& t) { ExpectNear(t.GetPosition(), {10, 4, 0}); }},
+         [](Transform& t) {
+             ExpectNear(t.GetPosition(), {10, 4, 0});
+         }},
         {"MoveLocalYTo", [](Transform& t) { return TweenTransform::MoveLocalYTo(t, 0.02f, 0.5f); },
-         [](Transform& t) { ExpectNear(t.GetLocalPosition(), {0, 0.02f, 0}); }},
+         [](Transform& t) {
+             ExpectNear(t.GetLocalPosition(), {0, 0.02f, 0});
+         }},
         {"ScaleTo", [](Transform& t) { return TweenTransform::ScaleTo(t, 0.9f, 0.5f); },
-         [](Transform& t) { ExpectNear(t.GetLocalScale(), {0.9f, 0.9f, 0.9f}); }},
+         [](Transform& t) {
+             ExpectNear(t.GetLocalScale(), {0.9f, 0.9f, 0.9f});
+         }},
         {"RotateTo", [](Transform& t) { return TweenTransform::RotateTo(t, -6, 0.5f); },
          [](Transform& t) { EXPECT_NEAR(t.GetRotation(), -6, 1e-4f); }},
         {"ShakePosition", [](Transform& t) { return TweenTransform::ShakePosition(t, 0.5f); },
-         [](Transform& t) { ExpectNear(t.GetLocalPosition(), {0, 0, 0}); }},
+         [](Transform& t) {
+             ExpectNear(t.GetLocalPosition(), {0, 0, 0});
+         }},
         {"ShakeRotation", [](Transform& t) { return TweenTransform::ShakeRotation(t, 0.5f, 30); },
          [](Transform& t) { EXPECT_NEAR(t.GetLocalRotation(), 0, 1e-4f); }},
         {"Path",
          [](Transform& t) {
              return TweenTransform::Path(t, {{{0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}, 0.5f, 10, true);
          },
-         [](Transform& t) { ExpectNear(t.GetLocalPosition(), {1, 0, 0}); }},
+         [](Transform& t) {
+             ExpectNear(t.GetLocalPosition(), {1, 0, 0});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
