@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/EventTraceWriter.h"
 #include "ObserverSystem/ObserverService.h"
@@ -23,6 +24,7 @@
 #include "engine/Scene/AudioContext.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/Scene/SkeletonCache.h"
+#include "engine/Services/LocalRemoteConfigService.h"
 
 namespace Mirefold::Kavo2::Meta {
 namespace {
@@ -71,6 +73,16 @@ int GameHost::Run() {
     const std::filesystem::path content = FindContent(_options, _executablePath);
     ResourceManager::SetContentRoot(content);
     SetUpLanguage(_options, content);
+
+    // The local configuration is read at once, so the overrides are in place before anything reads
+    // the settings; a missing file or --offline leaves the shipped values.
+    Engine::LocalRemoteConfigService remoteConfig(
+        Engine::LocalRemoteConfigService::ChooseFile(
+            _options.remoteConfigFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(_options.remoteConfigFile),
+            Engine::DataFolder::Get()),
+        _options.offline);
+    remoteConfig.Start();
+    RemoteConfigManager remoteSettings(remoteConfig);
 
     std::optional<Engine::InputScript> script;
     if (!_options.scriptFile.empty()) {

@@ -1,0 +1,98 @@
+#include "Meta/GameHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Core/Log.h"
+
+using Mirefold::Kavo2::Meta::GameHost;
+using Mirefold::Kavo2::Meta::LaunchOptions;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _folder = fs::temp_directory_path() / ("kavo2-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+    }
+    void TearDown() override { fs::remove_all(_folder); }
+
+    LaunchOptions Headless(int frames) const {
+        LaunchOptions options;
+        options.headless = true;
+        options.frames = frames;
+        options.dataDir = (_folder / "data").string();
+        options.seed = 11;
+        return options;
+    }
+
+    fs::path Write(const std::string& name, const std::string& text) const {
+        std::ofstream(_folder / name) << text;
+        return _folder / name;
+    }
+
+    static std::string Read(const fs::path& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    fs::path _folder;
+};
+
+}  // namespace
+
+TEST_F(GameHostTest, AScriptedHeadlessRunTracesEveryStrikeOfThePlayer) {
+    LaunchOptions options = Headless(40);
+    options.scriptFile = Write("script.json", R"([{"frame": 5, "tapViewport": [0.9, 0.5]}, {"frame": 20, "key": "A"}])").string();
+    options.traceEventsFile = (_folder / "trace.jsonl").string();
+    ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
+    std::istringstream trace(Read(options.traceEventsFile));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(trace, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("{\"frame\":5,\"time\":0.0833")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(",\"id\":\"Input\",\"args\":[1]}")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("{\"frame\":20,\"time\":0.333")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(",\"id\":\"Input\",\"args\":[-1]}")) << lines[1];
+}
+
+TEST_F(GameHostTest, TheSameLaunchTracesTheSameEventsTwice) {
+    LaunchOptions options = Headless(30);
+    options.scriptFile = Write("script.json", R"([{"at": 0.1, "key": "Right"}, {"at": 0.3, "key": "Left"}])").string();
+    options.traceEventsFile = (_folder / "first.jsonl").string();
+    ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
+    options.traceEventsFile = (_folder / "second.jsonl").string();
+    ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
+    EXPECT_FALSE(Read(_folder / "first.jsonl").empty());
+    EXPECT_EQ(Read(_folder / "first.jsonl"), Read(_folder / "second.jsonl"));
+}
+
+TEST_F(GameHostTest, AScreenshotOfTheLastFrameIsWritten) {
+    LaunchOptions options = Headless(3);
+    options.windowWidth = 320;
+    options.windowHeight = 240;
+    options.screenshotFile = (_folder / "shot.png").string();
+    EXPECT_EQ(GameHost(options, "kavo2").Run(), 0);
+    EXPECT_GT(fs::file_size(options.screenshotFile), 0u);
+}
+
+TEST_F(GameHostTest, AnUnreadableScriptStopsTheLaunchWithItsReason) {
+    Mirefold::Engine::LogCapture capture;
+    LaunchOptions options = Headless(3);
+    options.scriptFile = Write("script.json", R"([{"frame": 1}])").string();
+    EXPECT_EQ(GameHost(options, "kavo2").Run(), 2);
+    EXPECT_EQ(capture.Count("Cannot play the input script"), 1);
+    EXPECT_EQ(capture.Count("action 1 needs exactly one action"), 1);
+}
