@@ -92,12 +92,13 @@ std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text) {
 
     // Whole seconds since the epoch fit easily in 64 bits for years 1..9999; the clock's own
     // duration (nanoseconds) does not, so clamp before converting.
+    using Duration = LocalDateTime::duration;
     const std::int64_t daysSinceEpoch = local_days{date}.time_since_epoch().count();
     const std::int64_t secondsSinceEpoch = daysSinceEpoch * 86400 + h * 3600 + mi * 60 + s;
-    using Duration = LocalDateTime::duration;
-    const auto limit = duration_cast<seconds>(Duration::max()).count() - 1;
-    if (secondsSinceEpoch > limit) return LocalDateTime{Duration::max()};
-    if (secondsSinceEpoch < -limit) return LocalDateTime{Duration::min()};
+    const std::int64_t earliest = duration_cast<seconds>(EarliestStoredDateTime.time_since_epoch()).count();
+    const std::int64_t latest = duration_cast<seconds>(LatestStoredDateTime.time_since_epoch()).count();
+    if (secondsSinceEpoch < earliest) return EarliestStoredDateTime;
+    if (secondsSinceEpoch >= latest) return LatestStoredDateTime;
     return LocalDateTime{duration_cast<Duration>(seconds{secondsSinceEpoch} + nanoseconds{nanos})};
 }
 
