@@ -1,0 +1,33 @@
+#pragma once
+
+// Stand-in until the save system lands: balances and their change events.
+
+#include "Meta/Savables/Savable.h"
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
+
+#include <map>
+#include <string>
+
+namespace Mirefold::Kavo2::Meta::Savables {
+
+/// Every balance the player owns (stand-in).
+class EconomyData : public Savable {
+public:
+    double GetBalance(const std::string& id) const {
+        const auto found = _balanceDictionary.find(id);
+        return found == _balanceDictionary.end() ? 0.0 : found->second;
+    }
+    void Gain(const std::string& id, double amount) {
+        const double balance = _balanceDictionary[id] += amount;
+        SetDirty();
+        using ObserverSystem::ObserverEvent;
+        ObserverSystem::ObserverService::instance->Notify(ObserverEvent::OnEconomy::BalanceChangedFor(id), id, balance);
+        ObserverSystem::ObserverService::instance->Notify(ObserverEvent::OnEconomy::BalanceGainedFor(id), id, amount);
+    }
+
+private:
+    std::map<std::string, double> _balanceDictionary;
+};
+
+}  // namespace Mirefold::Kavo2::Meta::Savables
