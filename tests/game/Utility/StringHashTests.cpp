@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -19,6 +20,10 @@ struct KnownHash {
     const char* text;
     std::int32_t hash;
 };
+
+void PrintTo(const KnownHash& c, std::ostream* out) {
+    *out << '"' << c.text << "\" -> " << c.hash;
+}
 
 class StringHashKnownTexts : public ::testing::TestWithParam<KnownHash> {};
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,10 @@ struct UpgradeCase {
     int stepCost;
     double stepBalance;
 };
+
+void PrintTo(const UpgradeCase& c, std::ostream* out) {
+    *out << "balance " << c.balance << " -> level " << c.level;
+}
 
 class ItemUpgrades : public ItemDataTest, public ::testing::WithParamInterface<UpgradeCase> {};
 
