@@ -400,3 +400,22 @@ TEST(ItemDataContent, ARepeatedWeaponCategoryAndItemsBeyondTheCategoriesAreLogge
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ItemDataShippedContent, TheShippedItemsLoadWithoutErrors) {
+    Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
+    Mirefold::Kavo2::Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+    Mirefold::Engine::Engine engine{{.rethrowExceptions = true}};
+    Mirefold::Engine::SceneObject::Create("Services").AddComponent<ObserverService>();
+    Mirefold::Engine::LogCapture log;
+    ItemData items;
+    items.CallLoadAction(true);
+    EXPECT_FALSE(items.GetItems(ItemSlot::Weapon)->empty());
+    EXPECT_FALSE(items.GetItems(ItemSlot::Cape)->empty());
+    ASSERT_NE(items.GetEquippedWeaponCategory(), nullptr);
+    EXPECT_EQ(log.GetErrors(), std::vector<std::string>{});
+    Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
+}
+
+}  // namespace

@@ -206,3 +206,25 @@ TEST(StageDataWithoutContent, AnswersWithoutCrashingAndLogsWhatIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageDataShippedContent, EveryStageOfTheShippedTableHandsARunAPortalWithoutErrors) {
+    Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
+    Mirefold::Kavo2::Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+    Mirefold::Engine::LogCapture log;
+    StageData stage;
+    stage.CallLoadAction(true);
+    for (int s = 0; s < 3; ++s) {
+        for (int sub = 0; sub <= stage.GetSubStageCount(s) + 1; ++sub) {
+            const auto run = stage.GetStageSettings(s, sub);
+            EXPECT_GT(run->hp, 0.0) << run->name;
+            EXPECT_EQ(run->subStage, sub) << run->name;
+        }
+    }
+    EXPECT_FALSE(stage.GetRewards(false, 1.0f, false, false).empty());
+    EXPECT_EQ(log.GetErrors(), std::vector<std::string>{});
+    Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
+}
+
+}  // namespace
