@@ -8,17 +8,19 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace Mirefold::Kavo2::Meta::Savables {
 
 /// Every balance the player owns (stand-in).
 class EconomyData : public Savable {
 public:
-    double GetBalance(const std::string& id) const {
-        const auto found = _balanceDictionary.find(id);
+    double GetBalance(std::string_view id) const {
+        const auto found = _balanceDictionary.find(std::string(id));
         return found == _balanceDictionary.end() ? 0.0 : found->second;
     }
-    void Gain(const std::string& id, double amount) {
+    void Gain(std::string_view text, double amount, bool /*openRewardPopup*/) {
+        const std::string id(text);
         const double balance = _balanceDictionary[id] += amount;
         SetDirty();
         using ObserverSystem::ObserverEvent;

@@ -122,7 +122,6 @@ public:
                           Field{"_equippedItems", &ItemData::_equippedItems}};
     }
 
-protected:
     /// Rebuilds the catalogue and everything derived from the saved levels, the equipped ids and
     /// the economy's balances (see the class comment).
     void OnEveryLoad() override;

@@ -18,12 +18,12 @@ public:
     }
     void Save() { _isDirty = false; }
 
-protected:
     virtual void OnFirstLoad() {}
     virtual void OnNonFirstLoad() {}
     virtual void OnEveryLoad() { LoadRemoteData(); }
     virtual void LoadRemoteData() {}
 
+protected:
     bool _isDirty = false;
 };
 

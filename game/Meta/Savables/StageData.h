@@ -99,7 +99,6 @@ public:
                           Field{"_attempts", &StageData::_attempts}};
     }
 
-protected:
     /// Fetches the stage difficulty and stage settings.
     void OnEveryLoad() override;
 

@@ -69,8 +69,8 @@ TEST_F(MetaManagerPower, WithNothingOwnedThePowerIsTheBasesTimesTheStartingMulti
 }
 
 TEST_F(MetaManagerPower, OwnedItemsAddFlatPowerAndEquippedOnesMultiplyButCapesDoNeither) {
-    economy->Gain("ITEM_WEAPON_LEGENDARY_0", 1);
-    economy->Gain("ITEM_CAPE_COMMON_0", 1);
+    economy->Gain("ITEM_WEAPON_LEGENDARY_0", 1, false);
+    economy->Gain("ITEM_CAPE_COMMON_0", 1, false);
     items->EquipItem(items->GetItem("ITEM_CAPE_COMMON_0"));
     const double flat = 20.0 + 100.0 + 1.0 / 11.0;
     EXPECT_DOUBLE_EQ(MetaManager::GetTotalPower(), flat * BaseMultiplier);
@@ -94,7 +94,7 @@ TEST_F(MetaManagerPower, AStatTotalAddsItemsTalentsAndBaseInSinglePrecision) {
     FixedTalents talents;
     talents.critChance = 0.02f;
     MetaManager::SetTalentContribution(&talents);
-    economy->Gain("ITEM_CAPE_COMMON_0", 1);
+    economy->Gain("ITEM_CAPE_COMMON_0", 1, false);
     EXPECT_EQ(MetaManager::GetTotalStat(Stat::CritChance), 0.05f + 0.02f + 0.1f);
     EXPECT_EQ(MetaManager::GetTotalStat(Stat::Hp), 0.0f);  // absent everywhere
     EXPECT_EQ(MetaManager::GetTotalStat(Stat::BlastFill), 2.0f);

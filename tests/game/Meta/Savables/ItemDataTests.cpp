@@ -173,20 +173,20 @@ TEST_F(ItemDataTest, WithNothingOwnedThePowersAreTheirBasesAndNoSlotHasABetterIt
 
 TEST_F(ItemDataTest, TheFirstCopyMakesAnItemOwnedAndEveryCopyIsAnnounced) {
     Record();
-    economy->Gain(CommonWeapon0, 1);
+    economy->Gain(CommonWeapon0, 1, false);
     EXPECT_TRUE(items->IsItemOwned(CommonWeapon0));
     EXPECT_TRUE(Get(CommonWeapon0)->IsOwned());
     const double flat = items->GetFlatPower(false);
     EXPECT_DOUBLE_EQ(flat, 100.0 + 1.0 / 11.0);
 
-    economy->Gain(CommonWeapon0, 1);
+    economy->Gain(CommonWeapon0, 1, false);
     EXPECT_EQ(items->GetFlatPower(false), flat);  // no change until upgraded
     EXPECT_EQ(events, (std::vector<std::string>{"Gained " + CommonWeapon0, "Gained " + CommonWeapon0}));
     EXPECT_EQ(Get(CommonWeapon0)->GetBalance(), 2.0);
 }
 
 TEST_F(ItemDataTest, ABalanceChangeThatLeavesNothingDoesNotMakeTheItemOwned) {
-    economy->Gain(CommonHat0, 0);
+    economy->Gain(CommonHat0, 0, false);
     EXPECT_FALSE(items->IsItemOwned(CommonHat0));
     EXPECT_EQ(items->GetBestInSlotPower(ItemSlot::Hat), -1.0);
 }
@@ -206,7 +206,7 @@ class ItemUpgrades : public ItemDataTest, public ::testing::WithParamInterface<U
 
 TEST_P(ItemUpgrades, UpgradeMaxReachesEveryThresholdTheBalanceCovers) {
     const UpgradeCase& c = GetParam();
-    economy->Gain(CommonWeapon0, c.balance);
+    economy->Gain(CommonWeapon0, c.balance, false);
     Record();
     const auto item = Get(CommonWeapon0);
     item->UpgradeMax();
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, ItemUpgrades,
                                            UpgradeCase{6, 3, 3, 0}, UpgradeCase{11, 4, 3, 2}));
 
 TEST_F(ItemDataTest, UpgradesRaiseOwnedAndEquippedPowerAndMarkTheRecordDirty) {
-    economy->Gain(CommonWeapon0, 6);
+    economy->Gain(CommonWeapon0, 6, false);
     items->Save();
     const auto item = Get(CommonWeapon0);
     items->EquipItem(item);
@@ -240,8 +240,8 @@ TEST_F(ItemDataTest, UpgradesRaiseOwnedAndEquippedPowerAndMarkTheRecordDirty) {
 }
 
 TEST_F(ItemDataTest, EquippingAWeaponAnnouncesTheWeaponThenReportsThenAnnouncesTheItem) {
-    economy->Gain(CommonWeapon0, 1);
-    economy->Gain(CommonHat0, 1);
+    economy->Gain(CommonWeapon0, 1, false);
+    economy->Gain(CommonHat0, 1, false);
     items->Save();
     Record();
     items->EquipItem(Get(CommonWeapon0));
@@ -255,7 +255,7 @@ TEST_F(ItemDataTest, EquippingAWeaponAnnouncesTheWeaponThenReportsThenAnnouncesT
 }
 
 TEST_F(ItemDataTest, EquippingAnEquippedOrUnownedItemDoesNothing) {
-    economy->Gain(CommonWeapon0, 1);
+    economy->Gain(CommonWeapon0, 1, false);
     items->EquipItem(Get(CommonWeapon0));
     items->Save();
     Record();
@@ -268,8 +268,8 @@ TEST_F(ItemDataTest, EquippingAnEquippedOrUnownedItemDoesNothing) {
 }
 
 TEST_F(ItemDataTest, TiedItemsShareTheBestPowerAndTheFirstToArriveIsEquipped) {
-    economy->Gain(CommonWeapon1, 1);
-    economy->Gain(CommonWeapon0, 1);
+    economy->Gain(CommonWeapon1, 1, false);
+    economy->Gain(CommonWeapon0, 1, false);
     EXPECT_DOUBLE_EQ(items->GetBestInSlotPower(ItemSlot::Weapon), 1.05);
     EXPECT_TRUE(items->HasBetterItemForSlot(ItemSlot::Weapon));
     items->EquipBestInSlotItems();
@@ -285,9 +285,9 @@ TEST_F(ItemDataTest, TiedItemsShareTheBestPowerAndTheFirstToArriveIsEquipped) {
 }
 
 TEST_F(ItemDataTest, AHigherRarityReplacesTheBestAndALowerOneLeavesIt) {
-    economy->Gain(LegendaryWeapon4, 1);
+    economy->Gain(LegendaryWeapon4, 1, false);
     const double legendary = items->GetBestInSlotPower(ItemSlot::Weapon);
-    economy->Gain(CommonWeapon0, 1);
+    economy->Gain(CommonWeapon0, 1, false);
     EXPECT_EQ(items->GetBestInSlotPower(ItemSlot::Weapon), legendary);
     items->EquipItem(Get(CommonWeapon0));
     EXPECT_TRUE(items->HasBetterItemForSlot(ItemSlot::Weapon));
@@ -298,15 +298,15 @@ TEST_F(ItemDataTest, AHigherRarityReplacesTheBestAndALowerOneLeavesIt) {
 }
 
 TEST_F(ItemDataTest, AWeaponKindWithoutSettingsFallsBackToFist) {
-    economy->Gain("ITEM_WEAPON_ARTIFACT_0", 1);  // a revolver: no settings in this content
+    economy->Gain("ITEM_WEAPON_ARTIFACT_0", 1, false);  // a revolver: no settings in this content
     items->EquipItem(Get("ITEM_WEAPON_ARTIFACT_0"));
     ASSERT_NE(items->GetEquippedWeaponCategory(), nullptr);
     EXPECT_EQ(items->GetEquippedWeaponCategory()->category, WeaponCategory::Fist);
 }
 
 TEST_F(ItemDataTest, CapesAddStatsWhenOwnedAndNeverPower) {
-    economy->Gain(CommonCape0, 1);
-    economy->Gain(RareCape0, 1);
+    economy->Gain(CommonCape0, 1, false);
+    economy->Gain(RareCape0, 1, false);
     EXPECT_FLOAT_EQ(items->GetStat(Stat::CritChance), 0.1f);
     EXPECT_EQ(items->GetStat(Stat::Hp), 0.0f);
     EXPECT_EQ(items->GetFlatPower(false), 100.0);
@@ -326,8 +326,8 @@ TEST_F(ItemDataTest, CapesAddStatsWhenOwnedAndNeverPower) {
 }
 
 TEST_F(ItemDataTest, UpgradeAllUpgradesEveryOwnedItemInTheOrderGained) {
-    economy->Gain(CommonHat0, 3);
-    economy->Gain(CommonWeapon0, 1);
+    economy->Gain(CommonHat0, 3, false);
+    economy->Gain(CommonWeapon0, 1, false);
     EXPECT_TRUE(items->AnyUpgradeAvailable());
     Record();
     items->UpgradeAll();
@@ -347,10 +347,10 @@ TEST_F(ItemDataTest, ARandomItemIdStaysWithinTheRarityCount) {
 }
 
 TEST_F(ItemDataTest, ThePersistedFieldsReloadIntoTheSameEquipmentAndPowers) {
-    economy->Gain(CommonWeapon0, 5);
-    economy->Gain(LegendaryWeapon4, 1);
-    economy->Gain(RareCape0, 1);
-    economy->Gain(CommonHat0, 1);
+    economy->Gain(CommonWeapon0, 5, false);
+    economy->Gain(LegendaryWeapon4, 1, false);
+    economy->Gain(RareCape0, 1, false);
+    economy->Gain(CommonHat0, 1, false);
     Get(CommonWeapon0)->UpgradeMax();
     items->EquipBestInSlotItems();
     const ItemData& before = *items;
@@ -372,7 +372,7 @@ TEST_F(ItemDataTest, ThePersistedFieldsReloadIntoTheSameEquipmentAndPowers) {
 }
 
 TEST_F(ItemDataTest, AnItemOutlivingItsRecordReadsAsUnowned) {
-    economy->Gain(CommonWeapon0, 3);
+    economy->Gain(CommonWeapon0, 3, false);
     const auto item = Get(CommonWeapon0);
     SaveLoadManager::Clear();  // the record dies; a listener still holds the item
     EXPECT_EQ(item->GetLevel(), 0);
