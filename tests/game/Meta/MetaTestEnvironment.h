@@ -107,7 +107,6 @@ protected:
     Utilities::DateTime now = At(2026, 3, 1, 12);
     std::vector<std::string> events;
 
-private:
     template <typename T>
     static std::string Describe(const T& value) {
         if constexpr (std::is_same_v<T, std::string>) {
@@ -127,6 +126,7 @@ private:
         }
     }
 
+private:
     std::uintptr_t _nextTag = 1;
 };
 
