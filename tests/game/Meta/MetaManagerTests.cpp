@@ -1,14 +1,11 @@
 #include "Meta/MetaManager.h"
 
-#include "ContentFolder.h"
 #include "Meta/ITalentContribution.h"
 #include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
-#include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/StatSettings.h"
-#include "engine/Core/Engine.h"
-#include "engine/Core/SceneObject.h"
+#include "game/Meta/MetaTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +32,9 @@ public:
     float critChance = 0.0f;
 };
 
-/// Base power 20 with base stats; one legendary weapon and one cape raising crit chance.
-class MetaManagerPower : public ::testing::Test {
+/// The records loaded through the save system with base power 20 and base stats; one legendary
+/// weapon and one cape raising crit chance.
+class MetaManagerPower : public Mirefold::Kavo2::Testing::MetaTest {
 protected:
     void SetUp() override {
         content.Write("RemoteConfigSettings/StatSettings", R"({"$type": "StatSettings", "basePower": 20,
@@ -47,19 +45,14 @@ protected:
         content.Write("RemoteConfigSettings/Skills/Blade", R"({"$type": "SkillSettings", "id": "Blade"})");
         content.Write("RemoteConfigSettings/Items/Capes/Common", R"({"$type": "CapeSettings", "rarity": "Common",
             "index": 0, "stat": "CritChance", "statValue": 0.05, "skillSettings": "RemoteConfigSettings/Skills/Blade"})");
-        services.AddComponent<Mirefold::ObserverSystem::ObserverService>();
-        economy = &SaveLoadManager::Add(std::make_shared<EconomyData>());
-        items = &SaveLoadManager::Add(std::make_shared<ItemData>());
-        items->CallLoadAction(true);
+        Load();
+        economy = SaveLoadManager::GetSavable<EconomyData>();
+        items = SaveLoadManager::GetSavable<ItemData>();
+        ASSERT_NE(economy, nullptr);
+        ASSERT_NE(items, nullptr);
     }
-    void TearDown() override {
-        MetaManager::SetTalentContribution(nullptr);
-        SaveLoadManager::Clear();
-    }
+    void TearDown() override { MetaManager::SetTalentContribution(nullptr); }
 
-    Mirefold::Kavo2::Testing::TemporaryContent content;
-    Mirefold::Engine::Engine engine{{.rethrowExceptions = true}};
-    Mirefold::Engine::SceneObject& services = Mirefold::Engine::SceneObject::Create("Services");
     EconomyData* economy = nullptr;
     ItemData* items = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "Meta/Savables/ItemData.h"
 
-#include "../ContentFolder.h"
 #include "Meta/Items/Accessory.h"
 #include "Meta/Items/Cape.h"
 #include "Meta/Items/Weapon.h"
@@ -9,11 +8,12 @@
 #include "Meta/Savables/EconomyData.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
-#include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
-#include "engine/Core/SceneObject.h"
+#include "engine/Serialization/FieldCompare.h"
+#include "game/Meta/MetaTestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <ostream>
@@ -37,7 +37,6 @@ using Mirefold::Kavo2::Meta::Savables::EconomyData;
 using Mirefold::Kavo2::Meta::Savables::ItemData;
 using Mirefold::ObserverSystem::Handler;
 using Mirefold::ObserverSystem::ObserverEvent;
-using Mirefold::ObserverSystem::ObserverService;
 
 constexpr double BaseMultiplier = 0.800000011920929;
 
@@ -47,9 +46,17 @@ std::string CapeJson(const char* rarity, int index, const char* stat, float valu
            R"(, "skillSettings": "RemoteConfigSettings/Skills/Blade"})";
 }
 
-/// A record loaded over a small content tree: thresholds 1, 3, 6; two common, one uncommon and
-/// five legendary items per slot and one artifact; weapon kinds Fist and Sword1h; three capes.
-class ItemDataTest : public ::testing::Test {
+/// How many error lines of `log` come from the item record.
+std::size_t ItemDataErrors(const Mirefold::Engine::LogCapture& log) {
+    std::size_t count = 0;
+    for (const auto& error : log.GetErrors()) count += error.find("ItemData:") != std::string::npos ? 1 : 0;
+    return count;
+}
+
+/// The records loaded through the save system over a small content tree: thresholds 1, 3, 6; two
+/// common, one uncommon and five legendary items per slot and one artifact; weapon kinds Fist and
+/// Sword1h; three capes.
+class ItemDataTest : public Mirefold::Kavo2::Testing::MetaTest {
 protected:
     void SetUp() override {
         content.Write("RemoteConfigSettings/ItemSettings",
@@ -63,18 +70,21 @@ protected:
         content.Write("RemoteConfigSettings/Items/Capes/A_Rare", CapeJson("Rare", 0, "CritChance", 0.05f));
         content.Write("RemoteConfigSettings/Items/Capes/B_Common", CapeJson("Common", 0, "CritChance", 0.05f));
         content.Write("RemoteConfigSettings/Items/Capes/C_Common", CapeJson("Common", 1, "Hp", 2.0f));
-        bus = &engineObject.AddComponent<ObserverService>();
-        economy = &SaveLoadManager::Add(std::make_shared<EconomyData>());
-        Load();
+        LoadRecords();
     }
-    void TearDown() override {
-        ObjectiveReport::SetReceiver({});
-        SaveLoadManager::Clear();
-    }
+    void TearDown() override { ObjectiveReport::SetReceiver({}); }
 
-    void Load() {
-        items = &SaveLoadManager::Add(std::make_shared<ItemData>());
-        items->CallLoadAction(true);
+    /// Loads (or, after `Relaunch`, reloads) the save file and picks up the economy and item records.
+    void LoadRecords() {
+        if (SaveLoadManager::IsInitialized()) {
+            Relaunch();
+        } else {
+            Load();
+        }
+        economy = SaveLoadManager::GetSavable<EconomyData>();
+        items = SaveLoadManager::GetSavable<ItemData>();
+        ASSERT_NE(economy, nullptr);
+        ASSERT_NE(items, nullptr);
     }
 
     std::shared_ptr<Item> Get(const std::string& id) {
@@ -84,7 +94,7 @@ protected:
     }
 
     /// Every item event and objective report, in order, as text.
-    void Record() {
+    void RecordItemEvents() {
         bus->Subscribe(ObserverEvent::Item::OnWeaponChanged,
                        Handler<>::Bind(this, 1, [this] { events.push_back("WeaponChanged"); }));
         bus->Subscribe(ObserverEvent::Item::OnItemChanged, Handler<ItemSlot>::Bind(this, 2, [this](ItemSlot slot) {
@@ -106,13 +116,8 @@ protected:
         });
     }
 
-    Mirefold::Kavo2::Testing::TemporaryContent content;
-    Mirefold::Engine::Engine engine{{.rethrowExceptions = true}};
-    Mirefold::Engine::SceneObject& engineObject = Mirefold::Engine::SceneObject::Create("Services");
-    ObserverService* bus = nullptr;
     EconomyData* economy = nullptr;
     ItemData* items = nullptr;
-    std::vector<std::string> events;
 };
 
 const std::string CommonWeapon0 = "ITEM_WEAPON_COMMON_0";
@@ -172,7 +177,7 @@ TEST_F(ItemDataTest, WithNothingOwnedThePowersAreTheirBasesAndNoSlotHasABetterIt
 }
 
 TEST_F(ItemDataTest, TheFirstCopyMakesAnItemOwnedAndEveryCopyIsAnnounced) {
-    Record();
+    RecordItemEvents();
     economy->Gain(CommonWeapon0, 1, false);
     EXPECT_TRUE(items->IsItemOwned(CommonWeapon0));
     EXPECT_TRUE(Get(CommonWeapon0)->IsOwned());
@@ -186,9 +191,12 @@ TEST_F(ItemDataTest, TheFirstCopyMakesAnItemOwnedAndEveryCopyIsAnnounced) {
 }
 
 TEST_F(ItemDataTest, ABalanceChangeThatLeavesNothingDoesNotMakeTheItemOwned) {
-    economy->Gain(CommonHat0, 0, false);
+    RecordItemEvents();
+    economy->Gain(CommonHat0, -1, false);  // the economy sends no change for a gain of 0
+    EXPECT_EQ(events, std::vector<std::string>{"Gained " + CommonHat0});
     EXPECT_FALSE(items->IsItemOwned(CommonHat0));
     EXPECT_EQ(items->GetBestInSlotPower(ItemSlot::Hat), -1.0);
+    EXPECT_EQ(items->GetFlatPower(false), 100.0);
 }
 
 struct UpgradeCase {
@@ -207,7 +215,7 @@ class ItemUpgrades : public ItemDataTest, public ::testing::WithParamInterface<U
 TEST_P(ItemUpgrades, UpgradeMaxReachesEveryThresholdTheBalanceCovers) {
     const UpgradeCase& c = GetParam();
     economy->Gain(CommonWeapon0, c.balance, false);
-    Record();
+    RecordItemEvents();
     const auto item = Get(CommonWeapon0);
     item->UpgradeMax();
     EXPECT_EQ(item->GetLevel(), c.level);
@@ -224,10 +232,10 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, ItemUpgrades,
 
 TEST_F(ItemDataTest, UpgradesRaiseOwnedAndEquippedPowerAndMarkTheRecordDirty) {
     economy->Gain(CommonWeapon0, 6, false);
-    items->Save();
+    SaveLoadManager::SaveAllDirty();
     const auto item = Get(CommonWeapon0);
     items->EquipItem(item);
-    items->Save();
+    SaveLoadManager::SaveAllDirty();
     item->UpgradeMax();
     EXPECT_TRUE(items->IsDirty());
     EXPECT_EQ(item->GetLevel(), 3);
@@ -242,8 +250,8 @@ TEST_F(ItemDataTest, UpgradesRaiseOwnedAndEquippedPowerAndMarkTheRecordDirty) {
 TEST_F(ItemDataTest, EquippingAWeaponAnnouncesTheWeaponThenReportsThenAnnouncesTheItem) {
     economy->Gain(CommonWeapon0, 1, false);
     economy->Gain(CommonHat0, 1, false);
-    items->Save();
-    Record();
+    SaveLoadManager::SaveAllDirty();
+    RecordItemEvents();
     items->EquipItem(Get(CommonWeapon0));
     items->EquipItem(Get(CommonHat0));
     EXPECT_EQ(events, (std::vector<std::string>{"WeaponChanged", "Objective 5 0", "Equipped " + CommonWeapon0,
@@ -257,8 +265,8 @@ TEST_F(ItemDataTest, EquippingAWeaponAnnouncesTheWeaponThenReportsThenAnnouncesT
 TEST_F(ItemDataTest, EquippingAnEquippedOrUnownedItemDoesNothing) {
     economy->Gain(CommonWeapon0, 1, false);
     items->EquipItem(Get(CommonWeapon0));
-    items->Save();
-    Record();
+    SaveLoadManager::SaveAllDirty();
+    RecordItemEvents();
     items->EquipItem(Get(CommonWeapon0));
     items->EquipItem(Get(CommonWeapon1));  // not owned
     items->EquipItem(nullptr);
@@ -329,7 +337,7 @@ TEST_F(ItemDataTest, UpgradeAllUpgradesEveryOwnedItemInTheOrderGained) {
     economy->Gain(CommonHat0, 3, false);
     economy->Gain(CommonWeapon0, 1, false);
     EXPECT_TRUE(items->AnyUpgradeAvailable());
-    Record();
+    RecordItemEvents();
     items->UpgradeAll();
     EXPECT_EQ(events, (std::vector<std::string>{"Upgraded " + CommonHat0, "Upgraded " + CommonWeapon0}));
     EXPECT_EQ(items->GetItemLevel(CommonHat0), 2);
@@ -353,69 +361,103 @@ TEST_F(ItemDataTest, ThePersistedFieldsReloadIntoTheSameEquipmentAndPowers) {
     economy->Gain(CommonHat0, 1, false);
     Get(CommonWeapon0)->UpgradeMax();
     items->EquipBestInSlotItems();
-    const ItemData& before = *items;
+    ASSERT_TRUE(items->IsDirty());
+    SaveLoadManager::SaveAllDirty();
+    EXPECT_FALSE(items->IsDirty());
 
-    auto reloaded = std::make_shared<ItemData>();
+    // What the reload must reproduce: the persisted fields, and the totals derived from them.
+    ItemData expected;
     Mirefold::Engine::Serialization::ForEachField<ItemData>(
-        [&](const auto& field) { (*reloaded).*field.member = before.*field.member; });
-    reloaded->CallLoadAction(false);
-
-    EXPECT_EQ(reloaded->GetItemLevel(CommonWeapon0), 2);
+        [&](const auto& field) { expected.*field.member = (*items).*field.member; });
+    std::vector<std::optional<std::string>> equipped;
+    std::vector<double> bestPowers;
     for (ItemSlot slot : {ItemSlot::Weapon, ItemSlot::Hat, ItemSlot::Accessory, ItemSlot::Cape}) {
-        EXPECT_EQ(reloaded->GetEquippedItemId(slot), before.GetEquippedItemId(slot));
-        EXPECT_EQ(reloaded->GetBestInSlotPower(slot), before.GetBestInSlotPower(slot));
+        equipped.push_back(items->GetEquippedItemId(slot));
+        bestPowers.push_back(items->GetBestInSlotPower(slot));
     }
-    EXPECT_EQ(reloaded->GetFlatPower(false), before.GetFlatPower(false));
-    EXPECT_EQ(reloaded->GetPowerMultiplier(false), before.GetPowerMultiplier(false));
-    EXPECT_EQ(reloaded->GetStat(Stat::CritChance), before.GetStat(Stat::CritChance));
-    EXPECT_FALSE(reloaded->IsDirty());
+    const double flat = items->GetFlatPower(false);
+    const double multiplier = items->GetPowerMultiplier(false);
+    const float critChance = items->GetStat(Stat::CritChance);
+
+    LoadRecords();
+
+    EXPECT_EQ(Mirefold::Engine::Serialization::FirstDifference(expected, *items), std::nullopt);
+    EXPECT_EQ(items->GetItemLevel(CommonWeapon0), 2);
+    std::size_t i = 0;
+    for (ItemSlot slot : {ItemSlot::Weapon, ItemSlot::Hat, ItemSlot::Accessory, ItemSlot::Cape}) {
+        EXPECT_EQ(items->GetEquippedItemId(slot), equipped[i]);
+        EXPECT_EQ(items->GetBestInSlotPower(slot), bestPowers[i]);
+        ++i;
+    }
+    EXPECT_EQ(items->GetEquippedItemId(ItemSlot::Weapon), LegendaryWeapon4);
+    EXPECT_EQ(items->GetFlatPower(false), flat);
+    EXPECT_EQ(items->GetPowerMultiplier(false), multiplier);
+    EXPECT_EQ(items->GetStat(Stat::CritChance), critChance);
+    EXPECT_FALSE(items->IsDirty());
+}
+
+TEST_F(ItemDataTest, OnlyTheLevelsAndTheEquippedIdsReachTheSaveFile) {
+    economy->Gain(CommonWeapon0, 1, false);
+    Get(CommonWeapon0)->UpgradeMax();
+    items->EquipItem(Get(CommonWeapon0));
+    SaveLoadManager::SaveAllDirty();
+
+    const auto file = nlohmann::json::parse(Mirefold::Kavo2::Testing::ReadText(SaveFile()));
+    ASSERT_TRUE(file.contains("v1_Mirefold.Kavo2.Meta.Savables.ItemData")) << file.dump();
+    const auto& stored = file["v1_Mirefold.Kavo2.Meta.Savables.ItemData"];
+    std::vector<std::string> members;
+    for (const auto& [name, value] : stored.items()) members.push_back(name);
+    EXPECT_EQ(members, (std::vector<std::string>{"_equippedItems", "_itemLevels"}));
+    EXPECT_EQ(stored["_itemLevels"][CommonWeapon0], 1);
+    EXPECT_EQ(stored["_equippedItems"]["Weapon"], CommonWeapon0);
 }
 
 TEST_F(ItemDataTest, AnItemOutlivingItsRecordReadsAsUnowned) {
     economy->Gain(CommonWeapon0, 3, false);
     const auto item = Get(CommonWeapon0);
-    SaveLoadManager::Clear();  // the record dies; a listener still holds the item
+    SaveLoadManager::RemoveSavable<ItemData>();  // the record dies; a listener still holds the item
+    ASSERT_EQ(SaveLoadManager::GetSavable<ItemData>(), nullptr);
     EXPECT_EQ(item->GetLevel(), 0);
     EXPECT_EQ(item->GetBalance(), 0.0);
     EXPECT_FALSE(item->IsOwned());
     EXPECT_FALSE(item->CanUpgrade());
 }
 
-TEST(ItemDataContent, ARepeatedWeaponCategoryAndItemsBeyondTheCategoriesAreLoggedAndLeftOut) {
-    Mirefold::Kavo2::Testing::TemporaryContent content;
+class ItemDataContent : public Mirefold::Kavo2::Testing::MetaTest {};
+
+TEST_F(ItemDataContent, ARepeatedWeaponCategoryAndItemsBeyondTheCategoriesAreLoggedAndLeftOut) {
     content.Write("RemoteConfigSettings/ItemSettings",
                   R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3], "itemCounts": [9, 0, 0, 0, 0, 0, 0]})");
     content.Write("RemoteConfigSettings/Items/Weapons/A", R"({"$type": "WeaponCategorySettings", "category": "Fist", "range": 1})");
     content.Write("RemoteConfigSettings/Items/Weapons/B", R"({"$type": "WeaponCategorySettings", "category": "Fist", "range": 2})");
-    Mirefold::Engine::Engine engine{{.rethrowExceptions = true}};
-    Mirefold::Engine::SceneObject::Create("Services").AddComponent<ObserverService>();
     Mirefold::Engine::LogCapture log;
-    ItemData items;
-    items.CallLoadAction(true);
-    EXPECT_EQ(items.GetItems(ItemSlot::Weapon)->size(), 7u);
-    EXPECT_EQ(items.GetItems(ItemSlot::Hat)->size(), 9u);
-    EXPECT_EQ(items.GetItems(ItemSlot::Accessory)->size(), 6u);
-    EXPECT_EQ(items.GetEquippedWeaponCategory()->range, 1.0f);
-    EXPECT_EQ(log.GetErrors().size(), 3u);  // weapons, accessories, the second Fist
+    Load();
+    const ItemData* items = SaveLoadManager::GetSavable<ItemData>();
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->GetItems(ItemSlot::Weapon)->size(), 7u);
+    EXPECT_EQ(items->GetItems(ItemSlot::Hat)->size(), 9u);
+    EXPECT_EQ(items->GetItems(ItemSlot::Accessory)->size(), 6u);
+    EXPECT_EQ(items->GetEquippedWeaponCategory()->range, 1.0f);
+    EXPECT_EQ(ItemDataErrors(log), 3u);  // weapons, accessories, the second Fist
 }
 
 }  // namespace
 
 namespace {
 
-TEST(ItemDataShippedContent, TheShippedItemsLoadWithoutErrors) {
+class ItemDataShippedContent : public Mirefold::Kavo2::Testing::MetaTest {};
+
+TEST_F(ItemDataShippedContent, TheShippedItemsLoadWithoutErrors) {
     Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
     Mirefold::Kavo2::Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
-    Mirefold::Engine::Engine engine{{.rethrowExceptions = true}};
-    Mirefold::Engine::SceneObject::Create("Services").AddComponent<ObserverService>();
     Mirefold::Engine::LogCapture log;
-    ItemData items;
-    items.CallLoadAction(true);
-    EXPECT_FALSE(items.GetItems(ItemSlot::Weapon)->empty());
-    EXPECT_FALSE(items.GetItems(ItemSlot::Cape)->empty());
-    ASSERT_NE(items.GetEquippedWeaponCategory(), nullptr);
+    Load();
+    const ItemData* items = SaveLoadManager::GetSavable<ItemData>();
+    ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->GetItems(ItemSlot::Weapon)->empty());
+    EXPECT_FALSE(items->GetItems(ItemSlot::Cape)->empty());
+    ASSERT_NE(items->GetEquippedWeaponCategory(), nullptr);
     EXPECT_EQ(log.GetErrors(), std::vector<std::string>{});
-    Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
 }
 
 }  // namespace
