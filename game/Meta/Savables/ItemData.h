@@ -32,7 +32,7 @@ class EconomyData;
 /// shared references). Announces gains, upgrades and equips on the event bus. Saved under
 /// "v1_Mirefold.Kavo2.Meta.Savables.ItemData"; loaded right after the economy, whose balances it
 /// reads and whose balance events for item ids it listens to for its whole life.
-class ItemData : public Savable {
+class ItemData final : public Savable {
 public:
     using ItemPtr = std::shared_ptr<Items::Item>;
 

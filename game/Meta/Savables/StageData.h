@@ -32,7 +32,7 @@ namespace Mirefold::Kavo2::Meta::Savables {
 ///
 /// A stage outside the difficulty table (a save from a longer chapter list, or content without
 /// stages) reads the table's last entry, with an error logged once per load.
-class StageData : public Savable {
+class StageData final : public Savable {
 public:
     using SubStagePtr = std::shared_ptr<SubStageSettings>;
 

@@ -11,6 +11,7 @@
 #include "game/Meta/MetaTestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <utility>
@@ -210,6 +211,12 @@ TEST_F(StageDataTest, ThePersistedFieldsReloadIntoTheSamePosition) {
     Mirefold::Engine::Serialization::ForEachField<StageData>(
         [&](const auto& field) { expected.*field.member = (*stage).*field.member; });
     const double difficulty = stage->GetCurrentDifficulty();
+
+    const auto file = nlohmann::json::parse(Mirefold::Kavo2::Testing::ReadText(SaveFile()));
+    ASSERT_TRUE(file.contains("v1_Mirefold.Kavo2.Meta.Savables.StageData")) << file.dump();
+    std::vector<std::string> members;
+    for (const auto& [name, value] : file["v1_Mirefold.Kavo2.Meta.Savables.StageData"].items()) members.push_back(name);
+    EXPECT_EQ(members, (std::vector<std::string>{"_attempts", "_currentStage", "_currentSubStage"}));
 
     LoadRecords();
 
