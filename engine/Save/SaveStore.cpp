@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -135,9 +136,27 @@ fs::path SaveStore::MoveAside(const fs::path& path) const {
     return target;
 }
 
+bool SaveStore::TryIdentify(const fs::path& path, FileIdentity& identity) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    identity.inode = static_cast<unsigned long long>(info.st_ino);
+    identity.size = static_cast<long long>(info.st_size);
+    identity.modifiedNanoseconds =
+        static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + static_cast<long long>(info.st_mtim.tv_nsec);
+    return true;
+}
+
 SaveLoadOutcome SaveStore::LoadCache() {
-    _cache = std::make_unique<Cache>();
     const fs::path file = GetFilePath();
+    FileIdentity identity;
+    if (_known && TryIdentify(file, identity) && identity == _knownIdentity) {
+        _cache = std::move(_known);
+        _cacheIsFile = true;
+        return SaveLoadOutcome::Loaded;
+    }
+    _known.reset();
+    _cacheIsFile = false;
+    _cache = std::make_unique<Cache>();
     const fs::path backup = GetBackupPath();
     std::error_code error;
     const bool hasFile = fs::exists(file, error);
@@ -146,6 +165,7 @@ SaveLoadOutcome SaveStore::LoadCache() {
     std::string reason;
     if (hasFile) {
         if (TryRead(file, _cache->document, reason)) {
+            if (TryIdentify(file, _knownIdentity)) _cacheIsFile = true;
             return SaveLoadOutcome::Loaded;
         }
         const fs::path aside = MoveAside(file);
@@ -185,16 +205,25 @@ const Json* SaveStore::FindValue(std::string_view key) const {
 
 void SaveStore::SetValue(std::string_view key, Json value) {
     if (!_cache) _cache = std::make_unique<Cache>();
+    _cacheIsFile = false;
     _cache->document[std::string(key)] = std::move(value);
 }
 
 bool SaveStore::WriteCache() {
-    const Json empty = Json::object();
-    const Json& document = _cache ? _cache->document : empty;
-    return WriteText(document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+    if (!_cache) _cache = std::make_unique<Cache>();
+    if (!WriteText(_cache->document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) return false;
+    _cacheIsFile = TryIdentify(GetFilePath(), _knownIdentity);
+    return true;
 }
 
-void SaveStore::DiscardCache() { _cache.reset(); }
+void SaveStore::DiscardCache() {
+    // A copy that is still the file's content is kept to spare the next load a parse.
+    if (_cache && _cacheIsFile) {
+        _known = std::move(_cache);
+    }
+    _cache.reset();
+    _cacheIsFile = false;
+}
 
 bool SaveStore::WriteValueToFile(std::string_view key, Json value) {
     LoadCache();
