@@ -2,7 +2,6 @@
 // flush, which measures the disk rather than the game), and the load at start-up.
 
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/AdData.h"
 #include "Meta/Savables/DailyLoginData.h"
 #include "Meta/Savables/EconomyData.h"
@@ -14,6 +13,7 @@
 #include "Meta/Savables/SummonData.h"
 #include "Meta/Savables/TalentData.h"
 #include "Meta/Savables/TutorialData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
@@ -53,17 +53,21 @@ Json LongPlayedSave() {
     }
     Json attempts = Json::object();
     for (int stage = 0; stage < 60; ++stage) {
-        for (int sub = 0; sub < 10; ++sub) attempts[std::to_string(stage) + "_" + std::to_string(sub)] = 1 + sub;
+        for (int sub = 0; sub < 10; ++sub)
+            attempts[std::to_string(stage) + "_" + std::to_string(sub)] = 1 + sub;
     }
-    const Json daily = {{"_lastResetDate", "2026-03-02T00:00:00"}, {"_currentAttempt", 1},
+    const Json daily = {{"_lastResetDate", "2026-03-02T00:00:00"},
+                        {"_currentAttempt", 1},
                         {"_lastAttemptTime", "2026-03-01T09:15:30.5"}};
     Json save;
     save[Prefix + "EconomyData"] = {{"_balanceDictionary", balances}};
-    save[Prefix + "ItemData"] = {{"_itemLevels", levels},
-                                 {"_equippedItems", {{"Weapon", "ITEM_WEAPON_EPIC_3"}, {"Cape", "ITEM_CAPE_RARE_1"}}}};
-    save[Prefix + "SummonData"] = {{"_totalItemCount", {{"Weapon", 400}, {"Hat", 120}, {"Accessory", 90}}},
-                                   {"_adCount", {{"Weapon", 30}}},
-                                   {"_dailyAdAttempts", {{"Weapon", daily}, {"Hat", daily}, {"Accessory", daily}}}};
+    save[Prefix + "ItemData"] = {
+        {"_itemLevels", levels},
+        {"_equippedItems", {{"Weapon", "ITEM_WEAPON_EPIC_3"}, {"Cape", "ITEM_CAPE_RARE_1"}}}};
+    save[Prefix + "SummonData"] = {
+        {"_totalItemCount", {{"Weapon", 400}, {"Hat", 120}, {"Accessory", 90}}},
+        {"_adCount", {{"Weapon", 30}}},
+        {"_dailyAdAttempts", {{"Weapon", daily}, {"Hat", daily}, {"Accessory", daily}}}};
     save[Prefix + "AdData"] = {
         {"_rewardedAdDataDict",
          {{"Energy", {{"_currentAttempts", 2}, {"_lastAttemptGainTime", "2026-03-01T11:00:00"}}},
@@ -72,8 +76,10 @@ Json LongPlayedSave() {
     save[Prefix + "TalentData"] = {{"_statLevels", {{"CritChance", 4}, {"PowerMultiplier", 12}}},
                                    {"_upgradeCount", 250},
                                    {"_dailyAttempt", daily}};
-    save[Prefix + "DailyLoginData"] = {{"_currentDay", 3}, {"_currentWeek", 9}, {"_lastClaimTime", "2026-02-28T20:00:00"}};
-    save[Prefix + "SettingsData"] = {{"_musicMuted", true}, {"_soundMuted", false}, {"_hapticDisabled", false}};
+    save[Prefix + "DailyLoginData"] = {
+        {"_currentDay", 3}, {"_currentWeek", 9}, {"_lastClaimTime", "2026-02-28T20:00:00"}};
+    save[Prefix + "SettingsData"] = {
+        {"_musicMuted", true}, {"_soundMuted", false}, {"_hapticDisabled", false}};
     save[Prefix + "StageData"] = {{"_currentStage", 60}, {"_currentSubStage", 3}, {"_attempts", attempts}};
     save[Prefix + "EnergyData"] = {{"_lastEnergyGainTime", "2026-03-01T11:55:00"}};
     save[Prefix + "TutorialData"] = {{"_completedTutorials", {"Initial", "Jumper", "Tank"}}};
@@ -92,7 +98,8 @@ public:
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::ofstream(folder / "kavo2_save_v1.json") << LongPlayedSave().dump(2);
-        Mirefold::Engine::SceneObject::Create("Services").AddComponent<Mirefold::ObserverSystem::ObserverService>();
+        Mirefold::Engine::SceneObject::Create("Services")
+            .AddComponent<Mirefold::ObserverSystem::ObserverService>();
         SaveLoadManager::SetSyncToDisk(false);
         SaveLoadManager::Initialize(folder);
     }

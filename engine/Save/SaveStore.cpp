@@ -4,16 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace Mirefold::Engine::Save {
 
@@ -26,7 +25,9 @@ struct SaveStore::Cache {
 
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 // Deepest nesting of arrays and objects in `text`, strings skipped; stops counting past `limit`.
 int NestingDepth(std::string_view text, int limit) {
@@ -71,9 +72,15 @@ SaveStore::SaveStore(SaveStoreSettings settings) : _settings(std::move(settings)
 
 SaveStore::~SaveStore() = default;
 
-fs::path SaveStore::GetFilePath() const { return _settings.folder / _settings.fileName; }
-fs::path SaveStore::GetBackupPath() const { return _settings.folder / (_settings.fileName + ".bak"); }
-fs::path SaveStore::GetTempPath() const { return _settings.folder / (_settings.fileName + ".tmp"); }
+fs::path SaveStore::GetFilePath() const {
+    return _settings.folder / _settings.fileName;
+}
+fs::path SaveStore::GetBackupPath() const {
+    return _settings.folder / (_settings.fileName + ".bak");
+}
+fs::path SaveStore::GetTempPath() const {
+    return _settings.folder / (_settings.fileName + ".tmp");
+}
 
 bool SaveStore::TryRead(const fs::path& path, Json& out, std::string& reason) const {
     std::ifstream file(path, std::ios::binary);
@@ -141,8 +148,8 @@ bool SaveStore::TryIdentify(const fs::path& path, FileIdentity& identity) {
     if (::stat(path.c_str(), &info) != 0) return false;
     identity.inode = static_cast<unsigned long long>(info.st_ino);
     identity.size = static_cast<long long>(info.st_size);
-    identity.modifiedNanoseconds =
-        static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + static_cast<long long>(info.st_mtim.tv_nsec);
+    identity.modifiedNanoseconds = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+                                   static_cast<long long>(info.st_mtim.tv_nsec);
     return true;
 }
 
@@ -193,9 +200,13 @@ SaveLoadOutcome SaveStore::LoadCache() {
     return SaveLoadOutcome::StartedFresh;
 }
 
-bool SaveStore::HasCache() const { return _cache != nullptr; }
+bool SaveStore::HasCache() const {
+    return _cache != nullptr;
+}
 
-bool SaveStore::HasKey(std::string_view key) const { return FindValue(key) != nullptr; }
+bool SaveStore::HasKey(std::string_view key) const {
+    return FindValue(key) != nullptr;
+}
 
 const Json* SaveStore::FindValue(std::string_view key) const {
     if (!_cache) return nullptr;
@@ -276,7 +287,9 @@ bool SaveStore::WriteText(const std::string& text) {
         fs::create_hard_link(file, backup, error);
         if (error) {
             fs::copy_file(file, backup, fs::copy_options::overwrite_existing, error);
-            if (error) Log::Error("Save: cannot keep the previous save as " + backup.string() + ": " + error.message());
+            if (error)
+                Log::Error("Save: cannot keep the previous save as " + backup.string() + ": " +
+                           error.message());
         }
     }
     fs::rename(temp, file, error);
@@ -286,7 +299,8 @@ bool SaveStore::WriteText(const std::string& text) {
         return false;
     }
     if (_settings.syncToDisk && !SyncFolder(_settings.folder)) {
-        Log::Error("Save: cannot flush the folder " + _settings.folder.string() + " to the disk: " + ErrnoText());
+        Log::Error("Save: cannot flush the folder " + _settings.folder.string() +
+                   " to the disk: " + ErrnoText());
     }
     return true;
 }

@@ -1,5 +1,3 @@
-#include "Meta/SaveLoadManager.h"
-
 #include "Meta/Savables/AdData.h"
 #include "Meta/Savables/DailyLoginData.h"
 #include "Meta/Savables/EconomyData.h"
@@ -11,6 +9,7 @@
 #include "Meta/Savables/SummonData.h"
 #include "Meta/Savables/TalentData.h"
 #include "Meta/Savables/TutorialData.h"
+#include "Meta/SaveLoadManager.h"
 #include "engine/Serialization/FieldCompare.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -107,9 +106,9 @@ TEST_F(SaveLoadManagerTest, AFirstStartLoadsTheElevenRecordsInOrderAndWritesNoth
     EXPECT_EQ(SaveLoadManager::GetSavable<EconomyData>(), nullptr) << "nothing before the load";
     Load();
     const std::vector<std::string> expected{
-        Prefix + "EconomyData", Prefix + "ItemData",     Prefix + "SummonData",     Prefix + "AdData",
+        Prefix + "EconomyData", Prefix + "ItemData",       Prefix + "SummonData",   Prefix + "AdData",
         Prefix + "TalentData",  Prefix + "DailyLoginData", Prefix + "SettingsData", Prefix + "StageData",
-        Prefix + "EnergyData",  Prefix + "TutorialData", Prefix + "JourneyData"};
+        Prefix + "EnergyData",  Prefix + "TutorialData",   Prefix + "JourneyData"};
     EXPECT_EQ(SaveLoadManager::GetKeys(), expected);
     EXPECT_TRUE(SaveLoadManager::IsInitialized());
     EXPECT_FALSE(fs::exists(SaveFile()));
@@ -220,7 +219,8 @@ TEST_F(SaveLoadManagerTest, DamagedTruncatedAndGarbageFilesStartTheGameAndAreKep
         WriteText(SaveFile(), text);
         Load();
         EXPECT_TRUE(SaveLoadManager::IsInitialized());
-        EXPECT_EQ(SaveLoadManager::GetSavable<EconomyData>()->GetBalance("CURRENCY_ENERGY"), 10) << "a new game";
+        EXPECT_EQ(SaveLoadManager::GetSavable<EconomyData>()->GetBalance("CURRENCY_ENERGY"), 10)
+            << "a new game";
         EXPECT_EQ(log.Count("cannot be read"), 1);
         EXPECT_EQ(log.Count("starts with a new save"), 1);
         ASSERT_EQ(DamagedFiles().size(), 1u);
