@@ -4,15 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace Mirefold::Engine::Save {
 
@@ -25,7 +25,9 @@ struct SaveStore::Cache {
 
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 // Deepest nesting of arrays and objects in `text`, strings skipped; stops counting past `limit`.
 int NestingDepth(std::string_view text, int limit) {
@@ -70,9 +72,15 @@ SaveStore::SaveStore(SaveStoreSettings settings) : _settings(std::move(settings)
 
 SaveStore::~SaveStore() = default;
 
-fs::path SaveStore::GetFilePath() const { return _settings.folder / _settings.fileName; }
-fs::path SaveStore::GetBackupPath() const { return _settings.folder / (_settings.fileName + ".bak"); }
-fs::path SaveStore::GetTempPath() const { return _settings.folder / (_settings.fileName + ".tmp"); }
+fs::path SaveStore::GetFilePath() const {
+    return _settings.folder / _settings.fileName;
+}
+fs::path SaveStore::GetBackupPath() const {
+    return _settings.folder / (_settings.fileName + ".bak");
+}
+fs::path SaveStore::GetTempPath() const {
+    return _settings.folder / (_settings.fileName + ".tmp");
+}
 
 bool SaveStore::TryRead(const fs::path& path, Json& out, std::string& reason) const {
     std::ifstream file(path, std::ios::binary);
@@ -135,9 +143,27 @@ fs::path SaveStore::MoveAside(const fs::path& path) const {
     return target;
 }
 
+bool SaveStore::TryIdentify(const fs::path& path, FileIdentity& identity) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    identity.inode = static_cast<unsigned long long>(info.st_ino);
+    identity.size = static_cast<long long>(info.st_size);
+    identity.modifiedNanoseconds = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+                                   static_cast<long long>(info.st_mtim.tv_nsec);
+    return true;
+}
+
 SaveLoadOutcome SaveStore::LoadCache() {
-    _cache = std::make_unique<Cache>();
     const fs::path file = GetFilePath();
+    FileIdentity identity;
+    if (_known && TryIdentify(file, identity) && identity == _knownIdentity) {
+        _cache = std::move(_known);
+        _cacheIsFile = true;
+        return SaveLoadOutcome::Loaded;
+    }
+    _known.reset();
+    _cacheIsFile = false;
+    _cache = std::make_unique<Cache>();
     const fs::path backup = GetBackupPath();
     std::error_code error;
     const bool hasFile = fs::exists(file, error);
@@ -146,6 +172,7 @@ SaveLoadOutcome SaveStore::LoadCache() {
     std::string reason;
     if (hasFile) {
         if (TryRead(file, _cache->document, reason)) {
+            if (TryIdentify(file, _knownIdentity)) _cacheIsFile = true;
             return SaveLoadOutcome::Loaded;
         }
         const fs::path aside = MoveAside(file);
@@ -173,9 +200,13 @@ SaveLoadOutcome SaveStore::LoadCache() {
     return SaveLoadOutcome::StartedFresh;
 }
 
-bool SaveStore::HasCache() const { return _cache != nullptr; }
+bool SaveStore::HasCache() const {
+    return _cache != nullptr;
+}
 
-bool SaveStore::HasKey(std::string_view key) const { return FindValue(key) != nullptr; }
+bool SaveStore::HasKey(std::string_view key) const {
+    return FindValue(key) != nullptr;
+}
 
 const Json* SaveStore::FindValue(std::string_view key) const {
     if (!_cache) return nullptr;
@@ -185,16 +216,25 @@ const Json* SaveStore::FindValue(std::string_view key) const {
 
 void SaveStore::SetValue(std::string_view key, Json value) {
     if (!_cache) _cache = std::make_unique<Cache>();
+    _cacheIsFile = false;
     _cache->document[std::string(key)] = std::move(value);
 }
 
 bool SaveStore::WriteCache() {
-    const Json empty = Json::object();
-    const Json& document = _cache ? _cache->document : empty;
-    return WriteText(document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+    if (!_cache) _cache = std::make_unique<Cache>();
+    if (!WriteText(_cache->document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) return false;
+    _cacheIsFile = TryIdentify(GetFilePath(), _knownIdentity);
+    return true;
 }
 
-void SaveStore::DiscardCache() { _cache.reset(); }
+void SaveStore::DiscardCache() {
+    // A copy that is still the file's content is kept to spare the next load a parse.
+    if (_cache && _cacheIsFile) {
+        _known = std::move(_cache);
+    }
+    _cache.reset();
+    _cacheIsFile = false;
+}
 
 bool SaveStore::WriteValueToFile(std::string_view key, Json value) {
     LoadCache();
@@ -247,7 +287,9 @@ bool SaveStore::WriteText(const std::string& text) {
         fs::create_hard_link(file, backup, error);
         if (error) {
             fs::copy_file(file, backup, fs::copy_options::overwrite_existing, error);
-            if (error) Log::Error("Save: cannot keep the previous save as " + backup.string() + ": " + error.message());
+            if (error)
+                Log::Error("Save: cannot keep the previous save as " + backup.string() + ": " +
+                           error.message());
         }
     }
     fs::rename(temp, file, error);
@@ -257,7 +299,8 @@ bool SaveStore::WriteText(const std::string& text) {
         return false;
     }
     if (_settings.syncToDisk && !SyncFolder(_settings.folder)) {
-        Log::Error("Save: cannot flush the folder " + _settings.folder.string() + " to the disk: " + ErrnoText());
+        Log::Error("Save: cannot flush the folder " + _settings.folder.string() +
+                   " to the disk: " + ErrnoText());
     }
     return true;
 }

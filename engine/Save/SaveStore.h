@@ -49,6 +49,8 @@ enum class SaveLoadOutcome {
 /// A file that cannot be read (damaged, truncated, not a JSON object, nested too deep) is renamed
 /// to "<file>.<yyyyMMdd-HHmmss>.damaged" (a number is added rather than replacing an earlier one)
 /// and the backup is tried; every such step is logged as an error. Nothing is ever deleted.
+/// The document last read or written is kept while the file on disk is unchanged (same inode,
+/// size and modification time), so a save does not parse again the file it wrote itself.
 /// Single-threaded.
 class SaveStore {
 public:
@@ -90,6 +92,14 @@ public:
 
 private:
     struct Cache;
+    struct FileIdentity {
+        unsigned long long inode = 0;
+        long long size = -1;
+        long long modifiedNanoseconds = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
+    static bool TryIdentify(const std::filesystem::path& path, FileIdentity& identity);
 
     // The parsed object in `path`, or the reason it cannot be used.
     bool TryRead(const std::filesystem::path& path, nlohmann::json& out, std::string& reason) const;
@@ -99,6 +109,11 @@ private:
 
     SaveStoreSettings _settings;
     std::unique_ptr<Cache> _cache;
+    // The held copy is still exactly the file's content (nothing set since it was loaded).
+    bool _cacheIsFile = false;
+    // The file's content as last read or written, while `_knownIdentity` still describes the file.
+    std::unique_ptr<Cache> _known;
+    FileIdentity _knownIdentity;
 };
 
 }  // namespace Mirefold::Engine::Save

@@ -34,8 +34,10 @@ std::string FormatLocalDateTime(LocalDateTime moment) {
     // Keep a day's margin at both ends of the clock's range so the day arithmetic cannot overflow.
     using Duration = LocalDateTime::duration;
     const auto margin = duration_cast<Duration>(days{2});
-    if (moment.time_since_epoch() < Duration::min() + margin) moment = LocalDateTime{Duration::min() + margin};
-    if (moment.time_since_epoch() > Duration::max() - margin) moment = LocalDateTime{Duration::max() - margin};
+    if (moment.time_since_epoch() < Duration::min() + margin)
+        moment = LocalDateTime{Duration::min() + margin};
+    if (moment.time_since_epoch() > Duration::max() - margin)
+        moment = LocalDateTime{Duration::max() - margin};
     const auto day = floor<days>(moment);
     const year_month_day date{day};
     const auto inDay = moment - day;
@@ -44,10 +46,11 @@ std::string FormatLocalDateTime(LocalDateTime moment) {
     const auto fraction = duration_cast<nanoseconds>(inDay - wholeSeconds).count();
 
     char buffer[48];
-    int length = std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
-                               static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                               static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                               static_cast<int>(time.seconds().count()));
+    int length =
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
+                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                      static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                      static_cast<int>(time.seconds().count()));
     std::string text(buffer, static_cast<std::size_t>(length));
     if (fraction > 0) {
         length = std::snprintf(buffer, sizeof buffer, ".%09lld", static_cast<long long>(fraction));

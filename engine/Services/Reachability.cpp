@@ -6,8 +6,12 @@ namespace {
 bool offlineFlag = false;
 }
 
-bool Reachability::IsReachable() { return !offlineFlag; }
+bool Reachability::IsReachable() {
+    return !offlineFlag;
+}
 
-void Reachability::SetOffline(bool offline) { offlineFlag = offline; }
+void Reachability::SetOffline(bool offline) {
+    offlineFlag = offline;
+}
 
 }  // namespace Mirefold::Engine

@@ -7,7 +7,9 @@
 
 namespace Mirefold::Kavo2::Meta {
 
-int DailyAttempt::GetMaxAttempt() const { return _settings ? _settings->maxAttempt : 0; }
+int DailyAttempt::GetMaxAttempt() const {
+    return _settings ? _settings->maxAttempt : 0;
+}
 
 void DailyAttempt::MarkDirty() const {
     if (_setDirty) _setDirty();

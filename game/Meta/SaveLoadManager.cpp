@@ -161,7 +161,8 @@ void SaveLoadManager::LoadSavable(bool forceNew) {
                 copyKeptThisLoad = !aside.empty();
             }
             Engine::Log::Error("Save: the stored " + key + " cannot be read (" + error.what() +
-                               "); it starts as new" + (aside.empty() ? "" : "; the file was copied to " + aside) +
+                               "); it starts as new" +
+                               (aside.empty() ? "" : "; the file was copied to " + aside) +
                                "; stored value: " + Excerpt(*stored));
         }
     }
@@ -197,7 +198,8 @@ void SaveLoadManager::SaveAllDirty() {
     const bool writeEverything = fileSeen && outcome != Engine::Save::SaveLoadOutcome::Loaded;
     if (outcome != Engine::Save::SaveLoadOutcome::Missing) fileSeen = true;
     if (writeEverything) {
-        Engine::Log::Error("Save: the save file was missing or damaged at save time; every record is written again");
+        Engine::Log::Error(
+            "Save: the save file was missing or damaged at save time; every record is written again");
     }
 
     bool written = false;

@@ -14,9 +14,13 @@ Utilities::DateTime ServerTime::GetDateTime() {
     return installedClock ? installedClock() : GetDeviceDateTime();
 }
 
-bool ServerTime::IsOnline() { return Engine::Reachability::IsReachable(); }
+bool ServerTime::IsOnline() {
+    return Engine::Reachability::IsReachable();
+}
 
-void ServerTime::SetClock(Clock clock) { installedClock = std::move(clock); }
+void ServerTime::SetClock(Clock clock) {
+    installedClock = std::move(clock);
+}
 
 Utilities::DateTime ServerTime::GetDeviceDateTime() {
     using namespace std::chrono;

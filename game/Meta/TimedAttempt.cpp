@@ -15,9 +15,13 @@ namespace Mirefold::Kavo2::Meta {
 using ObserverSystem::ObserverEvent;
 using ObserverSystem::ObserverService;
 
-int TimedAttempt::GetMaxAttempts() const { return _settings ? _settings->maxAttempt : 0; }
+int TimedAttempt::GetMaxAttempts() const {
+    return _settings ? _settings->maxAttempt : 0;
+}
 
-int TimedAttempt::GetCooldown() const { return _settings ? _settings->cooldown : 0; }
+int TimedAttempt::GetCooldown() const {
+    return _settings ? _settings->cooldown : 0;
+}
 
 void TimedAttempt::MarkDirty() const {
     if (_setDirty) _setDirty();
@@ -60,7 +64,8 @@ void TimedAttempt::CheckAttempts() {
     }
     const double elapsed = std::chrono::duration<double>(now - _lastAttemptGainTime).count();
     // More steps than the counter can hold change nothing, and keep the count within int.
-    const double steps = std::min(std::trunc(elapsed / cooldown), static_cast<double>(std::max(maxAttempts, 0)));
+    const double steps =
+        std::min(std::trunc(elapsed / cooldown), static_cast<double>(std::max(maxAttempts, 0)));
     const int k = static_cast<int>(steps);
     if (k <= 0) return;
     GainAttempts(k);

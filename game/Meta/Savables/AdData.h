@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Meta/Savables/Savable.h"
 #include "Meta/Ads/InterstitialData.h"
 #include "Meta/Ads/InterstitialType.h"
 #include "Meta/Ads/RewardedAdData.h"
 #include "Meta/Ads/RewardedType.h"
+#include "Meta/Savables/Savable.h"
 #include "engine/Serialization/Fields.h"
 
 #include <map>

@@ -32,8 +32,10 @@ void EconomyData::Gain(std::string_view id, double amount, bool openRewardPopup)
     balance += amount;
     const double newBalance = balance;
 
-    ObserverService::instance->Notify(key + std::string(ObserverEvent::OnEconomy::BalanceChanged), key, newBalance);
-    ObserverService::instance->Notify(key + std::string(ObserverEvent::OnEconomy::BalanceGained), key, amount);
+    ObserverService::instance->Notify(key + std::string(ObserverEvent::OnEconomy::BalanceChanged), key,
+                                      newBalance);
+    ObserverService::instance->Notify(key + std::string(ObserverEvent::OnEconomy::BalanceGained), key,
+                                      amount);
     if (openRewardPopup) {
         ObserverService::instance->Notify(ObserverEvent::OnEconomy::RewardsGained,
                                           std::make_shared<Structs::Reward>(key, amount, false));
@@ -62,8 +64,9 @@ bool EconomyData::TrySpend(std::string_view id, double amount, bool showToast) {
         return true;
     }
     if (showToast) {
-        const std::string text = Utilities::Language::Format(Utilities::Language::GetString("Toast/NotEnoughX"),
-                                                             Utilities::Language::GetString("Economy/" + key));
+        const std::string text =
+            Utilities::Language::Format(Utilities::Language::GetString("Toast/NotEnoughX"),
+                                        Utilities::Language::GetString("Economy/" + key));
         ObserverService::instance->Notify(ObserverEvent::UI::OnToast, text);
     }
     ObserverService::instance->Notify(key + std::string(ObserverEvent::OnEconomy::BalanceNotEnough));
@@ -74,7 +77,8 @@ void EconomyData::Spend(const std::string& id, double amount) {
     double& balance = _balanceDictionary[id];
     balance -= amount;
     const double newBalance = balance;
-    ObserverService::instance->Notify(id + std::string(ObserverEvent::OnEconomy::BalanceChanged), id, newBalance);
+    ObserverService::instance->Notify(id + std::string(ObserverEvent::OnEconomy::BalanceChanged), id,
+                                      newBalance);
     ObserverService::instance->Notify(id + std::string(ObserverEvent::OnEconomy::BalanceSpent), id, amount);
     SetDirty();
 }

@@ -2,8 +2,8 @@
 
 #include "Meta/Economy/EconomyID.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
+#include "Meta/SaveLoadManager.h"
 #include "Meta/ServerTime.h"
 #include "engine/Core/Log.h"
 
@@ -46,11 +46,21 @@ double EnergyData::GetBalance() const {
     return economy ? economy->GetBalance(EconomyID::Currency::Energy) : 0.0;
 }
 
-bool EnergyData::HasEnergyToPlay() const { return GetBalance() >= GetSettings().energyPerPlay; }
-int EnergyData::GetEnergyPerPlay() const { return GetSettings().energyPerPlay; }
-int EnergyData::GetEnergyCap() const { return GetSettings().energyCap; }
-int EnergyData::GetAdEnergyAmount() const { return GetSettings().adEnergyAmount; }
-double EnergyData::GetEnergyGemCost() const { return GetSettings().energyGemPrice; }
+bool EnergyData::HasEnergyToPlay() const {
+    return GetBalance() >= GetSettings().energyPerPlay;
+}
+int EnergyData::GetEnergyPerPlay() const {
+    return GetSettings().energyPerPlay;
+}
+int EnergyData::GetEnergyCap() const {
+    return GetSettings().energyCap;
+}
+int EnergyData::GetAdEnergyAmount() const {
+    return GetSettings().adEnergyAmount;
+}
+double EnergyData::GetEnergyGemCost() const {
+    return GetSettings().energyGemPrice;
+}
 
 void EnergyData::CheckEnergyTimer() {
     const auto& settings = GetSettings();
@@ -108,7 +118,8 @@ void EnergyData::OnFirstLoad() {
     LoadRemoteData();
     const auto& settings = GetSettings();
     if (auto* economy = SaveLoadManager::GetSavable<EconomyData>()) {
-        economy->Gain(EconomyID::Currency::Energy, std::max(settings.initialEnergy, settings.energyCap), false);
+        economy->Gain(EconomyID::Currency::Energy, std::max(settings.initialEnergy, settings.energyCap),
+                      false);
     }
     _lastEnergyGainTime = ServerTime::GetDateTime();
     SetDirty();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Meta/Savables/Savable.h"
 #include "Meta/Objective/ObjectiveData.h"
+#include "Meta/Savables/Savable.h"
 #include "engine/Serialization/Fields.h"
 
 #include <optional>

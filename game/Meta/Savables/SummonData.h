@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Meta/Savables/Savable.h"
 #include "Meta/DailyAttempt.h"
+#include "Meta/Savables/Savable.h"
 #include "Structs/Enums/SummonType.h"
 #include "engine/Serialization/Fields.h"
 

@@ -1,6 +1,5 @@
-#include "engine/Save/SaveStore.h"
-
 #include "engine/Core/Log.h"
+#include "engine/Save/SaveStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,7 +25,9 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 class SaveStoreTest : public ::testing::Test {
 protected:
@@ -108,15 +109,16 @@ TEST_F(SaveStoreTest, AWriteInterruptedBeforeTheRenameLeavesThePreviousSaveIntac
     EXPECT_EQ(*store.FindValue("gold"), 100) << "a stray temporary file is never read";
 
     Save(store, "gold", 150);
-    EXPECT_EQ(Json::parse(ReadText(store.GetFilePath()))["gold"], 150) << "the next write replaces the stray file";
+    EXPECT_EQ(Json::parse(ReadText(store.GetFilePath()))["gold"], 150)
+        << "the next write replaces the stray file";
 }
 
 TEST_F(SaveStoreTest, AFileThatCannotBeReadIsMovedAsideAndTheBackupIsRestored) {
     const std::string damaged[] = {
-        "",                                        // empty
-        "{\"a\": 1, \"b\": [1, 2",                 // truncated
-        "\x89PNG\r\n\x1a\n garbage \xff\xfe",      // not text at all
-        "[1, 2, 3]",                               // JSON, but no object
+        "",                                             // empty
+        "{\"a\": 1, \"b\": [1, 2",                      // truncated
+        "\x89PNG\r\n\x1a\n garbage \xff\xfe",           // not text at all
+        "[1, 2, 3]",                                    // JSON, but no object
         std::string(100, '[') + std::string(100, ']'),  // nested beyond the limit
     };
     for (const std::string& text : damaged) {

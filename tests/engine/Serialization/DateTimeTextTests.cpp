@@ -32,11 +32,20 @@ TEST(DateTimeText, ReadsTheStoredFormsAndRefusesEverythingElse) {
         bool valid;
     };
     const Case cases[] = {
-        {"2026-12-23T14:05:09", true},  {"2026-12-23 14:05:09", true},  {"2026-12-23T14:05:09.5", true},
-        {"2024-02-29T00:00:00", true},  {"2025-02-29T00:00:00", false}, {"2026-13-01T00:00:00", false},
-        {"2026-12-23T24:00:00", false}, {"2026-12-23T14:60:00", false}, {"2026-12-23", false},
-        {"2026-12-23T14:05:09Z", false}, {"2026-12-23T14:05:09.", false}, {"", false},
-        {"yesterday", false},           {"2026-1-23T14:05:09", false},
+        {"2026-12-23T14:05:09", true},
+        {"2026-12-23 14:05:09", true},
+        {"2026-12-23T14:05:09.5", true},
+        {"2024-02-29T00:00:00", true},
+        {"2025-02-29T00:00:00", false},
+        {"2026-13-01T00:00:00", false},
+        {"2026-12-23T24:00:00", false},
+        {"2026-12-23T14:60:00", false},
+        {"2026-12-23", false},
+        {"2026-12-23T14:05:09Z", false},
+        {"2026-12-23T14:05:09.", false},
+        {"", false},
+        {"yesterday", false},
+        {"2026-1-23T14:05:09", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseLocalDateTime(c.text).has_value(), c.valid) << c.text;

@@ -1,5 +1,4 @@
 #include "Meta/DailyAttempt.h"
-
 #include "game/Meta/MetaTestEnvironment.h"
 
 #include <memory>

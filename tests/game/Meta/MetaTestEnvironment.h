@@ -29,7 +29,8 @@ namespace Mirefold::Kavo2::Testing {
 using namespace std::chrono_literals;
 
 /// A local moment: `At(2026, 3, 1, 12)` is 2026-03-01 12:00:00.
-inline Utilities::DateTime At(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, int second = 0) {
+inline Utilities::DateTime At(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
+                              int second = 0) {
     return Utilities::DateTime{std::chrono::local_days{std::chrono::year{year} / month / day}} +
            std::chrono::hours{hour} + std::chrono::minutes{minute} + std::chrono::seconds{second};
 }
@@ -84,12 +85,14 @@ protected:
     /// Records every notification of `identifier` with these argument types as "identifier(args)".
     template <typename... Ts>
     void Record(std::string identifier) {
-        bus->Subscribe(identifier, ObserverSystem::Handler<Ts...>::Bind(this, _nextTag++, [this, identifier](const Ts&... values) {
-            std::string line = identifier + "(";
-            bool first = true;
-            ((line += (first ? "" : ", ") + Describe(values), first = false), ...);
-            events.push_back(line + ")");
-        }));
+        bus->Subscribe(
+            identifier,
+            ObserverSystem::Handler<Ts...>::Bind(this, _nextTag++, [this, identifier](const Ts&... values) {
+                std::string line = identifier + "(";
+                bool first = true;
+                ((line += (first ? "" : ", ") + Describe(values), first = false), ...);
+                events.push_back(line + ")");
+            }));
     }
 
     std::filesystem::path SaveFile() const { return dataFolder / "kavo2_save_v1.json"; }
@@ -117,7 +120,10 @@ protected:
             std::ostringstream out;
             out << value;
             return out.str();
-        } else if constexpr (requires { value->id; value->amount; }) {
+        } else if constexpr (requires {
+                                 value->id;
+                                 value->amount;
+                             }) {
             std::ostringstream out;
             out << "Reward " << value->id << " " << value->amount << (value->Bonus ? " bonus" : "");
             return out.str();

@@ -1,5 +1,4 @@
 #include "Meta/TimedAttempt.h"
-
 #include "game/Meta/MetaTestEnvironment.h"
 
 #include <memory>
@@ -25,7 +24,8 @@ protected:
         return settings;
     }
     void Start(int cooldown, int maxAttempt) {
-        attempt.Initialize(true, [this] { ++dirtyMarks; }, Settings(cooldown, maxAttempt));
+        attempt.Initialize(
+            true, [this] { ++dirtyMarks; }, Settings(cooldown, maxAttempt));
     }
 
     TimedAttempt attempt;
@@ -47,7 +47,8 @@ TEST_F(TimedAttemptTest, ASpentAttemptComesBackAfterOneCooldown) {
 TEST_F(TimedAttemptTest, ThreeSpentAttemptsComeBackOnePerCooldown) {
     Start(600, 3);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(attempt.TrySpendAttempt());
-    EXPECT_EQ(attempt.GetLastAttemptGainTime(), At(2026, 3, 1, 12)) << "the clock starts when the counter leaves full";
+    EXPECT_EQ(attempt.GetLastAttemptGainTime(), At(2026, 3, 1, 12))
+        << "the clock starts when the counter leaves full";
     const int expected[] = {1, 2, 3};
     for (int i = 0; i < 3; ++i) {
         now = At(2026, 3, 1, 12, 10 * (i + 1));
@@ -99,7 +100,8 @@ TEST_F(TimedAttemptTest, AnEmptyCounterOnlineSaysWhenTheNextAttemptComes) {
 TEST_F(TimedAttemptTest, ALoweredMaximumCutsAStoredCountDownOnTheNextLoad) {
     Start(600, 5);
     TimedAttempt reloaded = attempt;
-    reloaded.Initialize(false, [this] { ++dirtyMarks; }, Settings(600, 2));
+    reloaded.Initialize(
+        false, [this] { ++dirtyMarks; }, Settings(600, 2));
     EXPECT_EQ(reloaded.GetCurrentAttempts(), 2);
 }
 

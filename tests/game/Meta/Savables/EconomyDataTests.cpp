@@ -1,5 +1,4 @@
 #include "Meta/Savables/EconomyData.h"
-
 #include "ObserverSystem/ObserverEvent.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -91,12 +90,14 @@ TEST_F(EconomyDataTest, SpendingFollowsTheBalance) {
         EXPECT_EQ(fresh.IsDirty(), c.succeeds) << c.name;
         if (c.succeeds) {
             const double amount = std::abs(c.spend);
-            EXPECT_EQ(events, (std::vector<std::string>{
-                                  "CURRENCY_GEMOnEconomy_BalanceChanged(CURRENCY_GEM, " + Describe(c.after) + ")",
-                                  "CURRENCY_GEMOnEconomy_BalanceSpent(CURRENCY_GEM, " + Describe(amount) + ")"}))
+            EXPECT_EQ(events,
+                      (std::vector<std::string>{
+                          "CURRENCY_GEMOnEconomy_BalanceChanged(CURRENCY_GEM, " + Describe(c.after) + ")",
+                          "CURRENCY_GEMOnEconomy_BalanceSpent(CURRENCY_GEM, " + Describe(amount) + ")"}))
                 << c.name;
         } else {
-            EXPECT_EQ(events, (std::vector<std::string>{"CURRENCY_GEMOnEconomy_BalanceNotEnough()"})) << c.name;
+            EXPECT_EQ(events, (std::vector<std::string>{"CURRENCY_GEMOnEconomy_BalanceNotEnough()"}))
+                << c.name;
         }
     }
 }
@@ -120,7 +121,8 @@ TEST_F(EconomyDataTest, EnergyIsFreeWithTheNoAdvertsTokenOnlyForTheExactId) {
 }
 
 TEST_F(EconomyDataTest, GainingAListAnnouncesOneRewardPerEntryInOrder) {
-    const std::vector<Reward> rewards{{"CURRENCY_GOLD", 10, false}, {"currency_gem", 2, true}, {"CURRENCY_GOLD", 5, false}};
+    const std::vector<Reward> rewards{
+        {"CURRENCY_GOLD", 10, false}, {"currency_gem", 2, true}, {"CURRENCY_GOLD", 5, false}};
     economy.Gain(rewards);
     std::vector<std::string> rewardEvents;
     for (const auto& event : events) {

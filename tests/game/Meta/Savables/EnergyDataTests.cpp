@@ -1,6 +1,5 @@
-#include "Meta/Savables/EnergyData.h"
-
 #include "Meta/Savables/EconomyData.h"
+#include "Meta/Savables/EnergyData.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
 namespace Mirefold::Kavo2::Meta::Savables {

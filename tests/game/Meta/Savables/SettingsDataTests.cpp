@@ -1,6 +1,5 @@
 #include "Meta/Savables/SettingsData.h"
 #include "Meta/Savables/TutorialData.h"
-
 #include "game/Meta/MetaTestEnvironment.h"
 
 namespace Mirefold::Kavo2::Meta::Savables {
