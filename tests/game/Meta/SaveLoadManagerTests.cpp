@@ -56,7 +56,7 @@ Json PlayedSave() {
       "_lastClaimTime": "2026-02-28T20:00:00"},
   "v1_Mirefold.Kavo2.Meta.Savables.SettingsData": {"_musicMuted": true, "_soundMuted": false, "_hapticDisabled": true},
   "v1_Mirefold.Kavo2.Meta.Savables.StageData": {"_currentStage": 4, "_currentSubStage": 2,
-      "_attempts": {"4_1": 3, "4_2": 1}},
+      "_attempts": {"Stage_4_1": 3, "Stage_4_2": 1}},
   "v1_Mirefold.Kavo2.Meta.Savables.EnergyData": {"_lastEnergyGainTime": "2026-03-01T11:55:00"},
   "v1_Mirefold.Kavo2.Meta.Savables.TutorialData": {"_completedTutorials": ["Initial", "Tank"]},
   "v1_Mirefold.Kavo2.Meta.Savables.JourneyData": {"_currentObjective": {"_currentProgress": 5, "_currentStep": 1,
@@ -66,6 +66,16 @@ Json PlayedSave() {
 
 class SaveLoadManagerTest : public Testing::MetaTest {
 protected:
+    // The settings the item and stage records read while they load, so that a load logs nothing
+    // but what the save itself gives reason to: the items of the played save and one stage.
+    SaveLoadManagerTest() {
+        content.Write("RemoteConfigSettings/ItemSettings",
+                      R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [1, 0, 4, 0, 0, 0, 0]})");
+        content.Write("RemoteConfigSettings/StageDifficultySettings",
+                      R"({"$type": "StageDifficultySettings", "Difficulties": [{"StartingDifficulty": 1,
+                          "DifficultyIncrement": 0.1, "SubstageCount": 5, "RewardMultiplier": 1}]})");
+        content.Write("RemoteConfigSettings/StageSettings", R"({"$type": "StageSettings"})");
+    }
     Json SavedJson() const { return Json::parse(ReadText(SaveFile())); }
     void WritePlayedSave() const { WriteText(SaveFile(), PlayedSave().dump(2)); }
     std::vector<fs::path> DamagedFiles() const {
@@ -125,7 +135,10 @@ TEST_F(SaveLoadManagerTest, ASavedGameReloadsIntoEqualRecordsAndLosesNothing) {
     EXPECT_EQ(SavedJson(), PlayedSave()) << "every stored field comes back as it was";
 
     const EconomyData economy = *SaveLoadManager::GetSavable<EconomyData>();
-    const ItemData items = *SaveLoadManager::GetSavable<ItemData>();
+    // The item record owns its catalogue and is not copied: its persisted fields are what reloads.
+    ItemData items;
+    Engine::Serialization::ForEachField<ItemData>(
+        [&](const auto& field) { items.*field.member = (*SaveLoadManager::GetSavable<ItemData>()).*field.member; });
     const SummonData summons = *SaveLoadManager::GetSavable<SummonData>();
     const AdData ads = *SaveLoadManager::GetSavable<AdData>();
     const TalentData talents = *SaveLoadManager::GetSavable<TalentData>();
