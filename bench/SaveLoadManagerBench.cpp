@@ -54,7 +54,7 @@ Json LongPlayedSave() {
     Json attempts = Json::object();
     for (int stage = 0; stage < 60; ++stage) {
         for (int sub = 0; sub < 10; ++sub)
-            attempts[std::to_string(stage) + "_" + std::to_string(sub)] = 1 + sub;
+            attempts["Stage_" + std::to_string(stage) + "_" + std::to_string(sub)] = 1 + sub;
     }
     const Json daily = {{"_lastResetDate", "2026-03-02T00:00:00"},
                         {"_currentAttempt", 1},

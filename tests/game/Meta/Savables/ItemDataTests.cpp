@@ -74,7 +74,8 @@ protected:
     }
     void TearDown() override { ObjectiveReport::SetReceiver({}); }
 
-    /// Loads (or, after `Relaunch`, reloads) the save file and picks up the economy and item records.
+    /// Loads the save file (once loaded, relaunches as a new start does) and picks up the economy
+    /// and item records.
     void LoadRecords() {
         if (SaveLoadManager::IsInitialized()) {
             Relaunch();
