@@ -4,8 +4,10 @@
 
 #include "engine/Serialization/Fields.h"
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -19,6 +21,21 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsStdMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsStdMap<std::map<K, V, C, A>> : std::true_type {};
+
+template <class T>
+struct IsStdSet : std::false_type {};
+template <class K, class C, class A>
+struct IsStdSet<std::set<K, C, A>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
 struct IsSharedPtr : std::false_type {};
@@ -39,6 +56,8 @@ std::string DescribeValue(const T& value) {
         out << value;
     } else if constexpr (std::is_arithmetic_v<T>) {
         out << value;
+    } else if constexpr (requires { value.time_since_epoch().count(); }) {
+        out << value.time_since_epoch().count() << " ticks";
     } else {
         out << "(value)";
     }
@@ -81,6 +100,12 @@ std::optional<std::string> FirstDifferenceAt(const T& a, const T& b, const std::
         } else {
             return FirstDifferenceAt(*a, *b, path);
         }
+    } else if constexpr (IsOptional<T>::value) {
+        if (!a || !b) {
+            if (!a && !b) return std::nullopt;
+            return Differs(path, a ? "set" : "none", b ? "set" : "none");
+        }
+        return FirstDifferenceAt(*a, *b, path);
     } else if constexpr (IsVector<T>::value) {
         if (a.size() != b.size()) {
             return Differs(path, std::to_string(a.size()) + " entries",
@@ -92,7 +117,18 @@ std::optional<std::string> FirstDifferenceAt(const T& a, const T& b, const std::
             }
         }
         return std::nullopt;
-    } else if constexpr (PairDictionary<T>) {
+    } else if constexpr (IsStdSet<T>::value) {
+        if (a.size() != b.size()) {
+            return Differs(path, std::to_string(a.size()) + " entries",
+                           std::to_string(b.size()) + " entries");
+        }
+        for (auto left = a.begin(), right = b.begin(); left != a.end(); ++left, ++right) {
+            if (*left != *right) {
+                return Differs(path, DescribeValue(*left), DescribeValue(*right));
+            }
+        }
+        return std::nullopt;
+    } else if constexpr (PairDictionary<T> || IsStdMap<T>::value) {
         if (a.size() != b.size()) {
             return Differs(path, std::to_string(a.size()) + " entries",
                            std::to_string(b.size()) + " entries");

@@ -6,12 +6,17 @@
 // Stored forms: numbers, booleans and strings as themselves; enumerations by enumerator name
 // (integers are accepted when read); lists as arrays; records and nested value records as objects
 // with one member per field; referenced assets as their resource path (null or "" for none);
-// serializable dictionaries as {"pairs": [{"key": "...", "value": ...}]}.
+// serializable dictionaries as {"pairs": [{"key": "...", "value": ...}]}; maps (std::map) as objects
+// keyed by the key's text (enumerations by name, integers in decimal); sets (std::set) as arrays;
+// local date-times as ISO 8601 text without zone ("2026-12-23T14:05:09", DateTimeText.h); a nested
+// object held by shared reference as the object; an optional value (std::optional) as the value,
+// or null for none.
 //
 // Reading overwrites only the fields the object names, so the same code loads a record over its
 // defaults and applies a remote override over its shipped values.
 
 #include "engine/Serialization/AssetResolver.h"
+#include "engine/Serialization/DateTimeText.h"
 #include "engine/Serialization/Fields.h"
 #include "engine/Serialization/RecordType.h"
 
@@ -20,8 +25,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,6 +72,24 @@ template <class T, class A>
 struct IsJsonVector<std::vector<T, A>> : std::true_type {};
 
 template <class T>
+struct IsJsonMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsJsonMap<std::map<K, V, C, A>> : std::true_type {};
+
+template <class T>
+struct IsJsonSet : std::false_type {};
+template <class K, class C, class A>
+struct IsJsonSet<std::set<K, C, A>> : std::true_type {};
+
+template <class T>
+struct IsJsonOptional : std::false_type {};
+template <class T>
+struct IsJsonOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+inline constexpr bool IsLocalDateTime = std::is_same_v<T, LocalDateTime>;
+
+template <class T>
 struct IsJsonSharedPtr : std::false_type {};
 template <class T>
 struct IsJsonSharedPtr<std::shared_ptr<T>> : std::true_type {};
@@ -84,6 +109,40 @@ inline std::string Index(const std::string& path, std::size_t i) {
 
 template <class T>
 void ReadValue(const Json& json, T& out, ReadContext& context, const std::string& path);
+
+/// The text of a map key: itself, an enumerator's name (its number when it names none), decimal.
+template <class K>
+std::string KeyText(const K& key) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return key;
+    } else if constexpr (std::is_enum_v<K>) {
+        std::string name = EnumCodec<K>::Name(key);
+        return name.empty() ? std::to_string(static_cast<long long>(key)) : name;
+    } else if constexpr (std::is_integral_v<K> && !std::is_same_v<K, bool>) {
+        return std::to_string(key);
+    } else {
+        static_assert(sizeof(K) == 0, "this map key type has no stored form");
+    }
+}
+
+template <class K>
+K ReadKey(const std::string& text, const std::string& path) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return text;
+    } else if constexpr (std::is_enum_v<K>) {
+        if (auto parsed = EnumCodec<K>::Parse(text)) {
+            return *parsed;
+        }
+        throw FieldError(path, "key \"" + text + "\" is not one of its names");
+    } else {
+        K value{};
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size()) {
+            throw FieldError(path, "key \"" + text + "\" is not an integer in range");
+        }
+        return value;
+    }
+}
 
 template <Record T>
 void ReadFieldsOf(const Json& json, T& record, ReadContext& context, const std::string& path) {
@@ -180,6 +239,49 @@ void ReadValue(const Json& json, T& out, ReadContext& context, const std::string
             ReadValue(json[i], list.emplace_back(), context, Index(path, i));
         }
         out = std::move(list);
+    } else if constexpr (IsJsonOptional<T>::value) {
+        if (json.is_null()) {
+            out.reset();
+            return;
+        }
+        typename T::value_type value = out ? *out : typename T::value_type{};
+        ReadValue(json, value, context, path);
+        out = std::move(value);
+    } else if constexpr (IsLocalDateTime<T>) {
+        if (!json.is_string()) {
+            Fail(path, "a date-time", json);
+        }
+        const auto parsed = ParseLocalDateTime(json.get_ref<const std::string&>());
+        if (!parsed) {
+            throw FieldError(path, json.dump() + " is not a date-time like \"2026-12-23T14:05:09\"");
+        }
+        out = *parsed;
+    } else if constexpr (IsJsonMap<T>::value) {
+        if (!json.is_object()) {
+            Fail(path, "an object", json);
+        }
+        T map;
+        for (const auto& item : json.items()) {
+            const std::string entryPath = path + "[\"" + item.key() + "\"]";
+            auto key = ReadKey<typename T::key_type>(item.key(), entryPath);
+            typename T::mapped_type value{};
+            ReadValue(item.value(), value, context, entryPath);
+            if (!map.emplace(std::move(key), std::move(value)).second) {
+                throw FieldError(entryPath, "names a key twice");
+            }
+        }
+        out = std::move(map);
+    } else if constexpr (IsJsonSet<T>::value) {
+        if (!json.is_array()) {
+            Fail(path, "a list", json);
+        }
+        T set;
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            typename T::key_type value{};
+            ReadValue(json[i], value, context, Index(path, i));
+            set.insert(std::move(value));
+        }
+        out = std::move(set);
     } else if constexpr (IsJsonSharedPtr<T>::value) {
         using Target = typename T::element_type;
         if constexpr (IsAssetRecord<Target>) {
@@ -285,6 +387,25 @@ Json WriteValue(const T& value, const WriteContext& context) {
         }
         return name;
     } else if constexpr (IsJsonVector<T>::value) {
+        Json list = Json::array();
+        for (const auto& element : value) {
+            list.push_back(WriteValue(element, context));
+        }
+        return list;
+    } else if constexpr (IsJsonOptional<T>::value) {
+        if (!value) {
+            return nullptr;
+        }
+        return WriteValue(*value, context);
+    } else if constexpr (IsLocalDateTime<T>) {
+        return FormatLocalDateTime(value);
+    } else if constexpr (IsJsonMap<T>::value) {
+        Json object = Json::object();
+        for (const auto& [key, element] : value) {
+            object[KeyText(key)] = WriteValue(element, context);
+        }
+        return object;
+    } else if constexpr (IsJsonSet<T>::value) {
         Json list = Json::array();
         for (const auto& element : value) {
             list.push_back(WriteValue(element, context));

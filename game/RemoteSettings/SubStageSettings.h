@@ -7,6 +7,7 @@
 #include "engine/Serialization/Fields.h"
 
 #include <memory>
+#include <string>
 #include <tuple>
 
 /// One sub-stage as it is played: an authored asset at "RemoteConfigSettings/Stages/Stage_{0}_{1}"
@@ -45,6 +46,13 @@ public:
     std::shared_ptr<EnemySettings> boss;
     /// Portal hit points, before the difficulty scaling applied when a run takes the record.
     double hp = 100.0;
+
+    /// The record's name, not serialized: the stage id "Stage_{0}_{1}" for a generated record or a
+    /// run's copy of an authored one. It seeds the enemy spawns of the sub-stage.
+    std::string name;
+
+    /// `name`, or for a record loaded by path and never named, its asset name ("Autoplay").
+    std::string GetName() const;
 
     /// True exactly when this is the trial sub-stage (`subStage` 0).
     bool IsTrial() const { return subStage == 0; }

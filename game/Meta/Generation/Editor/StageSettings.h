@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+class SubStageSettings;
+
 namespace Mirefold::Kavo2::RemoteSettings {
 
 /// The input of the sub-stage generator and of run rewards; "RemoteConfigSettings/StageSettings".
@@ -57,6 +59,16 @@ struct StageSettings : Engine::Serialization::AssetRecord {
     int gemBase = 0;
     /// Base gold amount of a run reward.
     int goldBase = 0;
+
+    /// A new sub-stage record for (stage, subStage), named by its stage id "Stage_{0}_{1}". The
+    /// same arguments and `generationSeed` always give the same record: the shared random
+    /// generator is seeded with stage * 100 + subStage + the hash of `generationSeed` (wrapping
+    /// 32-bit) for three weighted picks (gap range, speed ramp, length factor, in that order), and
+    /// its previous state is put back afterwards, so generating never disturbs another seeded
+    /// sequence. A candidate list that cannot be picked from (empty, weights summing to 0, weights
+    /// longer than the candidates) is logged as an error and leaves the constructor value (a
+    /// length factor of 1). The caller owns the record.
+    std::shared_ptr<SubStageSettings> GetSubStageSettings(int stage, int subStage) const;
 
     static constexpr auto Fields() {
         using Engine::Serialization::Field;

@@ -1,0 +1,79 @@
+#include "Meta/Generation/Editor/StageSettings.h"
+
+#include "RemoteSettings/SubStageSettings.h"
+#include "Utility/Math.h"
+#include "Utility/StringHash.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Random.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Mirefold::Kavo2::RemoteSettings {
+
+namespace {
+
+/// The "Stage_{0}_{1}" id of a position.
+std::string StageId(int stage, int subStage) {
+    return "Stage_" + std::to_string(stage) + "_" + std::to_string(subStage);
+}
+
+/// One weighted pick over `weights` (one draw from the shared generator), or -1 with an error
+/// logged when the pick cannot name one of `candidateCount` candidates.
+int Pick(const std::vector<int>& weights, std::size_t candidateCount, std::string_view listName,
+         const std::string& stageId) {
+    const int index = Utilities::Math::GetWeightedRandom(weights);
+    if (index < 0 || static_cast<std::size_t>(index) >= candidateCount) {
+        Engine::Log::Error("StageSettings: no " + std::string(listName) + " can be picked for " + stageId +
+                           " (" + std::to_string(candidateCount) + " candidates, " +
+                           std::to_string(weights.size()) + " weights); the default is kept");
+        return -1;
+    }
+    return index;
+}
+
+/// Puts the shared generator's state back when the generation ends, however it ends.
+class RandomStateScope {
+public:
+    RandomStateScope() : _saved(Engine::Random::GetState()) {}
+    ~RandomStateScope() { Engine::Random::SetState(_saved); }
+    RandomStateScope(const RandomStateScope&) = delete;
+    RandomStateScope& operator=(const RandomStateScope&) = delete;
+
+private:
+    Engine::Random::State _saved;
+};
+
+}  // namespace
+
+std::shared_ptr<SubStageSettings> StageSettings::GetSubStageSettings(int stage, int subStage) const {
+    const RandomStateScope restore;
+    const auto seed = static_cast<std::uint32_t>(stage) * 100u + static_cast<std::uint32_t>(subStage) +
+                      static_cast<std::uint32_t>(Utilities::StringHash::Get(generationSeed));
+    Engine::Random::InitState(static_cast<std::int32_t>(seed));
+
+    auto settings = std::make_shared<SubStageSettings>();
+    settings->subStage = subStage;
+    const std::string id = StageId(stage, subStage);
+
+    const int gap = Pick(StartingGapWeights, StartingGaps.size(), "starting gap", id);
+    const int speed = Pick(SpeedCurveWeights, SpeedCurves.size(), "speed curve", id);
+    const int length = Pick(StageLengthWeights, StageLengths.size(), "stage length", id);
+
+    settings->maxEnemySpeed = maxEnemySpeed;
+    if (speed >= 0) settings->speedCurve = SpeedCurves[static_cast<std::size_t>(speed)];
+    if (gap >= 0) {
+        settings->minEnemyGapMultiplier = StartingGaps[static_cast<std::size_t>(gap)].x;
+        settings->maxEnemyGapMultiplier = StartingGaps[static_cast<std::size_t>(gap)].y;
+    }
+    settings->name = id;
+
+    const double lengthFactor = length >= 0 ? StageLengths[static_cast<std::size_t>(length)] : 1.0;
+    settings->hp = lengthFactor * baseHp;
+    settings->speedCapEnemyCount =
+        static_cast<float>(static_cast<std::int32_t>(lengthFactor * static_cast<double>(baseSpeedCapEnemyCount)));
+    settings->spawnPreset = defaultSpawnPreset;
+    return settings;
+}
+
+}  // namespace Mirefold::Kavo2::RemoteSettings

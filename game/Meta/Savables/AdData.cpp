@@ -1,0 +1,1 @@
+#include "Meta/Savables/AdData.h"

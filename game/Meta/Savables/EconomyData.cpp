@@ -1,0 +1,86 @@
+#include "Meta/Savables/EconomyData.h"
+
+#include "Meta/Economy/EconomyID.h"
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
+#include "Utility/EnumText.h"
+#include "Utility/Language.h"
+#include "engine/Core/Log.h"
+
+#include <cmath>
+#include <memory>
+
+namespace Mirefold::Kavo2::Meta::Savables {
+
+using ObserverSystem::ObserverEvent;
+using ObserverSystem::ObserverService;
+
+double EconomyData::GetBalance(std::string_view id) const {
+    const auto found = _balanceDictionary.find(Utilities::ToUpperAscii(id));
+    return found == _balanceDictionary.end() ? 0.0 : found->second;
+}
+
+void EconomyData::Gain(std::string_view id, double amount, bool openRewardPopup) {
+    if (amount == 0.0) return;
+    const std::string key = Utilities::ToUpperAscii(id);
+    if (!std::isfinite(amount)) {
+        // A balance that is not a number could not be saved and would cost the whole table.
+        Engine::Log::Error("Economy: refused to gain a non-finite amount of " + key);
+        return;
+    }
+    double& balance = _balanceDictionary[key];
+    balance += amount;
+    const double newBalance = balance;
+
+    ObserverService::instance->Notify(key + std::string(ObserverEvent::OnEconomy::BalanceChanged), key,
+                                      newBalance);
+    ObserverService::instance->Notify(key + std::string(ObserverEvent::OnEconomy::BalanceGained), key,
+                                      amount);
+    if (openRewardPopup) {
+        ObserverService::instance->Notify(ObserverEvent::OnEconomy::RewardsGained,
+                                          std::make_shared<Structs::Reward>(key, amount, false));
+    }
+    SetDirty();
+}
+
+void EconomyData::Gain(std::span<const Structs::Reward> rewards) {
+    for (const auto& reward : rewards) Gain(reward.id, reward.amount, true);
+}
+
+void EconomyData::Gain(std::span<const Structs::RewardPtr> rewards) {
+    for (const auto& reward : rewards) {
+        if (reward) Gain(reward->id, reward->amount, true);
+    }
+}
+
+bool EconomyData::TrySpend(std::string_view id, double amount, bool showToast) {
+    if (id == EconomyID::Currency::Energy && GetBalance(EconomyID::Special::NoAd) > 0.0) return true;
+
+    const std::string key = Utilities::ToUpperAscii(id);
+    amount = std::abs(amount);
+    const auto found = _balanceDictionary.find(key);
+    if (found != _balanceDictionary.end() && found->second >= amount) {
+        Spend(key, amount);
+        return true;
+    }
+    if (showToast) {
+        const std::string text =
+            Utilities::Language::Format(Utilities::Language::GetString("Toast/NotEnoughX"),
+                                        Utilities::Language::GetString("Economy/" + key));
+        ObserverService::instance->Notify(ObserverEvent::UI::OnToast, text);
+    }
+    ObserverService::instance->Notify(key + std::string(ObserverEvent::OnEconomy::BalanceNotEnough));
+    return false;
+}
+
+void EconomyData::Spend(const std::string& id, double amount) {
+    double& balance = _balanceDictionary[id];
+    balance -= amount;
+    const double newBalance = balance;
+    ObserverService::instance->Notify(id + std::string(ObserverEvent::OnEconomy::BalanceChanged), id,
+                                      newBalance);
+    ObserverService::instance->Notify(id + std::string(ObserverEvent::OnEconomy::BalanceSpent), id, amount);
+    SetDirty();
+}
+
+}  // namespace Mirefold::Kavo2::Meta::Savables

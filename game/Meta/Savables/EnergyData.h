@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Meta/Savables/Savable.h"
+#include "RemoteSettings/EnergySettings.h"
+#include "Utility/DateTime.h"
+#include "engine/Serialization/Fields.h"
+
+#include <memory>
+#include <tuple>
+
+namespace Mirefold::Kavo2::Meta::Savables {
+
+/// Energy regeneration: the energy itself is the economy's "CURRENCY_ENERGY" balance; this record
+/// keeps the moment from which the next energy is counted and regenerates one energy per
+/// `secondsPerEnergy` up to `energyCap`, only while online. Settings from
+/// "RemoteConfigSettings/EnergySettings", picked up on every load.
+///
+/// A clock set back (the gain time lies in the future) moves the gain time to now, once, with a
+/// log line, instead of stopping regeneration until that moment comes again.
+class EnergyData final : public Savable {
+public:
+    static constexpr const char* SettingsPath = "RemoteConfigSettings/EnergySettings";
+
+    /// Energy balance ≥ `energyPerPlay`.
+    bool HasEnergyToPlay() const;
+    int GetEnergyPerPlay() const;
+    int GetEnergyCap() const;
+    int GetAdEnergyAmount() const;
+    double GetEnergyGemCost() const;
+
+    /// Regenerates the energy the elapsed time gives (see the class comment); called every frame
+    /// while the main menu is shown.
+    void CheckEnergyTimer();
+    /// Seconds until the next energy: `secondsPerEnergy` − seconds since the last gain.
+    double NextEnergyGainTime() const;
+    /// Seconds until a run is affordable; meaningful only while energy is short.
+    double NextEnergyToPlayTime() const;
+    /// Seconds until the cap; meaningful only below the cap.
+    double NextEnergyCapTime() const;
+
+    Utilities::DateTime GetLastEnergyGainTime() const { return _lastEnergyGainTime; }
+
+    /// A new game: grants the larger of `initialEnergy` and `energyCap` and starts the clock now.
+    void OnFirstLoad() override;
+    /// A loaded game: regenerates once for the time away.
+    void OnNonFirstLoad() override;
+    void LoadRemoteData() override;
+
+    static constexpr auto Fields() {
+        using Engine::Serialization::Field;
+        return std::tuple{Field{"_lastEnergyGainTime", &EnergyData::_lastEnergyGainTime}};
+    }
+
+private:
+    double GetBalance() const;
+    const RemoteSettings::EnergySettings& GetSettings() const;
+
+    Utilities::DateTime _lastEnergyGainTime{};
+    std::shared_ptr<const RemoteSettings::EnergySettings> _settings;
+    bool _clockWarningShown = false;
+};
+
+}  // namespace Mirefold::Kavo2::Meta::Savables

@@ -1,0 +1,103 @@
+#include "Meta/Savables/EconomyData.h"
+#include "Meta/Savables/EnergyData.h"
+#include "game/Meta/MetaTestEnvironment.h"
+
+namespace Mirefold::Kavo2::Meta::Savables {
+namespace {
+
+using Testing::At;
+using namespace std::chrono_literals;
+
+// Settings of the test environment: 600 s per energy, cap 10, 5 per run, initial 5.
+class EnergyDataTest : public Testing::MetaTest {
+protected:
+    EnergyDataTest() {
+        now = At(2026, 3, 1, 12);
+        Load();
+        energy = SaveLoadManager::GetSavable<EnergyData>();
+        economy = SaveLoadManager::GetSavable<EconomyData>();
+    }
+    void SetBalance(double balance) {
+        economy->Gain("CURRENCY_ENERGY", balance - economy->GetBalance("CURRENCY_ENERGY"), false);
+    }
+    double Balance() const { return economy->GetBalance("CURRENCY_ENERGY"); }
+
+    EnergyData* energy = nullptr;
+    EconomyData* economy = nullptr;
+};
+
+TEST_F(EnergyDataTest, ANewGameStartsWithTheLargerOfInitialEnergyAndTheCap) {
+    EXPECT_EQ(Balance(), 10);
+    EXPECT_EQ(energy->GetLastEnergyGainTime(), now);
+    EXPECT_TRUE(energy->IsDirty());
+    EXPECT_TRUE(energy->HasEnergyToPlay());
+}
+
+TEST_F(EnergyDataTest, RegenerationAddsWholeStepsAndCarriesTheRemainder) {
+    SetBalance(3);
+    now += 25min;
+    energy->CheckEnergyTimer();
+    EXPECT_EQ(Balance(), 5);
+    EXPECT_EQ(energy->GetLastEnergyGainTime(), At(2026, 3, 1, 12, 20));
+    EXPECT_DOUBLE_EQ(energy->NextEnergyGainTime(), 300);
+    EXPECT_DOUBLE_EQ(energy->NextEnergyCapTime(), 300 + 4 * 600);
+}
+
+TEST_F(EnergyDataTest, RegenerationStopsAtTheCapAndRestartsTheClock) {
+    SetBalance(3);
+    now += 3h;
+    energy->CheckEnergyTimer();
+    EXPECT_EQ(Balance(), 10);
+    EXPECT_EQ(energy->GetLastEnergyGainTime(), now);
+}
+
+TEST_F(EnergyDataTest, AboveTheCapNothingChanges) {
+    SetBalance(12);
+    energy->Save(true);
+    now += 3h;
+    energy->CheckEnergyTimer();
+    EXPECT_EQ(Balance(), 12);
+    EXPECT_EQ(energy->GetLastEnergyGainTime(), At(2026, 3, 1, 12));
+    EXPECT_FALSE(energy->IsDirty());
+}
+
+TEST_F(EnergyDataTest, OfflineNothingRegenerates) {
+    SetBalance(0);
+    Engine::Reachability::SetOffline(true);
+    now += 30h;
+    energy->CheckEnergyTimer();
+    EXPECT_EQ(Balance(), 0);
+    EXPECT_FALSE(energy->HasEnergyToPlay());
+}
+
+TEST_F(EnergyDataTest, AClockSetBackCountsFromTheNewNowOnce) {
+    SetBalance(0);
+    Engine::LogCapture log;
+    now = At(2025, 1, 1, 12);
+    energy->CheckEnergyTimer();
+    energy->CheckEnergyTimer();
+    EXPECT_EQ(Balance(), 0) << "going back in time gives nothing";
+    EXPECT_EQ(energy->GetLastEnergyGainTime(), now);
+    EXPECT_EQ(log.Count("lies in the future"), 1);
+    now += 20min;
+    energy->CheckEnergyTimer();
+    EXPECT_EQ(Balance(), 2) << "and regeneration goes on at its pace from there";
+}
+
+TEST_F(EnergyDataTest, AClockFarAheadFillsOnlyToTheCap) {
+    SetBalance(0);
+    now = At(2199, 12, 31);
+    energy->CheckEnergyTimer();
+    EXPECT_EQ(Balance(), 10);
+}
+
+TEST_F(EnergyDataTest, TimeAwayIsRegeneratedWhenTheGameLoads) {
+    SetBalance(1);
+    SaveLoadManager::SaveAllDirty();
+    now += 1h;
+    Relaunch();
+    EXPECT_EQ(SaveLoadManager::GetSavable<EconomyData>()->GetBalance("CURRENCY_ENERGY"), 7);
+}
+
+}  // namespace
+}  // namespace Mirefold::Kavo2::Meta::Savables
