@@ -6,6 +6,7 @@
 
 #include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/EventTraceWriter.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/LoadingScene.h"
@@ -25,6 +26,7 @@
 #include "engine/Scene/RenderSystem.h"
 #include "engine/Scene/SkeletonCache.h"
 #include "engine/Services/LocalRemoteConfigService.h"
+#include "engine/Services/Reachability.h"
 
 namespace Mirefold::Kavo2::Meta {
 namespace {
@@ -73,6 +75,7 @@ int GameHost::Run() {
     const std::filesystem::path content = FindContent(_options, _executablePath);
     ResourceManager::SetContentRoot(content);
     SetUpLanguage(_options, content);
+    Engine::Reachability::SetOffline(_options.offline);
 
     // The local configuration is read at once, so the overrides are in place before anything reads
     // the settings; a missing file or --offline leaves the shipped values.
@@ -120,6 +123,9 @@ int GameHost::Run() {
         ObserverSystem::ObserverService::instance->SetTracer(trace);
     }
 
+    // The player's progress loads once the overrides are applied, as nothing may read a record
+    // built from settings that are about to change.
+    SaveLoadManager::Initialize(Engine::DataFolder::Get());
     Engine::SceneManager::LoadSceneAdditive(std::string(Scenes::ShowcaseSceneName));
 
     Engine::ApplicationLoopSettings loopSettings;

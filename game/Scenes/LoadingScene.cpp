@@ -1,5 +1,7 @@
 #include "Scenes/LoadingScene.h"
 
+#include "Meta/MetaManager.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
@@ -8,8 +10,10 @@ namespace Mirefold::Kavo2::Scenes {
 
 void BuildLoadingScene(Engine::Scene& scene) {
     Engine::SceneObject& services = scene.CreateObject("Services");
-    auto& bus = services.AddComponent<ObserverSystem::ObserverService>();
-    bus.dontDestroyOnLoad = true;
+    // The bus first: the other services may subscribe while they wake.
+    services.AddComponent<ObserverSystem::ObserverService>().dontDestroyOnLoad = true;
+    services.AddComponent<Meta::SaveLoadManager>().dontDestroyOnLoad = true;
+    services.AddComponent<Meta::MetaManager>().dontDestroyOnLoad = true;
 }
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -60,7 +60,9 @@ TEST_F(GameHostTest, AScriptedHeadlessRunTracesEveryStrikeOfThePlayer) {
     ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
     std::istringstream trace(Read(options.traceEventsFile));
     std::vector<std::string> lines;
-    for (std::string line; std::getline(trace, line);) lines.push_back(line);
+    for (std::string line; std::getline(trace, line);) {
+        if (line.find("\"id\":\"Input\"") != std::string::npos) lines.push_back(line);
+    }
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].starts_with("{\"frame\":5,\"time\":0.0833")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with(",\"id\":\"Input\",\"args\":[1]}")) << lines[0];
@@ -68,11 +70,13 @@ TEST_F(GameHostTest, AScriptedHeadlessRunTracesEveryStrikeOfThePlayer) {
     EXPECT_TRUE(lines[1].ends_with(",\"id\":\"Input\",\"args\":[-1]}")) << lines[1];
 }
 
-TEST_F(GameHostTest, TheSameLaunchTracesTheSameEventsTwice) {
+TEST_F(GameHostTest, TheSameLaunchOnTheSameSaveTracesTheSameEvents) {
     LaunchOptions options = Headless(30);
     options.scriptFile = Write("script.json", R"([{"at": 0.1, "key": "Right"}, {"at": 0.3, "key": "Left"}])").string();
     options.traceEventsFile = (_folder / "first.jsonl").string();
     ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
+    // The same starting save too: a fresh data folder, as the first run changed its own.
+    options.dataDir = (_folder / "data2").string();
     options.traceEventsFile = (_folder / "second.jsonl").string();
     ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
     EXPECT_FALSE(Read(_folder / "first.jsonl").empty());
@@ -95,4 +99,12 @@ TEST_F(GameHostTest, AnUnreadableScriptStopsTheLaunchWithItsReason) {
     EXPECT_EQ(GameHost(options, "kavo2").Run(), 2);
     EXPECT_EQ(capture.Count("Cannot play the input script"), 1);
     EXPECT_EQ(capture.Count("action 1 needs exactly one action"), 1);
+}
+
+TEST_F(GameHostTest, TheEndOfARunSavesTheProgressOfTheFirstLaunch) {
+    const LaunchOptions options = Headless(2);
+    ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
+    const std::string save = Read(fs::path(options.dataDir) / "kavo2_save_v1.json");
+    EXPECT_NE(save.find("\"v1_Mirefold.Kavo2.Meta.Savables.EconomyData\""), std::string::npos) << save;
+    EXPECT_NE(save.find("\"CURRENCY_ENERGY\""), std::string::npos) << "a first launch fills the energy";
 }
