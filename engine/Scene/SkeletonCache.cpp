@@ -20,13 +20,25 @@ std::shared_ptr<const SkeletonData> SkeletonCache::Load(std::string_view name) {
     return data;
 }
 
+std::shared_ptr<const RagdollDefinition> SkeletonCache::LoadRagdoll(std::string_view name) {
+    if (const auto it = _ragdolls.find(name); it != _ragdolls.end()) return it->second;
+    const std::shared_ptr<const SkeletonData> data = Load(name);
+    if (!data) return nullptr;
+    auto ragdoll = std::make_shared<const RagdollDefinition>(
+        RagdollDefinition::LoadFile(_directory + "/Skeletons/" + std::string(name) + ".json", *data));
+    _ragdolls.emplace(std::string(name), ragdoll);
+    return ragdoll;
+}
+
 void SkeletonCache::Add(std::string name, std::shared_ptr<const SkeletonData> data) {
+    _ragdolls.erase(name);
     _loaded[std::move(name)] = std::move(data);
 }
 
 void SkeletonCache::SetContentDirectory(std::string directory) {
     _directory = std::move(directory);
     std::erase_if(_loaded, [](const auto& entry) { return entry.second == nullptr; });
+    std::erase_if(_ragdolls, [this](const auto& entry) { return !_loaded.contains(entry.first); });
 }
 
 }  // namespace Mirefold::Engine

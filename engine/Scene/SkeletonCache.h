@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Skeleton/RagdollDefinition.h"
 #include "engine/Skeleton/SkeletonData.h"
 
 #include <map>
@@ -20,6 +21,9 @@ public:
 
     /// The shared data of skeleton `name`, or null.
     std::shared_ptr<const SkeletonData> Load(std::string_view name);
+    /// The ragdoll list of skeleton `name` (read once from the same file), or null when the
+    /// skeleton cannot be loaded. A file without a list gives an empty definition (logged once).
+    std::shared_ptr<const RagdollDefinition> LoadRagdoll(std::string_view name);
     /// Makes `data` the skeleton `name` (tests and tools that build skeletons in code).
     void Add(std::string name, std::shared_ptr<const SkeletonData> data);
 
@@ -31,6 +35,7 @@ public:
 private:
     std::string _directory;
     std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> _loaded;  // null: failed
+    std::map<std::string, std::shared_ptr<const RagdollDefinition>, std::less<>> _ragdolls;
 };
 
 }  // namespace Mirefold::Engine

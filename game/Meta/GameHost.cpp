@@ -9,6 +9,8 @@
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/EventTraceWriter.h"
 #include "ObserverSystem/ObserverService.h"
+#include "Scenes/AnimViewerScene.h"
+#include "Scenes/AnimationSheet.h"
 #include "Scenes/LoadingScene.h"
 #include "Scenes/ShowcaseScene.h"
 #include "Utility/Language.h"
@@ -87,6 +89,10 @@ int GameHost::Run() {
     remoteConfig.Start();
     RemoteConfigManager remoteSettings(remoteConfig);
 
+    if (!_options.animSheetFile.empty()) {
+        return Scenes::WriteAnimationSheet(_options.animSheetFile, content.string(), _options.animSheetPrefix) ? 0 : 1;
+    }
+
     std::optional<Engine::InputScript> script;
     if (!_options.scriptFile.empty()) {
         std::string error;
@@ -110,6 +116,7 @@ int GameHost::Run() {
 
     Engine::SceneManager::RegisterScene(std::string(Scenes::LoadingSceneName), Scenes::BuildLoadingScene);
     Engine::SceneManager::RegisterScene(std::string(Scenes::ShowcaseSceneName), Scenes::BuildShowcaseScene);
+    Engine::SceneManager::RegisterScene(std::string(Scenes::AnimViewerSceneName), Scenes::BuildAnimViewerScene);
     Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
@@ -126,7 +133,8 @@ int GameHost::Run() {
     // The player's progress loads once the overrides are applied, as nothing may read a record
     // built from settings that are about to change.
     SaveLoadManager::Initialize(Engine::DataFolder::Get());
-    Engine::SceneManager::LoadSceneAdditive(std::string(Scenes::ShowcaseSceneName));
+    Engine::SceneManager::LoadSceneAdditive(
+        std::string(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::ShowcaseSceneName));
 
     Engine::ApplicationLoopSettings loopSettings;
     loopSettings.maxFrames = _options.frames > 0 ? _options.frames : -1;

@@ -33,7 +33,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--windowed", [&] { o.fullscreen = false; }}, {"--fullscreen", [&] { o.fullscreen = true; }},
         {"--offline", [&] { o.offline = true; }},      {"--headless", [&] { o.headless = true; }},
         {"--verbose", [&] { o.verbose = true; }},      {"--help", [&] { o.help = true; }},
-        {"-h", [&] { o.help = true; }},
+        {"-h", [&] { o.help = true; }},             {"--anim-viewer", [&] { o.animViewer = true; }},
     };
     // Each valued option reads its text and says whether it was acceptable.
     using Valued = std::function<bool(const std::string&)>;
@@ -54,6 +54,8 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--script", text(o.scriptFile)},
         {"--trace-events", text(o.traceEventsFile)},
         {"--screenshot", text(o.screenshotFile)},
+        {"--anim-sheet", text(o.animSheetFile)},
+        {"--anim-only", text(o.animSheetPrefix)},
     };
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -116,6 +118,14 @@ Automation:
   --screenshot FILE      write a PNG of the last frame (with --frames)
   --verbose              log more than errors
   --help                 show this text
+
+Development:
+  --anim-viewer          show the figures' viewer: every animation with its weapon in hand,
+                         a cape, an enemy and falling ragdolls (Right/Left: next/previous
+                         animation, Space: drop a ragdoll); with --headless, --frames N and
+                         --screenshot FILE it writes a picture of frame N
+  --anim-sheet FILE      write a PNG contact sheet of every animation's key poses and quit
+  --anim-only PREFIX     the sheet shows only animations whose names start with PREFIX
 )";
 }
 

@@ -30,6 +30,12 @@ struct LaunchOptions {
     std::string screenshotFile;
     bool verbose = false;
     bool help = false;
+    /// Development: show the figures' viewer instead of the game.
+    bool animViewer = false;
+    /// Development: write a contact sheet of the animations to this PNG and quit; empty = none.
+    std::string animSheetFile;
+    /// Development: the sheet shows only animations whose names start with this.
+    std::string animSheetPrefix;
 };
 
 /// The outcome of reading a command line: the options, or the reason they could not be read.

@@ -3,17 +3,15 @@
 
 #include "engine/Core/Log.h"
 #include "engine/Skeleton/AnimationState.h"
+#include "engine/Skeleton/RagdollDefinition.h"
 #include "engine/Skeleton/Skeleton.h"
 #include "engine/Skeleton/SkeletonLoader.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -245,31 +243,19 @@ TEST_F(HumanoidRig, NoPoseSinksIntoTheStreetOrFliesApart) {
     }
 }
 
-TEST_F(HumanoidRig, TheRagdollListNamesRigBonesParentsFirst) {
+TEST_F(HumanoidRig, TheRagdollListNamesRigBonesThatHangTogether) {
     ASSERT_NE(data, nullptr);
-    std::ifstream in(RigPath);
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(json.is_discarded());
-    ASSERT_TRUE(json.contains("ragdoll") && json["ragdoll"].is_array());
-    const auto& parts = json["ragdoll"];
-    ASSERT_GE(parts.size(), 3u);  // bone 2 takes the blow
-    EXPECT_EQ(parts[2].value("bone", ""), "torso");
-    std::set<int> listed;
-    for (const auto& part : parts) {
-        const std::string name = part.value("bone", "");
-        const int bone = data->FindBone(name);
-        ASSERT_GE(bone, 0) << name;
-        EXPECT_TRUE(listed.insert(bone).second) << name << " listed twice";
-        EXPECT_GT(part.value("length", 0.0f), 0.0f) << name;
-        EXPECT_GT(part.value("radius", 0.0f), 0.0f) << name;
-        ASSERT_TRUE(part.contains("limits") && part["limits"].size() == 2) << name;
-        EXPECT_LE(part["limits"][0].get<float>(), part["limits"][1].get<float>()) << name;
-    }
-    // Every part but the first hangs from a listed ancestor, so the bodies form one chain.
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        int b = data->bones[static_cast<std::size_t>(data->FindBone(parts[i].value("bone", "")))].parent;
-        while (b >= 0 && !listed.count(b)) b = data->bones[static_cast<std::size_t>(b)].parent;
-        EXPECT_GE(b, 0) << parts[i].value("bone", "") << " hangs from nothing";
+    LogCapture log;
+    const RagdollDefinition ragdoll = RagdollDefinition::LoadFile(RigPath, *data);
+    EXPECT_TRUE(log.GetErrors().empty()) << log.GetErrors().front();
+    ASSERT_GE(ragdoll.parts.size(), 3u);  // bone 2 takes the blow
+    EXPECT_EQ(ragdoll.parts[2].bone, "torso");
+    EXPECT_EQ(ragdoll.parts[0].bone, "hip");
+    // Every part but the first hangs from a listed ancestor, so the bodies form one chain, and
+    // every joint but the first's is limited.
+    for (std::size_t i = 1; i < ragdoll.parts.size(); ++i) {
+        EXPECT_GE(ragdoll.parts[i].parent, 0) << ragdoll.parts[i].bone << " hangs from nothing";
+        EXPECT_TRUE(ragdoll.parts[i].HasLimits()) << ragdoll.parts[i].bone;
     }
 }
 

@@ -42,9 +42,38 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--seed", "12abc"}, "invalid value '12abc' for option '--seed'"},
         {{"--data-dir="}, "invalid value '' for option '--data-dir'"},
         {{"--headless=yes"}, "unknown option '--headless=yes'"},
+        {{"--anim-viewer=1"}, "unknown option '--anim-viewer=1'"},
+        {{"--anim-sheet"}, "option '--anim-sheet' needs a value"},
+        {{"--anim-only="}, "invalid value '' for option '--anim-only'"},
     };
     for (const auto& c : cases) {
         const auto result = ParseLaunchOptions(c.arguments);
         EXPECT_EQ(result.error, c.reason) << c.arguments[0];
+    }
+}
+
+TEST(LaunchOptions, TheDevelopmentEntryPointsAreRead) {
+    const auto viewer = ParseLaunchOptions({"--anim-viewer", "--headless", "--frames", "90", "--screenshot", "v.png"});
+    ASSERT_TRUE(viewer.IsValid()) << viewer.error;
+    EXPECT_TRUE(viewer.options.animViewer);
+    EXPECT_EQ(viewer.options.screenshotFile, "v.png");
+    EXPECT_TRUE(viewer.options.animSheetFile.empty());
+
+    const auto sheet = ParseLaunchOptions({"--anim-sheet", "sheet.png", "--anim-only=Sword"});
+    ASSERT_TRUE(sheet.IsValid()) << sheet.error;
+    EXPECT_FALSE(sheet.options.animViewer);
+    EXPECT_EQ(sheet.options.animSheetFile, "sheet.png");
+    EXPECT_EQ(sheet.options.animSheetPrefix, "Sword");
+}
+
+TEST(LaunchOptions, TheUsageNamesEveryOption) {
+    const std::string usage = Mirefold::Kavo2::Meta::GetLaunchOptionsUsage();
+    for (const char* option : {"--windowed", "--fullscreen", "--size", "--data-dir", "--content-dir", "--remote-config",
+                               "--offline", "--lang", "--headless", "--frames", "--seed", "--script", "--trace-events",
+                               "--screenshot", "--verbose", "--help", "--anim-viewer", "--anim-sheet", "--anim-only"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+        EXPECT_TRUE(ParseLaunchOptions({option, "x"}).error.find("unknown option '" + std::string(option)) ==
+                    std::string::npos)
+            << option;
     }
 }

@@ -1,0 +1,226 @@
+#include "Scenes/RagdollTemplate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "Scenes/CollisionLayers.h"
+#include "engine/Art/Painter.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Core/Templates.h"
+#include "engine/Physics/CapsuleCollider2D.h"
+#include "engine/Physics/HingeJoint2D.h"
+#include "engine/Physics/Rigidbody2D.h"
+#include "engine/Render/Sprite.h"
+#include "engine/Scene/SkeletonAnimation.h"
+#include "engine/Scene/SkeletonCache.h"
+#include "engine/Scene/SpriteRenderer.h"
+#include "engine/Skeleton/RagdollDefinition.h"
+#include "engine/Skeleton/Skeleton.h"
+
+namespace Mirefold::Kavo2::Scenes {
+namespace {
+
+using namespace Mirefold::Engine;
+
+constexpr float PixelsPerUnit = 200.0f;
+constexpr float Padding = 2.0f;  // pixels around the shapes, for their anti-aliased edges
+
+Affine2D Inverse(const Affine2D& m) {
+    const float det = m.a * m.d - m.b * m.c;
+    const float k = std::abs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    Affine2D inv;
+    inv.a = m.d * k, inv.b = -m.b * k, inv.c = -m.c * k, inv.d = m.a * k;
+    inv.tx = -(inv.a * m.tx + inv.b * m.ty);
+    inv.ty = -(inv.c * m.tx + inv.d * m.ty);
+    return inv;
+}
+
+/// The silhouette of each part, in the part's bone space, and where it sits in the figure's
+/// drawing order.
+struct PartPicture {
+    Sprite sprite;
+    int drawOrder = 0;
+};
+
+/// Paints the set-up pose's shapes of every part's bone (and of the unlisted bones hanging from
+/// it) into one picture per part, hung from the bone's origin.
+std::vector<PartPicture> PaintParts(const std::shared_ptr<const SkeletonData>& data, const RagdollDefinition& ragdoll) {
+    Skeleton skeleton(data);
+    skeleton.SetToSetupPose();
+    skeleton.UpdateWorldTransform();
+    SkeletonDrawList drawn;
+    skeleton.BuildDrawList(drawn);
+
+    const auto& bones = skeleton.GetBones();
+    auto partOf = [&](int bone) {
+        for (int b = bone; b >= 0; b = bones[static_cast<std::size_t>(b)].parent)
+            if (const int part = ragdoll.FindPart(b); part >= 0) return part;
+        return -1;
+    };
+    using Outline = std::vector<Vector2>;
+    std::vector<std::vector<Outline>> outlines(ragdoll.parts.size());
+    std::vector<int> orders(ragdoll.parts.size(), 1 << 20);
+    for (std::size_t order = 0; order < drawn.items.size(); ++order) {
+        const SkeletonDrawItem& item = drawn.items[order];
+        if (item.isRegion || item.vertexCount < 3) continue;
+        const int bone = skeleton.GetSlots()[static_cast<std::size_t>(item.slot)].data->bone;
+        const int part = partOf(bone);
+        if (part < 0) continue;
+        const Affine2D toPart =
+            Inverse(bones[static_cast<std::size_t>(ragdoll.parts[static_cast<std::size_t>(part)].boneIndex)].world);
+        Outline outline;
+        for (std::uint32_t v = 0; v < item.vertexCount; ++v)
+            outline.push_back(toPart.Apply(drawn.vertices[item.firstVertex + v]));
+        outlines[static_cast<std::size_t>(part)].push_back(std::move(outline));
+        orders[static_cast<std::size_t>(part)] = std::min(orders[static_cast<std::size_t>(part)], static_cast<int>(order));
+    }
+
+    std::vector<PartPicture> pictures(ragdoll.parts.size());
+    for (std::size_t p = 0; p < ragdoll.parts.size(); ++p) {
+        pictures[p].drawOrder = orders[p];
+        if (outlines[p].empty()) continue;
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (const Outline& o : outlines[p])
+            for (Vector2 v : o) {
+                minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+                minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+            }
+        const int width = static_cast<int>(std::ceil((maxX - minX) * PixelsPerUnit + 2 * Padding));
+        const int height = static_cast<int>(std::ceil((maxY - minY) * PixelsPerUnit + 2 * Padding));
+        std::vector<Outline> pixels;
+        for (const Outline& o : outlines[p]) {
+            Outline mapped;
+            for (Vector2 v : o)
+                mapped.push_back({(v.x - minX) * PixelsPerUnit + Padding, (maxY - v.y) * PixelsPerUnit + Padding});
+            pixels.push_back(std::move(mapped));
+        }
+        Texture texture = Texture::Lazy(width, height, [width, height, pixels] {
+            Image image(width, height, Color(1.0f, 1.0f, 1.0f, 0.0f));
+            Painter painter(image);
+            for (const Outline& o : pixels) painter.FillPolygon(o, Color::White());
+            return image;
+        });
+        const Vector2 pivot{(Padding - minX * PixelsPerUnit) / static_cast<float>(width),
+                            (Padding - minY * PixelsPerUnit) / static_cast<float>(height)};
+        pictures[p].sprite = Sprite::FromTexture(texture, pivot, PixelsPerUnit);
+    }
+    return pictures;
+}
+
+/// The pictures of the current rig, painted once and shared by every ragdoll built from it.
+const std::vector<PartPicture>& PicturesFor(const std::shared_ptr<const SkeletonData>& data,
+                                            const RagdollDefinition& ragdoll) {
+    static std::weak_ptr<const SkeletonData> paintedFor;
+    static std::vector<PartPicture> pictures;
+    if (paintedFor.lock() != data) {
+        pictures = PaintParts(data, ragdoll);
+        paintedFor = data;
+    }
+    return pictures;
+}
+
+}  // namespace
+
+void RagdollTemplate::Register() {
+    Templates::Register(std::string(Path), &RagdollTemplate::Build);
+}
+
+void RagdollTemplate::Build(SceneObject& root) {
+    SkeletonCache& cache = SkeletonCache::Get();
+    const std::shared_ptr<const SkeletonData> data = cache.Load(Skeleton);
+    const std::shared_ptr<const RagdollDefinition> ragdoll = cache.LoadRagdoll(Skeleton);
+    if (!data || !ragdoll || ragdoll->parts.empty()) {
+        Log::Error("The ragdoll has no parts: the rig '" + std::string(Skeleton) + "' or its ragdoll list is missing");
+        return;
+    }
+    const std::vector<PartPicture>& pictures = PicturesFor(data, *ragdoll);
+    Engine::Skeleton pose(data);
+    pose.SetToSetupPose();
+    pose.UpdateWorldTransform();
+
+    std::vector<Rigidbody2D*> bodies;
+    for (std::size_t i = 0; i < ragdoll->parts.size(); ++i) {
+        const RagdollPart& part = ragdoll->parts[i];
+        const Bone& bone = pose.GetBones()[static_cast<std::size_t>(part.boneIndex)];
+        SceneObject& object = root.CreateChild(part.bone);
+        object.GetTransform().SetLocalPosition({bone.GetWorldPosition().x, bone.GetWorldPosition().y, 0.0f});
+        object.GetTransform().SetLocalRotation(bone.GetWorldRotation());
+
+        auto& body = object.AddComponent<Rigidbody2D>();
+        body.SetMass(std::max(0.2f, part.length * part.radius * 40.0f));
+        body.SetAngularDamping(0.5f);
+        auto& capsule = object.AddComponent<CapsuleCollider2D>();
+        capsule.SetDirection(CapsuleDirection2D::Horizontal);
+        capsule.SetSize({part.length + 2.0f * part.radius, 2.0f * part.radius});
+        capsule.SetOffset({part.length * 0.5f, 0.0f});
+        capsule.SetFilter(CollisionLayers::RagdollFilter());
+        capsule.SetFriction(0.8f);
+
+        auto& sprite = object.AddComponent<SpriteRenderer>();
+        if (i < pictures.size()) {
+            sprite.SetSprite(pictures[i].sprite);
+            sprite.sortingOrder = pictures[i].drawOrder;
+        }
+        sprite.color = Color::Black();
+        bodies.push_back(&body);
+    }
+    for (std::size_t i = 0; i < ragdoll->parts.size(); ++i) {
+        const RagdollPart& part = ragdoll->parts[i];
+        if (part.parent < 0) continue;
+        auto& hinge = bodies[i]->GetSceneObject()->AddComponent<HingeJoint2D>();
+        hinge.SetConnectedBody(MakeHandle(bodies[static_cast<std::size_t>(part.parent)]));
+        hinge.SetAnchor({0.0f, 0.0f});
+        hinge.SetUseLimits(part.HasLimits());
+        hinge.SetLimits({part.minAngle, part.maxAngle});
+    }
+}
+
+RagdollTemplate::Parts RagdollTemplate::GetParts(const SceneObject& root) {
+    Parts parts;
+    for (std::size_t i = 0; i < root.GetChildCount(); ++i) {
+        SceneObject* child = root.GetChild(i);
+        auto* body = child->GetComponent<Rigidbody2D>();
+        if (!body) continue;
+        parts.bodies.push_back(body);
+        parts.sprites.push_back(child->GetComponent<SpriteRenderer>());
+        if (auto* hinge = child->GetComponent<HingeJoint2D>()) parts.joints.push_back(hinge);
+    }
+    return parts;
+}
+
+void RagdollTemplate::PlaceOnFigure(SceneObject& root, const SkeletonAnimation& figure) {
+    const std::shared_ptr<const RagdollDefinition> ragdoll = SkeletonCache::Get().LoadRagdoll(Skeleton);
+    const Engine::Skeleton* skeleton = figure.GetSkeleton();
+    if (!ragdoll || !skeleton) return;
+    const bool mirrored = figure.IsMirrored();
+    const Parts parts = GetParts(root);
+    const float z = root.GetTransform().GetPosition().z;
+    for (std::size_t i = 0; i < parts.bodies.size() && i < ragdoll->parts.size(); ++i) {
+        const RagdollPart& part = ragdoll->parts[i];
+        const Bone& bone = skeleton->GetBones()[static_cast<std::size_t>(part.boneIndex)];
+        Rigidbody2D& body = *parts.bodies[i];
+        SceneObject& object = *body.GetSceneObject();
+        // The joint is remade from the new pose, so that its limits count from there.
+        auto* hinge = object.GetComponent<HingeJoint2D>();
+        if (hinge) hinge->SetEnabled(false);
+        const Vector3 at = figure.GetBoneWorldPosition(bone);
+        const float rotation = figure.GetBoneWorldRotation(bone);
+        object.GetTransform().SetPosition({at.x, at.y, z});
+        object.GetTransform().SetRotation(rotation);
+        if (body.HasBody()) body.Teleport(at.XY(), rotation);
+        body.SetVelocity({0.0f, 0.0f});
+        body.SetAngularVelocity(0.0f);
+        if (parts.sprites[i]) parts.sprites[i]->flipY = mirrored;
+        if (hinge) {
+            // A mirrored figure bends the other way.
+            hinge->SetLimits(mirrored ? JointAngleLimits2D{-part.maxAngle, -part.minAngle}
+                                      : JointAngleLimits2D{part.minAngle, part.maxAngle});
+            hinge->SetEnabled(true);
+        }
+    }
+}
+
+}  // namespace Mirefold::Kavo2::Scenes
