@@ -134,6 +134,8 @@ void SfxManager::OnMainMenu() {
 }
 
 void SfxManager::OnStopGameplayMusic() {
+    // Only a run's music is lowered: in the menu mix the track is silent and must stay so.
+    if (!_isGameplay) return;
     Fade(_gameplayMusicTween, gameplayMusicSource.Get(), StoppedGameplayMusicVolume, 1.0f, Engine::Ease::OutSine);
 }
 

@@ -72,7 +72,7 @@ public:
     void OnMainMenu();
     /// Switches to the gameplay mix (only from the menu mix).
     void OnGameplay();
-    /// Drops the gameplay music to `StoppedGameplayMusicVolume` over 1 s.
+    /// Drops the gameplay music to `StoppedGameplayMusicVolume` over 1 s (in the gameplay mix only).
     void OnStopGameplayMusic();
 
 protected:

@@ -95,7 +95,7 @@ void BuildScenery(SceneObject& root, int themeIndex) {
     }
 
     SceneObject& train = root.CreateChild("Train");
-    train.GetTransform().SetLocalPosition({40.0f, -0.6f, 12.0f});
+    train.GetTransform().SetLocalPosition({18.0f, -0.6f, 12.0f});  // rolls into view soon after the start
     auto& trainManager = train.AddComponent<Background::TrainManager>();
     trainManager.travelSpeed = 4.5f;
     trainManager.travelStartX = 48.0f;
