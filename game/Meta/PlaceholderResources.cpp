@@ -33,8 +33,6 @@ void PlaceholderResources::Register() {
                                       [](std::string_view path) { return IsInFamily(SoundFamilies, path); });
     ResourceManager::RegisterResolver(
         ResourceManager::Template, [](std::string_view path) { return IsInFamily(TemplateFamilies, path); });
-    ResourceManager::RegisterResolver(
-        ResourceManager::Material, [](std::string_view path) { return IsInFamily(MaterialFamilies, path); });
 }
 
 }  // namespace Mirefold::Kavo2::Meta

@@ -17,12 +17,11 @@ public:
                                                            "Packs/",     "Shop/",        "Stat/Icon/"};
     /// Sound paths: synthesised effects and music.
     static constexpr std::string_view SoundFamilies[] = {"SFX/"};
-    /// Template paths: capes and stage scenery.
-    static constexpr std::string_view TemplateFamilies[] = {"Capes/", "Backgrounds/"};
-    /// Material paths: ground materials.
-    static constexpr std::string_view MaterialFamilies[] = {"Materials/"};
+    /// Template paths: capes. (The street sceneries and their ground materials resolve for real,
+    /// see `Scenes::RegisterBackgroundResolvers`.)
+    static constexpr std::string_view TemplateFamilies[] = {"Capes/"};
 
-    /// Registers one resolver per kind with `ResourceManager`.
+    /// Registers one resolver per kind (pictures, sounds, templates) with `ResourceManager`.
     static void Register();
     /// Whether `path` is a family prefix followed by a non-empty name of letters, digits, '_', '-'
     /// and '/' (no empty or dot parts).

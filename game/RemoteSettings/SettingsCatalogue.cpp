@@ -23,6 +23,7 @@
 #include "RemoteSettings/TalentSettings.h"
 #include "RemoteSettings/TimedAttemptSettings.h"
 #include "RemoteSettings/WeaponCategorySettings.h"
+#include "SFX/SfxSetting.h"
 
 namespace Mirefold::Kavo2::RemoteSettings {
 
@@ -55,6 +56,7 @@ void RegisterSettingsRecordTypes() {
     Register<DailyLoginSettings>("DailyLoginSettings");
     Register<JourneySettings>("JourneySettings");
     Register<IapItemSettings>("IapItemSettings");
+    Register<SFX::SfxSetting>("SfxSetting");
 }
 
 }  // namespace Mirefold::Kavo2::RemoteSettings

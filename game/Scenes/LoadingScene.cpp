@@ -3,6 +3,9 @@
 #include "Meta/MetaManager.h"
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverService.h"
+#include "SFX/SfxManager.h"
+#include "Utility/FPSRecorder.h"
+#include "Utility/PoolManager.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
 
@@ -14,6 +17,9 @@ void BuildLoadingScene(Engine::Scene& scene) {
     services.AddComponent<ObserverSystem::ObserverService>().dontDestroyOnLoad = true;
     services.AddComponent<Meta::SaveLoadManager>().dontDestroyOnLoad = true;
     services.AddComponent<Meta::MetaManager>().dontDestroyOnLoad = true;
+    services.AddComponent<Utilities::PoolManager>().dontDestroyOnLoad = true;
+    services.AddComponent<SFX::SfxManager>().dontDestroyOnLoad = true;
+    services.AddComponent<Utilities::FPSRecorder>().dontDestroyOnLoad = true;
 }
 
 }  // namespace Mirefold::Kavo2::Scenes

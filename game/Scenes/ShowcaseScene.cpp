@@ -1,15 +1,13 @@
 #include "Scenes/ShowcaseScene.h"
 
-#include <array>
-#include <memory>
 #include <string>
 
+#include "Background/EnvironmentManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Structs/Enums/WeaponCategory.h"
+#include "Scenes/BackgroundTemplates.h"
 #include "Utility/EnumText.h"
-#include "engine/Art/BackgroundScene.h"
-#include "engine/Core/Random.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
@@ -27,28 +25,13 @@ namespace {
 
 using namespace Mirefold::Engine;
 
-/// Draws one of the chapter backdrops behind everything.
-class Backdrop final : public RendererComponent {
+/// Shows the current chapter's scenery as soon as the street starts (the menu's fade-in, which
+/// sets it in the full game, does not run here yet).
+class StreetScenery final : public Component {
 public:
-    explicit Backdrop(int theme) : _theme(theme) {}
-
-    void Submit(DrawList& list, RenderSystem& system) override {
-        if (!_scene) _scene = std::make_unique<BackgroundScene>(system.GetSpriteFactory(), _theme);
-        Camera camera = system.GetRenderCamera();
-        _scene->Submit(list, camera, system.GetGlobals(), static_cast<float>(Time::GetTime()));
+    void Start() override {
+        if (auto* environment = Background::EnvironmentManager::instance.Get()) environment->SetBackground();
     }
-
-    void ApplyTo(CameraComponent& camera) {
-        Camera look;
-        if (!_scene) _scene = std::make_unique<BackgroundScene>(RenderSystem::Get().GetSpriteFactory(), _theme);
-        _scene->ApplyTo(look);
-        camera.clearColor = look.clearColor;
-        camera.ambient = look.ambient;
-    }
-
-private:
-    int _theme;
-    std::unique_ptr<BackgroundScene> _scene;  // made on first draw: headless runs never paint it
 };
 
 /// Turns a tap of either half of the screen, the arrow keys, A/D or a shoulder button into the
@@ -154,10 +137,7 @@ void BuildShowcaseScene(Scene& scene) {
     auto& camera = cameraObject.AddComponent<CameraComponent>();
     camera.isMain = true;
 
-    SceneObject& backdropObject = scene.CreateObject("Backdrop");
-    const int theme = Random::Range(0, 8);
-    auto& backdrop = backdropObject.AddComponent<Backdrop>(theme);
-    backdrop.ApplyTo(camera);
+    BuildEnvironment(scene).AddComponent<StreetScenery>();
 
     SceneObject& hero = scene.CreateObject("Hero");
     hero.AddComponent<SkeletonAnimation>("Humanoid");

@@ -3,6 +3,7 @@
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/Items/ItemSlot.h"
 #include "Meta/PlaceholderResources.h"
+#include "Scenes/BackgroundTemplates.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CameraSettings.h"
 #include "RemoteSettings/CapeSettings.h"
@@ -512,6 +513,7 @@ std::vector<std::string> CheckSettingsContent(const std::filesystem::path& conte
     ResourceManager::ResetForTests();
     ResourceManager::SetContentRoot(contentRoot);
     Meta::PlaceholderResources::Register();
+    Scenes::RegisterBackgroundResolvers();
     Checker checker;
     checker.Run();
     ResourceManager::ResetForTests();

@@ -199,7 +199,8 @@ TEST(ResourceManager, ResolversAnswerForTheirKindOfPath) {
     EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Picture, "SFX/Hit"));
     EXPECT_TRUE(ResourceManager::CanResolve(ResourceManager::Sound, "SFX/Hit"));
     EXPECT_TRUE(ResourceManager::CanResolve(ResourceManager::Template, "Capes/ITEM_CAPE_COMMON_0"));
-    EXPECT_TRUE(ResourceManager::CanResolve(ResourceManager::Material, "Materials/Asphalt"));
+    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Template, "Backgrounds/Street"))
+        << "the sceneries resolve through their real resolver only";
 }
 
 }  // namespace
