@@ -155,8 +155,9 @@ void LocalAdNetwork::Tick(float unscaledDeltaTime) {
 }
 
 void LocalAdNetwork::AdvanceTimers(float seconds) {
-    // A timer ends in the frame in which its remaining time reaches 0 (within rounding of the
-    // fixed delta, so 5 s at 1/60 s take 300 frames and not 301).
+    // A timer ends in the frame in which its remaining time reaches 0 (within rounding of the fixed
+    // delta, so 5 s at 1/60 s take 300 frames and not 301). The loads run down first, so that one
+    // started further down (by the end of a show, or by the start-up) counts from the next frame.
     constexpr float Epsilon = 1e-4f;
     auto runDown = [&](float& timer) {
         if (timer < 0.0f) return false;
@@ -166,11 +167,6 @@ void LocalAdNetwork::AdvanceTimers(float seconds) {
         return true;
     };
 
-    if (runDown(_startTimer)) {
-        _initialized = true;
-        Queue(Callback::Initialized);
-        StartRewardedLoad();
-    }
     if (runDown(_rewardedLoadTimer) && !_settings.noFill) {
         _rewardedAvailable = true;
         Queue(Callback::RewardedAvailable);
@@ -181,6 +177,11 @@ void LocalAdNetwork::AdvanceTimers(float seconds) {
         _showRemaining -= seconds;
         if (HouseAdvertPanel* panel = _panel.Get()) panel->remainingSeconds = _showRemaining;
         if (_showRemaining <= Epsilon) EndShow(true);
+    }
+    if (runDown(_startTimer)) {
+        _initialized = true;
+        Queue(Callback::Initialized);
+        StartRewardedLoad();
     }
 }
 
