@@ -1,5 +1,4 @@
 #include "Meta/Ads/AdManager.h"
-
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
 #include "Meta/Economy/EconomyID.h"
 #include "Meta/Savables/AdData.h"
@@ -166,7 +165,8 @@ TEST_F(AdManagerTest, ARewardedAdvertClosedEarlyReleasesInputAndPaysNothing) {
     engine.RunFrames(1);
     EXPECT_EQ(payments, 0);
     EXPECT_EQ(Strings(events.end() - 2, events.end()), released);
-    EXPECT_EQ(Ads().GetRewardedAdData(RewardedType::Revive)->GetCurrentAttempts(), 2) << "the attempt stays spent";
+    EXPECT_EQ(Ads().GetRewardedAdData(RewardedType::Revive)->GetCurrentAttempts(), 2)
+        << "the attempt stays spent";
 }
 
 TEST_F(AdManagerTest, AFailedShowReleasesInputAndNeverPays) {
@@ -184,7 +184,8 @@ TEST_F(AdManagerTest, ASecondRequestWhileAnAdvertIsOnScreenIsRefusedAndTheFirstI
     StartNetwork();
     int second = 0;
     ASSERT_TRUE(ads->TryShowRewarded(CountPayments(), "talent"));
-    EXPECT_FALSE(ads->TryShowRewarded(RewardedType::Energy, [&] { ++second; }, "Energy"));
+    EXPECT_FALSE(ads->TryShowRewarded(
+        RewardedType::Energy, [&] { ++second; }, "Energy"));
     EXPECT_EQ(EnergyAttempts(), 2);
     engine.RunFrames(AdvertFrames);
     EXPECT_EQ(payments, 1);
@@ -216,7 +217,8 @@ TEST_F(AdManagerTest, OccasionsWithoutAReadyInterstitialDoNotMoveTheCounter) {
 }
 
 TEST_F(AdManagerTest, WithACountOfOneEveryOccasionShowsOne) {
-    ResourceManager::Overwrite(InterstitialData::GetSettingsPath(InterstitialType::Endgame), R"({"cdCount": 1})");
+    ResourceManager::Overwrite(InterstitialData::GetSettingsPath(InterstitialType::Endgame),
+                               R"({"cdCount": 1})");
     StartNetwork();
     for (int occasion = 0; occasion < 3; ++occasion) {
         ads->TryShowInterstitial(InterstitialType::Endgame, "endgame");
@@ -232,7 +234,8 @@ TEST_F(AdManagerTest, AnAdvertFreeOwnerNeverSeesAnInterstitial) {
     StartNetwork();
     Economy().Gain(EconomyID::Special::NoAd, 1, false);
     events.clear();
-    for (int occasion = 0; occasion < 4; ++occasion) ads->TryShowInterstitial(InterstitialType::Endgame, "endgame");
+    for (int occasion = 0; occasion < 4; ++occasion)
+        ads->TryShowInterstitial(InterstitialType::Endgame, "endgame");
     EXPECT_FALSE(network->IsShowing());
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(AnalyticsLines().empty());

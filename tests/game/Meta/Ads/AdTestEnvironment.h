@@ -4,10 +4,9 @@
 // advert network starts in 0.5 s, loads in 1 s and shows an advert for 2 s (at 1/60 s a frame: 30,
 // 60 and 120 frames).
 
-#include "game/Meta/MetaTestEnvironment.h"
-
 #include "engine/Core/Engine.h"
 #include "engine/Services/LocalAdNetwork.h"
+#include "game/Meta/MetaTestEnvironment.h"
 
 namespace Mirefold::Kavo2::Testing {
 

@@ -1,5 +1,4 @@
 #include "Meta/Ads/InterstitialData.h"
-
 #include "Meta/ResourceManager.h"
 #include "game/Meta/Ads/AdTestEnvironment.h"
 
