@@ -4,9 +4,11 @@
 #include <optional>
 #include <utility>
 
+#include "Meta/AnalyticEvent/AnalyticEventManager.h"
 #include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/SaveLoadManager.h"
+#include "Meta/ServerTime.h"
 #include "ObserverSystem/EventTraceWriter.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/AnimViewerScene.h"
@@ -27,6 +29,7 @@
 #include "engine/Scene/AudioContext.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/Scene/SkeletonCache.h"
+#include "engine/Services/LocalAnalyticsService.h"
 #include "engine/Services/LocalRemoteConfigService.h"
 #include "engine/Services/Reachability.h"
 
@@ -88,6 +91,12 @@ int GameHost::Run() {
         _options.offline);
     remoteConfig.Start();
     RemoteConfigManager remoteSettings(remoteConfig);
+    // Analytics events go to a JSON-lines file in the data folder for this launch.
+    AnalyticEventManager::SetService(
+        std::make_shared<Engine::LocalAnalyticsService>(Engine::DataFolder::Get(), [] { return ServerTime::GetDateTime(); }));
+    struct AnalyticsReset {
+        ~AnalyticsReset() { AnalyticEventManager::SetService(nullptr); }
+    } analyticsReset;
 
     if (!_options.animSheetFile.empty()) {
         return Scenes::WriteAnimationSheet(_options.animSheetFile, content.string(), _options.animSheetPrefix) ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "Scenes/LoadingScene.h"
 
+#include "Meta/Ads/AdManager.h"
 #include "Meta/MetaManager.h"
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverService.h"
@@ -20,6 +21,8 @@ void BuildLoadingScene(Engine::Scene& scene) {
     services.AddComponent<Utilities::PoolManager>().dontDestroyOnLoad = true;
     services.AddComponent<SFX::SfxManager>().dontDestroyOnLoad = true;
     services.AddComponent<Utilities::FPSRecorder>().dontDestroyOnLoad = true;
+    // Starts the advert network as it wakes.
+    services.AddComponent<Meta::AdManager>().dontDestroyOnLoad = true;
 }
 
 }  // namespace Mirefold::Kavo2::Scenes
