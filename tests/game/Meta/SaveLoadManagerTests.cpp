@@ -66,8 +66,9 @@ Json PlayedSave() {
 
 class SaveLoadManagerTest : public Testing::MetaTest {
 protected:
-    // The settings the item and stage records read while they load, so that a load logs nothing
-    // but what the save itself gives reason to: the items of the played save and one stage.
+    // The settings the records read while they load, so that a load logs nothing but what the
+    // save itself gives reason to: the items of the played save, one stage, the advert allowances,
+    // the talents, a one-week calendar and a journey of two entries.
     SaveLoadManagerTest() {
         content.Write("RemoteConfigSettings/ItemSettings",
                       R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [1, 0, 4, 0, 0, 0, 0]})");
@@ -75,6 +76,18 @@ protected:
                       R"({"$type": "StageDifficultySettings", "Difficulties": [{"StartingDifficulty": 1,
                           "DifficultyIncrement": 0.1, "SubstageCount": 5, "RewardMultiplier": 1}]})");
         content.Write("RemoteConfigSettings/StageSettings", R"({"$type": "StageSettings"})");
+        content.Write("RemoteConfigSettings/AdSettings/SummonAdSettings",
+                      R"({"$type": "TimedAttemptSettings", "cooldown": 60, "maxAttempt": 3})");
+        content.Write("RemoteConfigSettings/AdSettings/TalentAdSettings",
+                      R"({"$type": "TimedAttemptSettings", "cooldown": 60, "maxAttempt": 3})");
+        content.Write("RemoteConfigSettings/Features/TalentSettings", R"({"$type": "TalentSettings", "cost": 500,
+            "stats": {"pairs": [{"key": "CritChance", "value": {"maxLevel": 10, "increasePerLevel": 0.01, "weight": 1}}]},
+            "tierIncreaseLevels": [5]})");
+        content.Write("RemoteConfigSettings/Features/SubFeatures/DailyLoginSettings",
+                      R"({"$type": "DailyLoginSettings", "weeks": [{"days": [{}, {}, {}, {}, {}, {}, {}]}]})");
+        content.Write("RemoteConfigSettings/JourneySettings", R"({"$type": "JourneySettings", "objectives": [
+            {"type": "ReachChapterX", "steps": [{"targetProgress": 2}]},
+            {"type": "DefeatXEnemies", "steps": [{"targetProgress": 10}]}]})");
     }
     Json SavedJson() const { return Json::parse(ReadText(SaveFile())); }
     void WritePlayedSave() const { WriteText(SaveFile(), PlayedSave().dump(2)); }
