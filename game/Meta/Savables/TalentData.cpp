@@ -5,8 +5,8 @@
 #include "Meta/MetaManager.h"
 #include "Meta/Objective/ObjectiveReport.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
+#include "Meta/SaveLoadManager.h"
 #include "Utility/EnumText.h"
 #include "Utility/Formulas.h"
 #include "Utility/Math.h"
@@ -116,7 +116,8 @@ double TalentData::GetFlatPower(bool visual) const {
 }
 
 double TalentData::GetPowerMultiplier(bool visual) const {
-    const double multiplier = Formulas::GetTalentPowerMultiplier(std::max(GetStatLevel(Stat::PowerMultiplier), 0));
+    const double multiplier =
+        Formulas::GetTalentPowerMultiplier(std::max(GetStatLevel(Stat::PowerMultiplier), 0));
     return visual ? multiplier * Formulas::VisualPowerMultiplierFactor : multiplier;
 }
 

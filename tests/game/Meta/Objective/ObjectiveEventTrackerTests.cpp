@@ -1,5 +1,4 @@
 #include "Meta/Objective/ObjectiveEventTracker.h"
-
 #include "Meta/Objective/ObjectiveReport.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,8 @@ protected:
 
     Handler Named(const std::string& name, std::uintptr_t tag) {
         return Handler::Bind(this, tag, [this, name](ObjectiveType type, int value) {
-            calls.push_back(name + " " + std::to_string(static_cast<int>(type)) + " " + std::to_string(value));
+            calls.push_back(name + " " + std::to_string(static_cast<int>(type)) + " " +
+                            std::to_string(value));
         });
     }
 
@@ -73,7 +73,7 @@ TEST_F(ObjectiveEventTrackerTest, UnsubscribingRemovesOnlyTheFirstEqualHandler) 
     ObjectiveEventTracker::Subscribe(ObjectiveType::EquipXSlot, Named("a", 1));
     ObjectiveEventTracker::Subscribe(ObjectiveType::EquipXSlot, Named("a", 1));
     ObjectiveEventTracker::Unsubscribe(ObjectiveType::EquipXSlot, Handler::Key(this, 1));
-    ObjectiveEventTracker::Unsubscribe(ObjectiveType::EquipXSlot, Handler::Key(this, 9));  // none equal
+    ObjectiveEventTracker::Unsubscribe(ObjectiveType::EquipXSlot, Handler::Key(this, 9));     // none equal
     ObjectiveEventTracker::Unsubscribe(ObjectiveType::ReachChapterX, Handler::Key(this, 1));  // no list
     EXPECT_EQ(ObjectiveEventTracker::GetHandlerCount(ObjectiveType::EquipXSlot), 1u);
     ObjectiveEventTracker::GainProgress(ObjectiveType::EquipXSlot, 2);
@@ -85,8 +85,8 @@ TEST_F(ObjectiveEventTrackerTest, AnEnemyDeathCountsOnlyForTheHerosOwnStrikesInA
     ObjectiveEventTracker::Subscribe(ObjectiveType::DefeatXSpecialEnemies, Named("special", 2));
     ObjectiveReport::ReportEnemyDeath(false, false, false);
     ObjectiveReport::ReportEnemyDeath(true, false, false);
-    ObjectiveReport::ReportEnemyDeath(true, true, false);   // an instant kill
-    ObjectiveReport::ReportEnemyDeath(true, false, true);   // the menu's demonstration fight
+    ObjectiveReport::ReportEnemyDeath(true, true, false);  // an instant kill
+    ObjectiveReport::ReportEnemyDeath(true, false, true);  // the menu's demonstration fight
     EXPECT_EQ(calls, (std::vector<std::string>{"enemies 1 1", "enemies 1 1", "special 2 1"}));
 }
 

@@ -1,7 +1,6 @@
 #include "Meta/Savables/DailyLoginData.h"
-
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
+#include "Meta/SaveLoadManager.h"
 #include "engine/Services/Reachability.h"
 #include "game/Meta/FeatureTestContent.h"
 #include "game/Meta/MetaTestEnvironment.h"
@@ -113,7 +112,7 @@ TEST_F(DailyLoginDataTest, AfterTheSeventhClaimTheNextWeekBeginsAtTheNextMidnigh
 
     now = At(2026, 3, 8, 0, 0, 1);
     EXPECT_FALSE(login->CanClaim());  // still waiting for the reset
-    LoadRecords();                   // a load resets
+    LoadRecords();                    // a load resets
     EXPECT_EQ(login->GetCurrentWeek(), 1);
     EXPECT_EQ(login->GetCurrentDay(), 0);
     EXPECT_TRUE(login->TryClaim(0));
@@ -144,7 +143,7 @@ TEST_F(DailyLoginDataTest, AClockSetBackDoesNotLockTheCalendarUntilTheFutureDate
     now = At(2027, 1, 1, 12);  // the clock was far ahead when the player claimed
     ASSERT_TRUE(login->TryClaim(0));
     LoadRecords();
-    now = At(2026, 3, 2, 12);  // and then put right
+    now = At(2026, 3, 2, 12);          // and then put right
     EXPECT_FALSE(login->TryClaim(1));  // today counts as claimed
     EXPECT_EQ(login->GetLastClaimTime(), At(2026, 3, 3));
     now = At(2026, 3, 3, 0, 0, 1);

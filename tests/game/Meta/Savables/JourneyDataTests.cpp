@@ -1,15 +1,14 @@
-#include "Meta/Savables/JourneyData.h"
-
 #include "Meta/Objective/ObjectiveData.h"
 #include "Meta/Objective/ObjectiveEventTracker.h"
 #include "Meta/Objective/ObjectiveReport.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/Savables/JourneyData.h"
 #include "Meta/Savables/StageData.h"
 #include "Meta/Savables/SummonData.h"
 #include "Meta/Savables/TalentData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "Utility/Language.h"
 #include "engine/Core/Random.h"
@@ -42,8 +41,9 @@ using Mirefold::ObserverSystem::ObserverEvent;
 
 /// One journey entry of `type` with one step of `target` granting `gems` gems.
 std::string Entry(const char* type, int target, int gems = 10) {
-    return std::string(R"({"type": ")") + type + R"(", "steps": [{"targetProgress": )" + std::to_string(target) +
-           R"(, "rewards": [{"id": "CURRENCY_GEM", "amount": )" + std::to_string(gems) + "}]}]}";
+    return std::string(R"({"type": ")") + type + R"(", "steps": [{"targetProgress": )" +
+           std::to_string(target) + R"(, "rewards": [{"id": "CURRENCY_GEM", "amount": )" +
+           std::to_string(gems) + "}]}]}";
 }
 
 /// The real records and reporters over the shared feature content, with a journey each test
@@ -211,9 +211,10 @@ TEST_F(JourneyDataTest, GoNowSendsThePlayerWhereEachObjectiveIsWorkedOn) {
         {"UpgradeXTalent", 3, {"UI_OnCloseAllPopups()", "UI_OnOpenTalentPopup()"}},
         {"SummonXAccessory", 3, {"UI_OnCloseAllPopups()", "UI_OnOpenSummonPopup()"}},
     };
-    for (const auto& identifier : {ObserverEvent::UI::OnCloseAllPopups, ObserverEvent::UI::OnAnimatePlayButton,
-                                   ObserverEvent::UI::OnOpenItemPopup, ObserverEvent::UI::OnOpenTalentPopup,
-                                   ObserverEvent::UI::OnOpenSummonPopup}) {
+    for (const auto& identifier :
+         {ObserverEvent::UI::OnCloseAllPopups, ObserverEvent::UI::OnAnimatePlayButton,
+          ObserverEvent::UI::OnOpenItemPopup, ObserverEvent::UI::OnOpenTalentPopup,
+          ObserverEvent::UI::OnOpenSummonPopup}) {
         Record<>(std::string(identifier));
     }
     Record<int>(std::string(ObserverEvent::UI::OnOpenItemSlot));
@@ -242,7 +243,8 @@ TEST_F(JourneyDataTest, AnObjectivesLaterStepsGrowByItsIncrementAndItsClaimsMove
     LoadRecords();
     int dirty = 0;
     ObjectiveData objective;
-    objective.Initialize(setting, [&dirty] { ++dirty; }, true, nullptr);
+    objective.Initialize(
+        setting, [&dirty] { ++dirty; }, true, nullptr);
     EXPECT_EQ(objective.GetTarget(0), 10);
     EXPECT_EQ(objective.GetTarget(1), 20);
     EXPECT_EQ(objective.GetTarget(2), 35);

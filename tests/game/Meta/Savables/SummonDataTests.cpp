@@ -1,9 +1,8 @@
-#include "Meta/Savables/SummonData.h"
-
 #include "Meta/Objective/ObjectiveReport.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/Savables/SummonData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "Structs/Reward.h"
 #include "engine/Core/Random.h"
@@ -31,9 +30,9 @@ using Mirefold::Kavo2::Meta::Savables::EconomyData;
 using Mirefold::Kavo2::Meta::Savables::ItemData;
 using Mirefold::Kavo2::Meta::Savables::SummonData;
 using Mirefold::Kavo2::Structs::RewardPtr;
-using Mirefold::ObserverSystem::ObserverEvent;
 using Mirefold::Kavo2::Testing::At;
 using Mirefold::Kavo2::Testing::WriteText;
+using Mirefold::ObserverSystem::ObserverEvent;
 
 /// The records over the shared feature content, both generators seeded, objective reports and
 /// granted rewards recorded in order.
@@ -63,13 +62,15 @@ protected:
         bus->Subscribe(ObserverEvent::OnEconomy::RewardsGained,
                        Mirefold::ObserverSystem::Handler<RewardPtr>::Bind(
                            this, 1, [this](const RewardPtr& reward) { granted.push_back(reward->id); }));
-        ObjectiveReport::SetReceiver([this](ObjectiveType type, int value) { reports.emplace_back(type, value); });
+        ObjectiveReport::SetReceiver(
+            [this](ObjectiveType type, int value) { reports.emplace_back(type, value); });
     }
 
     /// Starts from a save whose weapon total is `total`.
     void LoadWithWeaponTotal(int total) {
-        WriteText(SaveFile(), R"({"v1_Mirefold.Kavo2.Meta.Savables.SummonData": {"_totalItemCount": {"Weapon": )" +
-                                  std::to_string(total) + "}}}");
+        WriteText(SaveFile(),
+                  R"({"v1_Mirefold.Kavo2.Meta.Savables.SummonData": {"_totalItemCount": {"Weapon": )" +
+                      std::to_string(total) + "}}}");
         LoadRecords();
     }
 
@@ -106,7 +107,8 @@ TEST_F(SummonDataTest, ABatchThatCrossesASummonLevelChangesTheOddsPartWay) {
         LoadWithWeaponTotal(30);
         summons->SummonMin(SummonType::Weapon, false);
         ASSERT_EQ(granted.size(), 11u);
-        for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(IsCommon(granted[i])) << "seed " << seed << " item " << i;
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_TRUE(IsCommon(granted[i])) << "seed " << seed << " item " << i;
         for (std::size_t i = 5; i < 11; ++i) uncommonAfterTheLevel += IsCommon(granted[i]) ? 0 : 1;
         EXPECT_EQ(summons->GetTotalItemCount(SummonType::Weapon), 41);
     }

@@ -1,9 +1,8 @@
-#include "Meta/Savables/TalentData.h"
-
 #include "Meta/MetaManager.h"
 #include "Meta/Objective/ObjectiveReport.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
+#include "Meta/Savables/TalentData.h"
+#include "Meta/SaveLoadManager.h"
 #include "Utility/Formulas.h"
 #include "engine/Core/Random.h"
 #include "game/Meta/FakeAdNetwork.h"
@@ -29,10 +28,11 @@ using Mirefold::Kavo2::Meta::Savables::EconomyData;
 using Mirefold::Kavo2::Meta::Savables::TalentData;
 using Mirefold::Kavo2::Testing::WriteTalentContent;
 
-std::string StatPair(const char* stat, int maxLevel, float increase, int weight, const char* rarity = "Common") {
-    return std::string(R"({"key": ")") + stat + R"(", "value": {"rarity": ")" + rarity + R"(", "maxLevel": )" +
-           std::to_string(maxLevel) + R"(, "increasePerLevel": )" + std::to_string(increase) +
-           R"(, "weight": )" + std::to_string(weight) + "}}";
+std::string StatPair(const char* stat, int maxLevel, float increase, int weight,
+                     const char* rarity = "Common") {
+    return std::string(R"({"key": ")") + stat + R"(", "value": {"rarity": ")" + rarity +
+           R"(", "maxLevel": )" + std::to_string(maxLevel) + R"(, "increasePerLevel": )" +
+           std::to_string(increase) + R"(, "weight": )" + std::to_string(weight) + "}}";
 }
 
 /// The records over the shared feature content with talents the test writes; the shared
@@ -53,7 +53,8 @@ protected:
         }
         talents = SaveLoadManager::GetSavable<TalentData>();
         ASSERT_NE(talents, nullptr);
-        ObjectiveReport::SetReceiver([this](ObjectiveType type, int value) { reports.emplace_back(type, value); });
+        ObjectiveReport::SetReceiver(
+            [this](ObjectiveType type, int value) { reports.emplace_back(type, value); });
     }
 
     /// `count` draws; the stat each one raised, none as an empty value.
@@ -73,20 +74,24 @@ TEST_F(TalentDataTest, TierDrawsComeOnTheListedDrawsAndEveryFourthAfterTheLast) 
     const auto raised = Draw(24);
     std::vector<int> tierDraws;
     for (std::size_t i = 0; i < raised.size(); ++i) {
-        if (raised[i] == Stat::PowerMultiplier) tierDraws.push_back(static_cast<int>(i) + 1);
-        else EXPECT_EQ(raised[i], Stat::CritChance) << "draw " << i + 1;
+        if (raised[i] == Stat::PowerMultiplier)
+            tierDraws.push_back(static_cast<int>(i) + 1);
+        else
+            EXPECT_EQ(raised[i], Stat::CritChance) << "draw " << i + 1;
     }
     EXPECT_EQ(tierDraws, (std::vector<int>{5, 10, 15, 19, 23}));
     EXPECT_EQ(talents->GetStatLevel(Stat::PowerMultiplier), 5);
     EXPECT_EQ(talents->GetStatLevel(Stat::CritChance), 19);
     EXPECT_EQ(talents->UpgradeCount(), 24);
     EXPECT_EQ(reports.back(), std::make_pair(ObjectiveType::UpgradeXTalent, 24));
-    EXPECT_DOUBLE_EQ(talents->GetPowerMultiplier(false), Mirefold::Utilities::Formulas::GetTalentPowerMultiplier(5));
+    EXPECT_DOUBLE_EQ(talents->GetPowerMultiplier(false),
+                     Mirefold::Utilities::Formulas::GetTalentPowerMultiplier(5));
     EXPECT_FLOAT_EQ(talents->GetStat(Stat::CritChance), 19 * 0.01f);
 }
 
 TEST_F(TalentDataTest, AStatLeavesThePoolOnTheDrawThatBringsItToItsLimitAndStaysOutAfterAReload) {
-    WriteTalentContent(content, StatPair("CritChance", 3, 0.01f, 1000) + ", " + StatPair("Hp", -1, 1, 1), "[1000]");
+    WriteTalentContent(content, StatPair("CritChance", 3, 0.01f, 1000) + ", " + StatPair("Hp", -1, 1, 1),
+                       "[1000]");
     LoadRecords();
     // The heavy weight makes the limited stat come first; once at 3 every draw goes to Hp.
     int drawsToLimit = 0;
@@ -123,7 +128,8 @@ TEST_F(TalentDataTest, WithAnEmptyPoolADrawRaisesNothingButStillCountsAndAddsFla
     const auto raised = Draw(11);
     for (std::size_t i = 0; i < raised.size(); ++i) {
         const bool tier = i == 4 || i == 9;  // draws 5 and 5 + 5
-        EXPECT_EQ(raised[i], tier ? std::optional<Stat>(Stat::PowerMultiplier) : std::nullopt) << "draw " << i + 1;
+        EXPECT_EQ(raised[i], tier ? std::optional<Stat>(Stat::PowerMultiplier) : std::nullopt)
+            << "draw " << i + 1;
     }
     EXPECT_EQ(talents->UpgradeCount(), 11);
     EXPECT_NEAR(talents->GetFlatPower(false), 33.0, 1e-9);
@@ -134,13 +140,14 @@ TEST_F(TalentDataTest, WithAnEmptyPoolADrawRaisesNothingButStillCountsAndAddsFla
 }
 
 TEST_F(TalentDataTest, StatRulesComeFromTheSettings) {
-    WriteTalentContent(content,
-                       StatPair("CritChance", 5, 0.02f, 1, "Epic") + ", " + StatPair("Hp", -1, 2, 1, "Premium"), "[5]");
+    WriteTalentContent(
+        content, StatPair("CritChance", 5, 0.02f, 1, "Epic") + ", " + StatPair("Hp", -1, 2, 1, "Premium"),
+        "[5]");
     LoadRecords();
     EXPECT_EQ(talents->GetRarityIndex(Stat::CritChance), 1);
     EXPECT_EQ(talents->GetRarityIndex(Stat::Hp), 2);
-    EXPECT_FALSE(talents->IsMaxed(Stat::Hp));      // no limit
-    EXPECT_FALSE(talents->IsMaxed(Stat::Range));   // not in the settings
+    EXPECT_FALSE(talents->IsMaxed(Stat::Hp));     // no limit
+    EXPECT_FALSE(talents->IsMaxed(Stat::Range));  // not in the settings
     EXPECT_FALSE(talents->IsMaxed(Stat::CritChance));
     EXPECT_EQ(talents->GetStat(Stat::Range), 0.0f);
     EXPECT_EQ(talents->Cost(), 500);
