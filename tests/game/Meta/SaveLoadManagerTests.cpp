@@ -68,9 +68,10 @@ Json PlayedSave() {
 
 class SaveLoadManagerTest : public Testing::MetaTest {
 protected:
-    // The settings the item, advert and stage records read while they load, so that a load logs
-    // nothing but what the save itself gives reason to: the items of the played save, advert
-    // attempts that take a day to come back, and one stage.
+    // The settings the records read while they load, so that a load logs nothing but what the
+    // save itself gives reason to: the items of the played save, advert attempts that take a day
+    // to come back, one stage, the advert allowances of summons and talents, the talents, a
+    // one-week calendar and a journey of two entries.
     SaveLoadManagerTest() {
         content.Write("RemoteConfigSettings/AdSettings/DefaultAdSettings",
                       R"({"$type": "TimedAttemptSettings", "cooldown": 86400, "maxAttempt": 3})");
@@ -82,6 +83,18 @@ protected:
                       R"({"$type": "StageDifficultySettings", "Difficulties": [{"StartingDifficulty": 1,
                           "DifficultyIncrement": 0.1, "SubstageCount": 5, "RewardMultiplier": 1}]})");
         content.Write("RemoteConfigSettings/StageSettings", R"({"$type": "StageSettings"})");
+        content.Write("RemoteConfigSettings/AdSettings/SummonAdSettings",
+                      R"({"$type": "TimedAttemptSettings", "cooldown": 60, "maxAttempt": 3})");
+        content.Write("RemoteConfigSettings/AdSettings/TalentAdSettings",
+                      R"({"$type": "TimedAttemptSettings", "cooldown": 60, "maxAttempt": 3})");
+        content.Write("RemoteConfigSettings/Features/TalentSettings", R"({"$type": "TalentSettings", "cost": 500,
+            "stats": {"pairs": [{"key": "CritChance", "value": {"maxLevel": 10, "increasePerLevel": 0.01, "weight": 1}}]},
+            "tierIncreaseLevels": [5]})");
+        content.Write("RemoteConfigSettings/Features/SubFeatures/DailyLoginSettings",
+                      R"({"$type": "DailyLoginSettings", "weeks": [{"days": [{}, {}, {}, {}, {}, {}, {}]}]})");
+        content.Write("RemoteConfigSettings/JourneySettings", R"({"$type": "JourneySettings", "objectives": [
+            {"type": "ReachChapterX", "steps": [{"targetProgress": 2}]},
+            {"type": "DefeatXEnemies", "steps": [{"targetProgress": 10}]}]})");
     }
     Json SavedJson() const { return Json::parse(ReadText(SaveFile())); }
     void WritePlayedSave() const { WriteText(SaveFile(), PlayedSave().dump(2)); }
