@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
+#include "Meta/GameResources.h"
 #include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/SaveLoadManager.h"
@@ -122,6 +123,8 @@ int GameHost::Run() {
     engine.GetSystem<Engine::SkeletonCache>().SetContentDirectory(content.string());
     engine.GetSystem<Engine::AudioContext>().SetContentDirectory(content.string());
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
+    // Before any scene builds: scenes instantiate the templates and check paths through resolvers.
+    GameResources::Register();
 
     Engine::SceneManager::RegisterScene(std::string(Scenes::LoadingSceneName), Scenes::BuildLoadingScene);
     Engine::SceneManager::RegisterScene(std::string(Scenes::ShowcaseSceneName), Scenes::BuildShowcaseScene);

@@ -391,6 +391,14 @@ void ResourceManager::RegisterResolver(std::string_view kind, Resolver resolver)
     if (found == resolvers.end()) {
         found = resolvers.emplace(std::string(kind), std::vector<Resolver>{}).first;
     }
+    using Function = bool (*)(std::string_view);
+    if (const Function* function = resolver.target<Function>()) {
+        const bool known = std::any_of(found->second.begin(), found->second.end(), [&](const Resolver& r) {
+            const Function* other = r.target<Function>();
+            return other != nullptr && *other == *function;
+        });
+        if (known) return;
+    }
     found->second.push_back(std::move(resolver));
 }
 

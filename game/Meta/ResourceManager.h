@@ -18,7 +18,8 @@ namespace Mirefold::Kavo2::Meta {
 /// `<content root>/<path>.json` holding a "$type" member and the record's fields; each is loaded
 /// once per launch into one in-memory record that every reader shares (`Load`, `LoadDirect` and
 /// `LoadAll` all hand out the same object, and a remote overwrite changes it for all of them).
-/// Pictures, sounds and templates are served by resolvers that their own systems register.
+/// Pictures, sounds, templates and materials are answered by resolvers (the game's are registered
+/// by `GameResources`).
 /// Single-threaded, like the frame loop. Nothing is ever removed except by `ResetForTests`.
 class ResourceManager {
 public:
@@ -107,6 +108,8 @@ public:
     static void RegisterRecordType(Engine::Serialization::RecordType type);
 
     /// Adds a resolver for a kind of resource; a path of that kind resolves when any accepts it.
+    /// A plain function already registered for `kind` is not added again, so registering a
+    /// system's resolvers twice changes nothing.
     static void RegisterResolver(std::string_view kind, Resolver resolver);
     /// Whether a registered resolver of `kind` accepts `path`.
     static bool CanResolve(std::string_view kind, std::string_view path);

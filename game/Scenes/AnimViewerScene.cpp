@@ -227,9 +227,8 @@ void EquipCategory(Skeleton& skeleton, const std::string& category, bool black) 
 }
 
 void BuildAnimViewerScene(Scene& scene) {
-    RagdollTemplate::Register();
+    // The ragdoll and the capes are the game's templates, registered at start-up.
     const std::string capePath = CapeTemplate::GetPath(Enums::ItemRarity::Legendary, 0);
-    if (!Templates::IsRegistered(capePath)) CapeTemplate::Register(Enums::ItemRarity::Legendary, 0);
 
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.GetTransform().SetLocalPosition({1.0f, 1.4f, -9.0f});

@@ -4,7 +4,6 @@
 #include "Background/ObjectRepeater.h"
 #include "Background/QuadRenderer.h"
 #include "Background/TrainManager.h"
-#include "Meta/ResourceManager.h"
 #include "engine/Art/BackgroundScene.h"
 #include "engine/Art/BackgroundTheme.h"
 #include "engine/Core/Scene.h"
@@ -131,20 +130,7 @@ void RegisterBackgroundTemplates() {
     }
 }
 
-void RegisterBackgroundResolvers() {
-    Meta::ResourceManager::RegisterResolver(Meta::ResourceManager::Template, [](std::string_view path) {
-        for (int i = 0; i < EnvironmentManager::ThemeCount; ++i) {
-            if (path == EnvironmentManager::GetBackgroundTemplatePath(i)) return true;
-        }
-        return false;
-    });
-    Meta::ResourceManager::RegisterResolver(Meta::ResourceManager::Material, [](std::string_view path) {
-        return !EnvironmentManager::GetGroundMaterialPicture(path).empty();
-    });
-}
-
 SceneObject& BuildEnvironment(Scene& scene) {
-    RegisterBackgroundTemplates();
     SceneObject& root = scene.CreateObject("Environment");
     auto& environment = root.AddComponent<EnvironmentManager>();
 

@@ -12,12 +12,9 @@ namespace Mirefold::Kavo2::Scenes {
 /// painted from the matching `Engine::BackgroundTheme`. Registering again replaces them.
 void RegisterBackgroundTemplates();
 
-/// Makes the scenery's template and ground-material paths resolve in the resource checks: the
-/// template paths above and "Materials/Stage{n}Ground".
-void RegisterBackgroundResolvers();
-
 /// The street's environment in `scene`: the `EnvironmentManager` with its background parent, sky
-/// fog and ground. Registers the templates first. Returns the environment's root object.
+/// fog and ground. The scenery templates must be registered (`Meta::GameResources::Register`).
+/// Returns the environment's root object.
 Engine::SceneObject& BuildEnvironment(Engine::Scene& scene);
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -1,9 +1,8 @@
 #include "content/ContentChecks.h"
 
+#include "Meta/GameResources.h"
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/Items/ItemSlot.h"
-#include "Meta/PlaceholderResources.h"
-#include "Scenes/BackgroundTemplates.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CameraSettings.h"
 #include "RemoteSettings/CapeSettings.h"
@@ -25,6 +24,7 @@
 #include "RemoteSettings/TalentSettings.h"
 #include "RemoteSettings/TimedAttemptSettings.h"
 #include "RemoteSettings/WeaponCategorySettings.h"
+#include "SFX/SfxSetting.h"
 #include "Structs/EconomyIds.h"
 #include "Structs/Enums/BuffType.h"
 #include "Structs/Enums/FeatureType.h"
@@ -35,14 +35,19 @@
 #include "Structs/Enums/Stat.h"
 #include "Structs/Enums/WeaponCategory.h"
 #include "Utility/EnumText.h"
+#include "engine/Audio/SfxRecipe.h"
 #include "engine/Core/AnimationCurve.h"
+#include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -95,6 +100,9 @@ public:
         if (_paths.empty()) {
             return;
         }
+        // After loading, so that a broken record is reported above rather than first met (and
+        // remembered as missing) while the cape templates are registered from the item settings.
+        Meta::GameResources::Register();
         CheckRequiredAssets();
         CheckStages();
         CheckEnemies();
@@ -102,6 +110,7 @@ public:
         CheckTalentsAndStats();
         CheckEconomy();
         CheckVisuals();
+        CheckSounds();
     }
 
 private:
@@ -505,6 +514,33 @@ private:
             }
         }
     }
+
+    /// The sound settings of every sound id: each clip resolves as a Sound and is synthesised from a
+    /// valid recipe file of its own (sound settings alone make an id resolve, not a clip play).
+    void CheckSounds() {
+        const std::string folder(SFX::SfxSetting::Folder.substr(0, SFX::SfxSetting::Folder.size() - 1));
+        Engine::LogCapture log;
+        for (const auto& setting : ResourceManager::LoadAll<SFX::SfxSetting>(folder)) {
+            if (setting->clips.empty()) Fail(setting.get(), "clips must not be empty");
+            if (setting->volumeScale <= 0) Fail(setting.get(), "volumeScale must be positive");
+            for (const auto& clip : setting->clips) {
+                if (!ResourceManager::CanResolve(ResourceManager::Sound, clip)) {
+                    Fail(setting.get(), "clips: \"" + clip + "\" does not resolve as a Sound");
+                    continue;
+                }
+                const std::string recipe = "SFX/" + SFX::SfxSetting::GetRecipeId(clip) + ".json";
+                std::ifstream file(ResourceManager::GetContentRoot() / recipe);
+                std::stringstream text;
+                text << file.rdbuf();
+                if (!file || !Engine::AudioRecipe::Parse(text.str(), recipe).IsValid()) {
+                    Fail(setting.get(), "clips: \"" + clip + "\" has no valid recipe " + recipe);
+                }
+            }
+        }
+        for (const auto& line : log.GetLines()) {
+            if (line.level <= Engine::LogLevel::Warning) Fail(line.text);
+        }
+    }
 };
 
 }  // namespace
@@ -512,8 +548,9 @@ private:
 std::vector<std::string> CheckSettingsContent(const std::filesystem::path& contentRoot) {
     ResourceManager::ResetForTests();
     ResourceManager::SetContentRoot(contentRoot);
-    Meta::PlaceholderResources::Register();
-    Scenes::RegisterBackgroundResolvers();
+    // Templates belong to an engine context: the checks make one when the caller has none.
+    std::optional<Engine::Engine> engine;
+    if (Engine::Engine::TryCurrent() == nullptr) engine.emplace();
     Checker checker;
     checker.Run();
     ResourceManager::ResetForTests();

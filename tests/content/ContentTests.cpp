@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpectedProblem{"RemoteConfigSettings/ItemSettings", "itemCounts[0] = 7"},
                       ExpectedProblem{"Features/TalentSettings", "tierIncreaseLevels must not be empty"},
                       ExpectedProblem{"Stages/Autoplay", "the game reads a SubStageSettings record here"},
-                      ExpectedProblem{"no WeaponCategorySettings for", "Revolver"}));
+                      ExpectedProblem{"no WeaponCategorySettings for", "Revolver"},
+                      ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Thud\" has no valid recipe"},
+                      ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Clank\" does not resolve as a Sound"}));
 
 TEST(ContentChecks, FindNothingWhereThereIsNoContent) {
     EXPECT_TRUE(

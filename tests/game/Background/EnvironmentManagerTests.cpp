@@ -1,6 +1,7 @@
 #include "Background/EnvironmentManager.h"
 
 #include "Background/QuadRenderer.h"
+#include "Meta/GameResources.h"
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
@@ -30,6 +31,7 @@ protected:
     EnvironmentManagerTest() {
         ResourceManager::ResetForTests();
         ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+        Meta::GameResources::Register();
         SceneObject::Create("Bus").AddComponent<ObserverSystem::ObserverService>();
         camera = &SceneObject::Create("Main Camera").AddComponent<CameraComponent>();
         environment = Scenes::BuildEnvironment(SceneManager::GetActiveScene()).GetComponent<EnvironmentManager>();
@@ -75,7 +77,6 @@ TEST_F(EnvironmentManagerTest, TheMenuFadeInShowsTheCurrentChapter) {
 }
 
 TEST_F(EnvironmentManagerTest, EveryThemeHasItsSceneryTemplateAndGroundMaterial) {
-    Scenes::RegisterBackgroundResolvers();
     for (int i = 0; i < EnvironmentManager::ThemeCount; ++i) {
         const auto visuals = ResourceManager::Load<StageVisualSettings>(EnvironmentManager::GetVisualSettingsPath(i));
         ASSERT_NE(visuals, nullptr);
@@ -95,6 +96,7 @@ TEST(EnvironmentFallback, AMissingThemeRecordFallsBackToThemeZeroWithoutError) {
     content.Write("RemoteConfigSettings/StageVisuals/Stage0VisualSettings",
                   R"({"$type": "StageVisualSettings", "bgTemplate": "Backgrounds/Stage0Background",
                       "fogColor": {"r": 0.25, "g": 0.5, "b": 0.75, "a": 1}})");
+    Scenes::RegisterBackgroundTemplates();
     SceneObject::Create("Bus").AddComponent<ObserverSystem::ObserverService>();
     auto& camera = SceneObject::Create("Main Camera").AddComponent<CameraComponent>();
     auto& environment = *Scenes::BuildEnvironment(SceneManager::GetActiveScene()).GetComponent<EnvironmentManager>();

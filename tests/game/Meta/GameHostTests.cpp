@@ -92,6 +92,19 @@ TEST_F(GameHostTest, AScreenshotOfTheLastFrameIsWritten) {
     EXPECT_GT(fs::file_size(options.screenshotFile), 0u);
 }
 
+TEST_F(GameHostTest, BothStartScenesFindTheGamesTemplatesAndPicturesWithoutAnError) {
+    for (const bool animViewer : {false, true}) {
+        Mirefold::Engine::LogCapture capture;
+        LaunchOptions options = Headless(10);
+        options.animViewer = animViewer;
+        // The viewer drops a ragdoll on Space; the street builds its scenery from a template.
+        options.scriptFile = Write("script.json", R"([{"frame": 2, "key": "Space"}])").string();
+        EXPECT_EQ(GameHost(options, "kavo2").Run(), 0);
+        EXPECT_TRUE(capture.GetErrors().empty())
+            << (animViewer ? "viewer: " : "street: ") << capture.GetErrors().front();
+    }
+}
+
 TEST_F(GameHostTest, AnUnreadableScriptStopsTheLaunchWithItsReason) {
     Mirefold::Engine::LogCapture capture;
     LaunchOptions options = Headless(3);

@@ -1,4 +1,3 @@
-#include "Meta/PlaceholderResources.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CapeSettings.h"
 #include "RemoteSettings/EnemySettings.h"
@@ -186,21 +185,49 @@ TEST(ResourceManager, TheContentFolderIsFoundNextToTheExecutableOrAbove) {
         << "the source tree's content folder is the last resort";
 }
 
+bool IsPackA(std::string_view path) {
+    return path == "Packs/A";
+}
+
 TEST(ResourceManager, ResolversAnswerForTheirKindOfPath) {
     TemporaryContent content;
-    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Picture, "Items/ITEM_WEAPON_COMMON_0"));
+    EXPECT_FALSE(ResourceManager::HasResolver(ResourceManager::Picture));
+    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Picture, "Packs/A"));
+    ResourceManager::RegisterResolver(ResourceManager::Picture, &IsPackA);
     ResourceManager::RegisterResolver(ResourceManager::Picture,
-                                      [](std::string_view p) { return p == "Packs/A"; });
-    PlaceholderResources::Register();
+                                      [](std::string_view p) { return p == "Packs/B"; });
+    EXPECT_TRUE(ResourceManager::HasResolver(ResourceManager::Picture));
     EXPECT_TRUE(ResourceManager::CanResolve(ResourceManager::Picture, "Packs/A"));
-    EXPECT_TRUE(ResourceManager::CanResolve(ResourceManager::Picture, "Items/ITEM_WEAPON_COMMON_0"));
-    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Picture, "Items/"));
-    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Picture, "Items/../x"));
-    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Picture, "SFX/Hit"));
-    EXPECT_TRUE(ResourceManager::CanResolve(ResourceManager::Sound, "SFX/Hit"));
-    EXPECT_TRUE(ResourceManager::CanResolve(ResourceManager::Template, "Capes/ITEM_CAPE_COMMON_0"));
-    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Template, "Backgrounds/Street"))
-        << "the sceneries resolve through their real resolver only";
+    EXPECT_TRUE(ResourceManager::CanResolve(ResourceManager::Picture, "Packs/B"))
+        << "any resolver of the kind may answer";
+    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Picture, "Packs/C"));
+    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Sound, "Packs/A")) << "kinds are separate";
+    EXPECT_FALSE(ResourceManager::HasResolver(ResourceManager::Sound));
+}
+
+TEST(ResourceManager, ARepeatedPlainFunctionResolverIsRegisteredOnce) {
+    TemporaryContent content;
+    static int calls = 0;
+    calls = 0;
+    bool (*counting)(std::string_view) = [](std::string_view) {
+        ++calls;
+        return false;
+    };
+    ResourceManager::RegisterResolver(ResourceManager::Sound, counting);
+    ResourceManager::RegisterResolver(ResourceManager::Sound, counting);
+    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Sound, "SFX/Hit"));
+    EXPECT_EQ(calls, 1);
+    ResourceManager::RegisterResolver(ResourceManager::Sound, [](std::string_view) {
+        ++calls;
+        return false;
+    });
+    ResourceManager::RegisterResolver(ResourceManager::Sound, [](std::string_view) {
+        ++calls;
+        return false;
+    });
+    calls = 0;
+    EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Sound, "SFX/Hit"));
+    EXPECT_EQ(calls, 3) << "closures cannot be compared and are always added";
 }
 
 }  // namespace
