@@ -59,6 +59,56 @@ std::filesystem::path FindContent(const LaunchOptions& options, const std::files
     return ResourceManager::LocateContentRoot(executable);
 }
 
+Engine::BackendOptions MakeBackendOptions(const LaunchOptions& options) {
+    Engine::BackendOptions backend;
+    backend.headless = options.headless;
+    backend.width = options.windowWidth;
+    backend.height = options.windowHeight;
+    backend.fullscreen = options.fullscreen;
+    return backend;
+}
+
+Engine::ApplicationLoopSettings MakeLoopSettings(const LaunchOptions& options) {
+    Engine::ApplicationLoopSettings loop;
+    loop.maxFrames = options.frames > 0 ? options.frames : -1;
+    if (!options.screenshotFile.empty()) {
+        loop.screenshotPath = options.screenshotFile;
+        loop.screenshotFrame = options.frames;
+    }
+    return loop;
+}
+
+/// Starts writing every notification of the bus to `file`; null (logged) when it cannot be opened.
+std::shared_ptr<ObserverSystem::EventTraceWriter> StartTrace(const std::string& file) {
+    auto trace = ObserverSystem::EventTraceWriter::OpenFile(file, [] {
+        return ObserverSystem::EventTraceWriter::Moment{Engine::Time::GetFrameCount(), Engine::Time::GetTime()};
+    });
+    if (trace) ObserverSystem::ObserverService::instance->SetTracer(trace);
+    return trace;
+}
+
+/// Plays `script` into the loop's input, frame by frame; the player lives as long as the loop.
+std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script, Engine::ApplicationLoop& loop,
+                                                      EngineContext& engine) {
+    auto player = std::make_unique<Engine::InputScriptPlayer>(
+        std::move(script),
+        Engine::InputScriptPlayer::Handlers{
+            .press =
+                [](const std::string& path) {
+                    Engine::Log::Error("The script presses '" + path +
+                                       "', but no interface element answers to that path");
+                },
+            .screenshot = [&loop](const std::string& file) { loop.RequestScreenshot(file, loop.GetFrameCount() + 1); },
+            .quit = [&engine] { engine.RequestQuit(); },
+        });
+    loop.SetFrameHook([player = player.get()](int frame, Engine::InputState& input) {
+        const auto& render = Engine::RenderSystem::Get();
+        player->Apply(frame, Engine::Time::GetUnscaledTime(),
+                      {static_cast<float>(render.GetScreenWidth()), static_cast<float>(render.GetScreenHeight())}, input);
+    });
+    return player;
+}
+
 void SetUpLanguage(const LaunchOptions& options, const std::filesystem::path& content) {
     const auto folder = content / "Localization";
     if (Utilities::Language::SetLanguage(options.language, folder)) return;
@@ -114,12 +164,7 @@ int GameHost::Run() {
     }
 
     EngineContext engine;
-    Engine::BackendOptions backendOptions;
-    backendOptions.headless = _options.headless;
-    backendOptions.width = _options.windowWidth;
-    backendOptions.height = _options.windowHeight;
-    backendOptions.fullscreen = _options.fullscreen;
-    std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(backendOptions);
+    std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(MakeBackendOptions(_options));
     engine.GetSystem<Engine::SkeletonCache>().SetContentDirectory(content.string());
     engine.GetSystem<Engine::AudioContext>().SetContentDirectory(content.string());
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
@@ -134,13 +179,7 @@ int GameHost::Run() {
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
 
     std::shared_ptr<ObserverSystem::EventTraceWriter> trace;
-    if (!_options.traceEventsFile.empty()) {
-        trace = ObserverSystem::EventTraceWriter::OpenFile(_options.traceEventsFile, [] {
-            return ObserverSystem::EventTraceWriter::Moment{Engine::Time::GetFrameCount(), Engine::Time::GetTime()};
-        });
-        if (!trace) return 1;
-        ObserverSystem::ObserverService::instance->SetTracer(trace);
-    }
+    if (!_options.traceEventsFile.empty() && !(trace = StartTrace(_options.traceEventsFile))) return 1;
 
     // The player's progress loads once the overrides are applied, as nothing may read a record
     // built from settings that are about to change.
@@ -148,39 +187,13 @@ int GameHost::Run() {
     Engine::SceneManager::LoadSceneAdditive(
         std::string(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::ShowcaseSceneName));
 
-    Engine::ApplicationLoopSettings loopSettings;
-    loopSettings.maxFrames = _options.frames > 0 ? _options.frames : -1;
-    if (!_options.screenshotFile.empty()) {
-        loopSettings.screenshotPath = _options.screenshotFile;
-        loopSettings.screenshotFrame = _options.frames;
-    }
-    Engine::ApplicationLoop loop(*backend, engine, loopSettings);
-
-    std::optional<Engine::InputScriptPlayer> player;
-    bool screenshotFailed = false;
-    if (script) {
-        player.emplace(std::move(*script),
-                       Engine::InputScriptPlayer::Handlers{
-                           .press =
-                               [](const std::string& path) {
-                                   Engine::Log::Error("The script presses '" + path +
-                                                      "', but no interface element answers to that path");
-                               },
-                           .screenshot = [&loop](const std::string& file) {
-                               loop.RequestScreenshot(file, loop.GetFrameCount() + 1);
-                           },
-                           .quit = [&engine] { engine.RequestQuit(); },
-                       });
-        loop.SetFrameHook([&player](int frame, Engine::InputState& input) {
-            const auto& render = Engine::RenderSystem::Get();
-            player->Apply(frame, Engine::Time::GetUnscaledTime(),
-                          {static_cast<float>(render.GetScreenWidth()), static_cast<float>(render.GetScreenHeight())},
-                          input);
-        });
-    }
+    Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
+    std::unique_ptr<Engine::InputScriptPlayer> player;
+    if (script) player = PlayScript(std::move(*script), loop, engine);
 
     loop.Run();
     if (!quit.received) engine.NotifyApplicationQuit();
+    bool screenshotFailed = false;
     if (!_options.screenshotFile.empty() && !loop.WasScreenshotSaved()) {
         Engine::Log::Error("The screenshot " + _options.screenshotFile + " was not written");
         screenshotFailed = true;

@@ -87,6 +87,8 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
             return result;
         }
     }
+    // A screenshot is of a given frame: without a frame count there is no last frame to take.
+    if (!o.screenshotFile.empty() && o.frames == 0) result.error = "option '--screenshot' needs '--frames N'";
     return result;
 }
 

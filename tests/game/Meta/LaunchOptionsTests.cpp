@@ -42,6 +42,7 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--seed", "12abc"}, "invalid value '12abc' for option '--seed'"},
         {{"--data-dir="}, "invalid value '' for option '--data-dir'"},
         {{"--headless=yes"}, "unknown option '--headless=yes'"},
+        {{"--screenshot", "shot.png"}, "option '--screenshot' needs '--frames N'"},
         {{"--anim-viewer=1"}, "unknown option '--anim-viewer=1'"},
         {{"--anim-sheet"}, "option '--anim-sheet' needs a value"},
         {{"--anim-only="}, "invalid value '' for option '--anim-only'"},
