@@ -18,6 +18,8 @@ struct BackendOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    /// Window: wait for the next frame's deadline in `Present` (off only for measuring frame costs).
+    bool framePacing = true;
     std::string title = "Kavo2";
     /// Headless: the pixels per point reported as the display's scale.
     float headlessDpiScale = 1.0f;

@@ -83,9 +83,9 @@ bool TranslateButton(Uint8 button, GamepadButton& out) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_Window* window, std::unique_ptr<Renderer> renderer, bool fullscreen)
+    SdlBackend(SDL_Window* window, std::unique_ptr<Renderer> renderer, bool fullscreen, bool framePacing)
         : _window(window), _renderer(std::move(renderer)), _fullscreen(fullscreen) {
-        _limiter.SetTargetRate(std::max(GetRefreshRate(), 60));
+        _limiter.SetTargetRate(framePacing ? std::max(GetRefreshRate(), 60) : 0);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
     }
 
@@ -301,7 +301,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
     SDL_RendererInfo info{};
     impl->clipToOutput = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     return std::make_unique<SdlBackend>(window, std::make_unique<Renderer>(std::move(impl)),
-                                        options.fullscreen);
+                                        options.fullscreen, options.framePacing);
 }
 
 }  // namespace
