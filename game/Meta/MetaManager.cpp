@@ -42,6 +42,10 @@ void MetaManager::SetTalentContribution(const ITalentContribution* talents) {
     RegisteredTalents() = talents;
 }
 
+const ITalentContribution* MetaManager::GetTalentContribution() {
+    return RegisteredTalents();
+}
+
 double MetaManager::GetTotalPower() {
     return GetTotalPower(GetPowerSources());
 }

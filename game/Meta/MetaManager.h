@@ -53,6 +53,8 @@ public:
     /// Registers what the talents contribute (null removes it). Not owned: the registrant
     /// unregisters before it dies.
     static void SetTalentContribution(const ITalentContribution* talents);
+    /// The registered talent contribution; null when none is.
+    static const ITalentContribution* GetTalentContribution();
 
     static constexpr std::string_view StatSettingsPath = "RemoteConfigSettings/StatSettings";
 

@@ -12,11 +12,22 @@
 
 namespace Mirefold::Kavo2::Meta::Savables {
 
-/// Rewarded advert attempts per rewarded type and interstitial counters per interstitial type.
-/// For now only its persisted fields, so the save file and the loading order are complete; its
-/// behaviour comes with its feature.
+/// Rewarded advert attempts per rewarded type (`Energy`, `Revive`, `DoubleReward`) and the
+/// interstitial frequency rule per interstitial type (`Endgame`). After every load it holds one
+/// set-up entry of each, stored or new (a new rewarded counter starts full).
 class AdData final : public Savable {
 public:
+    /// The attempt counter of `type`; null for `none` and `count` (no attempt accounting). Owned
+    /// by the record; valid while the record lives.
+    RewardedAdData* GetRewardedAdData(RewardedType type);
+    /// The frequency rule of `type`; null for `none` and `count` (no frequency rule).
+    InterstitialData* GetInterstitialData(InterstitialType type);
+    /// Restarts every interstitial rule (no skipped occasion, last seen now).
+    void ResetAllInterstitials();
+
+    /// Rebuilds both tables in type order and sets every entry up with its settings.
+    void OnEveryLoad() override;
+
     static constexpr auto Fields() {
         using Engine::Serialization::Field;
         return std::tuple{Field{"_rewardedAdDataDict", &AdData::_rewardedAdDataDict},

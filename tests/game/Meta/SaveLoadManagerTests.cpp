@@ -47,7 +47,9 @@ Json PlayedSave() {
       "_dailyAdAttempts": {"Weapon": {"_lastResetDate": "2026-03-02T00:00:00", "_currentAttempt": 1,
                                       "_lastAttemptTime": "2026-03-01T09:15:30.5"}}},
   "v1_Mirefold.Kavo2.Meta.Savables.AdData": {
-      "_rewardedAdDataDict": {"Energy": {"_currentAttempts": 2, "_lastAttemptGainTime": "2026-03-01T11:00:00"}},
+      "_rewardedAdDataDict": {"Energy": {"_currentAttempts": 2, "_lastAttemptGainTime": "2026-03-01T11:00:00"},
+                              "Revive": {"_currentAttempts": 3, "_lastAttemptGainTime": "2026-03-01T10:00:00"},
+                              "DoubleReward": {"_currentAttempts": 0, "_lastAttemptGainTime": "2026-03-01T11:30:00"}},
       "_interstitialDataDict": {"Endgame": {"_currentCount": 3}}},
   "v1_Mirefold.Kavo2.Meta.Savables.TalentData": {"_statLevels": {"CritChance": 4}, "_upgradeCount": 9,
       "_dailyAttempt": {"_lastResetDate": "2026-03-02T00:00:00", "_currentAttempt": 2,
@@ -66,15 +68,33 @@ Json PlayedSave() {
 
 class SaveLoadManagerTest : public Testing::MetaTest {
 protected:
-    // The settings the item and stage records read while they load, so that a load logs nothing
-    // but what the save itself gives reason to: the items of the played save and one stage.
+    // The settings the records read while they load, so that a load logs nothing but what the
+    // save itself gives reason to: the items of the played save, advert attempts that take a day
+    // to come back, one stage, the advert allowances of summons and talents, the talents, a
+    // one-week calendar and a journey of two entries.
     SaveLoadManagerTest() {
+        content.Write("RemoteConfigSettings/AdSettings/DefaultAdSettings",
+                      R"({"$type": "TimedAttemptSettings", "cooldown": 86400, "maxAttempt": 3})");
+        content.Write("RemoteConfigSettings/AdSettings/Interstitial/DefaultInt",
+                      R"({"$type": "InterstitialSettings", "enabled": true, "cdCount": 4, "cdMinutes": 8})");
         content.Write("RemoteConfigSettings/ItemSettings",
                       R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [1, 0, 4, 0, 0, 0, 0]})");
         content.Write("RemoteConfigSettings/StageDifficultySettings",
                       R"({"$type": "StageDifficultySettings", "Difficulties": [{"StartingDifficulty": 1,
                           "DifficultyIncrement": 0.1, "SubstageCount": 5, "RewardMultiplier": 1}]})");
         content.Write("RemoteConfigSettings/StageSettings", R"({"$type": "StageSettings"})");
+        content.Write("RemoteConfigSettings/AdSettings/SummonAdSettings",
+                      R"({"$type": "TimedAttemptSettings", "cooldown": 60, "maxAttempt": 3})");
+        content.Write("RemoteConfigSettings/AdSettings/TalentAdSettings",
+                      R"({"$type": "TimedAttemptSettings", "cooldown": 60, "maxAttempt": 3})");
+        content.Write("RemoteConfigSettings/Features/TalentSettings", R"({"$type": "TalentSettings", "cost": 500,
+            "stats": {"pairs": [{"key": "CritChance", "value": {"maxLevel": 10, "increasePerLevel": 0.01, "weight": 1}}]},
+            "tierIncreaseLevels": [5]})");
+        content.Write("RemoteConfigSettings/Features/SubFeatures/DailyLoginSettings",
+                      R"({"$type": "DailyLoginSettings", "weeks": [{"days": [{}, {}, {}, {}, {}, {}, {}]}]})");
+        content.Write("RemoteConfigSettings/JourneySettings", R"({"$type": "JourneySettings", "objectives": [
+            {"type": "ReachChapterX", "steps": [{"targetProgress": 2}]},
+            {"type": "DefeatXEnemies", "steps": [{"targetProgress": 10}]}]})");
     }
     Json SavedJson() const { return Json::parse(ReadText(SaveFile())); }
     void WritePlayedSave() const { WriteText(SaveFile(), PlayedSave().dump(2)); }
