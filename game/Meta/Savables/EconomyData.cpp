@@ -20,6 +20,11 @@ double EconomyData::GetBalance(std::string_view id) const {
     return found == _balanceDictionary.end() ? 0.0 : found->second;
 }
 
+const double* EconomyData::FindBalance(std::string_view id) const {
+    const auto found = _balanceDictionary.find(Utilities::ToUpperAscii(id));
+    return found == _balanceDictionary.end() ? nullptr : &found->second;
+}
+
 void EconomyData::Gain(std::string_view id, double amount, bool openRewardPopup) {
     if (amount == 0.0) return;
     const std::string key = Utilities::ToUpperAscii(id);

@@ -97,6 +97,7 @@ void ItemData::Upgrade(const std::string& id) {
     if (!item) return;
     const auto [entry, created] = _itemLevels.try_emplace(id, 0);
     if (!created) ++entry->second;
+    item->_level = entry->second;
     RecalculateFlatPower();
     RecalculatePowerMultiplier();
     UpdateBestInSlot(*item);
@@ -105,10 +106,9 @@ void ItemData::Upgrade(const std::string& id) {
 
 void ItemData::UpgradeAll() {
     // A copy: upgrading never adds owned ids, but listeners of the upgrade event might gain items.
-    const std::vector<std::string> owned = _ownedItems;
-    for (const auto& id : owned) {
-        if (const ItemPtr item = GetItem(id)) item->UpgradeMax();
-    }
+    // The items themselves live as long as the record.
+    const std::vector<Items::Item*> owned = _ownedItemPointers;
+    for (Items::Item* item : owned) item->UpgradeMax();
 }
 
 void ItemData::EquipBestInSlotItems() {
@@ -284,9 +284,12 @@ void ItemData::AddItem(ItemPtr item) {
         return;
     }
     item->_owner = this;
+    item->_level = GetItemLevel(item->Id());
+    item->_balance = _economy ? _economy->FindBalance(item->Id()) : nullptr;
     _itemsBySlotDictionary[item->Slot()].push_back(item);
     if (GetItemBalance(item->Id()) > 0.0 && _ownedLookup.insert(item->Id()).second) {
         _ownedItems.push_back(item->Id());
+        _ownedItemPointers.push_back(item.get());
     }
     if (auto* bus = ObserverService::instance.Get()) {
         std::string identifier = ObserverEvent::OnEconomy::BalanceChangedFor(item->Id());
@@ -306,13 +309,16 @@ void ItemData::ReleaseItems() {
     _bestInSlotItemsDictionary.clear();
     _ownedItems.clear();
     _ownedLookup.clear();
+    _ownedItemPointers.clear();
 }
 
 void ItemData::OnItemBalanceChanged(const std::string& id, double balance) {
     const ItemPtr item = GetItem(id);
+    if (item && !item->_balance && _economy) item->_balance = _economy->FindBalance(id);
     // Owning means a positive balance: a change that leaves nothing does not make the item owned.
     if (item && balance > 0.0 && _ownedLookup.insert(id).second) {
         _ownedItems.push_back(id);
+        _ownedItemPointers.push_back(item.get());
         RecalculateFlatPower();
         UpdateBestInSlot(*item);
         if (item->Slot() == ItemSlot::Cape) RecalculateStats();
@@ -337,9 +343,8 @@ void ItemData::UpdateBestInSlot(const Items::Item& item) {
 
 void ItemData::RecalculateFlatPower() {
     double power = Formulas::BaseOwnedItemFlatPower;
-    for (const auto& id : _ownedItems) {
-        const ItemPtr item = GetItem(id);
-        if (item && item->Slot() != ItemSlot::Cape) power += item->GetOwnedPower(false);
+    for (const Items::Item* item : _ownedItemPointers) {
+        if (item->Slot() != ItemSlot::Cape) power += item->GetOwnedPower(false);
     }
     _ownedPower = power;
 }

@@ -149,6 +149,8 @@ private:
     // Owned ids in the order they were gained, with a set for lookups.
     std::vector<std::string> _ownedItems;
     std::unordered_set<std::string> _ownedLookup;
+    // The owned items themselves, in the same order: power updates walk them without lookups.
+    std::vector<Items::Item*> _ownedItemPointers;
     std::map<Enums::Stat, float> _stats;
     std::unordered_map<std::string, ItemPtr> _itemsDictionary;
     std::map<ItemSlot, std::vector<ItemPtr>> _itemsBySlotDictionary;
