@@ -1,7 +1,8 @@
 #include "Simulation/PlayerPool.h"
 
-#include "Simulation/SimulatedPlayer.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverService.h"
+#include "Simulation/SimulatedPlayer.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 
@@ -100,6 +101,20 @@ private:
     ::_exit(0);
 }
 
+/// Loads every settings record that the saved records read, once, in this process: each worker
+/// then finds them in memory (shared copy-on-write) instead of reading the content again.
+void WarmUp(const std::filesystem::path& folder) {
+    {
+        Engine::Engine engine;
+        Engine::SceneObject::Create("Services").AddComponent<ObserverSystem::ObserverService>();
+        Meta::SaveLoadManager::ResetForTests();
+        Meta::SaveLoadManager::Initialize(folder);
+        Meta::SaveLoadManager::ResetForTests();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 struct Worker {
     int player = 0;
     pid_t pid = -1;
@@ -163,6 +178,7 @@ PlayerPool::Result PlayerPool::Run(const Settings& settings) {
     result.players.resize(static_cast<std::size_t>(players));
     std::vector<std::string> errors(static_cast<std::size_t>(players));
 
+    if (players > 0) WarmUp(settings.dataRoot / "warm-up");
     std::fflush(nullptr);  // a worker must not inherit and repeat buffered output
     std::map<int, Worker> running;  // by file descriptor
     int next = 0;

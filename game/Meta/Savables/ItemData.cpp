@@ -97,7 +97,7 @@ void ItemData::Upgrade(const std::string& id) {
     if (!item) return;
     const auto [entry, created] = _itemLevels.try_emplace(id, 0);
     if (!created) ++entry->second;
-    item->_level = entry->second;
+    SetItemLevel(*item, entry->second);
     RecalculateFlatPower();
     RecalculatePowerMultiplier();
     UpdateBestInSlot(*item);
@@ -205,7 +205,19 @@ std::optional<std::string> ItemData::GetRandomItemId(ItemSlot slot, Enums::ItemR
     if (!_settings || rarityIndex >= _settings->itemCounts.size()) return std::nullopt;
     const int count = _settings->itemCounts[rarityIndex];
     if (count <= 0) return std::nullopt;
-    return GetId(slot, rarity, Engine::Random::Range(0, count));
+    const int index = Engine::Random::Range(0, count);
+    if (const auto slotIndex = static_cast<std::size_t>(slot); slotIndex < _itemsByRarity.size()) {
+        const auto& items = _itemsByRarity[slotIndex][rarityIndex < 7 ? rarityIndex : 0];
+        if (rarityIndex < 7 && static_cast<std::size_t>(index) < items.size() && items[static_cast<std::size_t>(index)]) {
+            return items[static_cast<std::size_t>(index)]->Id();
+        }
+    }
+    return GetId(slot, rarity, index);
+}
+
+void ItemData::SetItemLevel(Items::Item& item, int level) {
+    item._level = level;
+    item._ownedPower = item.GetOwnedPower(false);
 }
 
 std::string ItemData::GetId(ItemSlot slot, Enums::ItemRarity rarity, int index) {
@@ -284,7 +296,14 @@ void ItemData::AddItem(ItemPtr item) {
         return;
     }
     item->_owner = this;
-    item->_level = GetItemLevel(item->Id());
+    SetItemLevel(*item, GetItemLevel(item->Id()));
+    if (const auto slot = static_cast<std::size_t>(item->Slot()), rarity = static_cast<std::size_t>(item->Rarity());
+        slot < _itemsByRarity.size() && rarity < _itemsByRarity[slot].size()) {
+        auto& items = _itemsByRarity[slot][rarity];
+        const auto index = static_cast<std::size_t>(item->GetIndex());
+        if (items.size() <= index) items.resize(index + 1, nullptr);
+        items[index] = item.get();
+    }
     item->_balance = _economy ? _economy->FindBalance(item->Id()) : nullptr;
     _itemsBySlotDictionary[item->Slot()].push_back(item);
     if (GetItemBalance(item->Id()) > 0.0 && _ownedLookup.insert(item->Id()).second) {
@@ -310,6 +329,9 @@ void ItemData::ReleaseItems() {
     _ownedItems.clear();
     _ownedLookup.clear();
     _ownedItemPointers.clear();
+    for (auto& slot : _itemsByRarity) {
+        for (auto& items : slot) items.clear();
+    }
 }
 
 void ItemData::OnItemBalanceChanged(const std::string& id, double balance) {
@@ -344,7 +366,7 @@ void ItemData::UpdateBestInSlot(const Items::Item& item) {
 void ItemData::RecalculateFlatPower() {
     double power = Formulas::BaseOwnedItemFlatPower;
     for (const Items::Item* item : _ownedItemPointers) {
-        if (item->Slot() != ItemSlot::Cape) power += item->GetOwnedPower(false);
+        if (item->Slot() != ItemSlot::Cape) power += item->_ownedPower;
     }
     _ownedPower = power;
 }

@@ -11,6 +11,7 @@
 #include "Structs/Enums/WeaponCategory.h"
 #include "engine/Serialization/Fields.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,6 +135,8 @@ private:
     /// Handler of an item id's balance change (id, new balance).
     void OnItemBalanceChanged(const std::string& id, double balance);
 
+    /// Sets the item's copy of its level and the owned power that follows from it.
+    static void SetItemLevel(Items::Item& item, int level);
     void UpdateBestInSlot(const Items::Item& item);
     void RecalculateFlatPower();
     void RecalculatePowerMultiplier();
@@ -151,6 +154,9 @@ private:
     std::unordered_set<std::string> _ownedLookup;
     // The owned items themselves, in the same order: power updates walk them without lookups.
     std::vector<Items::Item*> _ownedItemPointers;
+    // The weapons, hats and accessories by slot and rarity, each at its index: a summon draws
+    // (slot, rarity, index) and takes the item's id from here instead of composing it.
+    std::array<std::array<std::vector<Items::Item*>, 7>, 3> _itemsByRarity;
     std::map<Enums::Stat, float> _stats;
     std::unordered_map<std::string, ItemPtr> _itemsDictionary;
     std::map<ItemSlot, std::vector<ItemPtr>> _itemsBySlotDictionary;
