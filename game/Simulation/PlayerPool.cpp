@@ -69,10 +69,19 @@ private:
     std::vector<char> _buffer;
 };
 
+/// Sends what is left, closes the pipe and ends the process at once: no exit handlers or static
+/// destructors (they belong to the parent's copy of the program), and no tear-down of the engine or
+/// the records, which would only keep the pipe open and delay the next worker.
+[[noreturn]] void EndWorker(PipeWriter& writer, int fd) {
+    writer.Flush();
+    ::close(fd);
+    ::_exit(0);
+}
+
 /// The worker process: its own engine and event bus, one player, its records through the pipe.
 [[noreturn]] void RunWorker(const PlayerPool::Settings& settings, int player, int fd) {
+    PipeWriter writer(fd);
     {
-        PipeWriter writer(fd);
         try {
             Engine::Engine engine;
             Engine::SceneObject::Create("Services").AddComponent<ObserverSystem::ObserverService>();
@@ -91,14 +100,12 @@ private:
             } else {
                 writer.Error(error);
             }
+            EndWorker(writer, fd);
         } catch (const std::exception& error) {
             writer.Error(std::string("the simulation failed: ") + error.what());
         }
-        writer.Flush();
     }
-    ::close(fd);
-    // No exit handlers or static destructors: they belong to the parent's copy of the program.
-    ::_exit(0);
+    EndWorker(writer, fd);
 }
 
 /// Loads every settings record that the saved records read, once, in this process: each worker
@@ -181,6 +188,7 @@ PlayerPool::Result PlayerPool::Run(const Settings& settings) {
     if (players > 0) WarmUp(settings.dataRoot / "warm-up");
     std::fflush(nullptr);  // a worker must not inherit and repeat buffered output
     std::map<int, Worker> running;  // by file descriptor
+    std::vector<pid_t> exiting;     // finished workers not yet reaped
     int next = 0;
     // Once a player has failed, the group's figures are void: no further worker is started.
     bool failed = false;
@@ -214,6 +222,8 @@ PlayerPool::Result PlayerPool::Run(const Settings& settings) {
             running.emplace(fds[0], std::move(worker));
             ++next;
         }
+        // Reap what has already ended, without waiting.
+        std::erase_if(exiting, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
         if (running.empty()) break;
 
         std::vector<pollfd> polls;
@@ -232,20 +242,28 @@ PlayerPool::Result PlayerPool::Run(const Settings& settings) {
                 Parse(worker, result.players[static_cast<std::size_t>(worker.player)]);
                 continue;
             }
-            // The worker closed its end: it has finished, one way or another.
+            // The worker closed its end: it has finished, one way or another. One that said so is
+            // reaped later, so the next worker need not wait for its process to be torn down.
             ::close(entry.fd);
-            int status = 0;
-            while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
-            }
             std::string& error = errors[static_cast<std::size_t>(worker.player)];
             if (!worker.error.empty()) {
                 error = worker.error;
-            } else if (!worker.done) {
+                exiting.push_back(worker.pid);
+            } else if (worker.done) {
+                exiting.push_back(worker.pid);
+            } else {
+                int status = 0;
+                while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+                }
                 error = "the worker of player " + std::to_string(worker.player) + " did not finish: " +
                         DescribeExit(status);
             }
             failed = failed || !error.empty();
             running.erase(entry.fd);
+        }
+    }
+    for (const pid_t pid : exiting) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
     if (result.error.empty()) {

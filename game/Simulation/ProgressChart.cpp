@@ -119,21 +119,39 @@ std::string ProgressChart::BuildSvg(const ProgressBand& band, const Text& text) 
             << "</text>\n";
     }
 
-    // Grid and y ticks: one tick per step of the chapter scale, chapter starts drawn stronger.
+    // Grid and y ticks: every chapter start is a dashed line, labelled where there is room; plain
+    // ticks fill long stretches (the last chapter goes on without end).
+    constexpr double MinTickGap = 16;  // pixels between two labels
+    std::vector<int> labelled;
+    const auto hasRoom = [&](int h) {
+        return std::none_of(labelled.begin(), labelled.end(),
+                            [&](int other) { return std::abs(y(h) - y(other)) < MinTickGap; });
+    };
+    std::vector<int> chapterStarts;
+    for (const int offset : _offsets) {
+        if (offset >= low && offset <= high) chapterStarts.push_back(offset);
+    }
+    for (const int h : chapterStarts) {
+        if (hasRoom(h)) labelled.push_back(h);
+    }
     const int yStep = NiceStep((high - low) / 8);
+    for (int h = static_cast<int>(std::ceil(low / yStep)) * yStep; h <= high; h += yStep) {
+        if (h >= low && hasRoom(h)) labelled.push_back(h);
+    }
     svg << "<g font-size=\"11\" fill=\"#404040\">\n";
-    for (int h = static_cast<int>(low); h <= static_cast<int>(high); ++h) {
-        const bool chapterStart = std::find(_offsets.begin(), _offsets.end(), h) != _offsets.end();
-        const bool tick = (h - static_cast<int>(low)) % yStep == 0;
-        if (!tick && !chapterStart) continue;
+    for (const int h : chapterStarts) {
         const std::string yText = Number(y(h));
         svg << "<line x1=\"" << Left << "\" x2=\"" << Width - Right << "\" y1=\"" << yText << "\" y2=\"" << yText
-            << "\" stroke=\"" << (chapterStart ? "#b0b0b0" : "#e6e6e6") << "\""
-            << (chapterStart ? " stroke-dasharray=\"4 3\"" : "") << "/>\n";
-        if (tick) {
-            svg << "<text x=\"" << Left - 8 << "\" y=\"" << Number(y(h) + 4) << "\" text-anchor=\"end\">"
-                << GetLabel(h) << "</text>\n";
+            << "\" stroke=\"#b0b0b0\" stroke-dasharray=\"4 3\"/>\n";
+    }
+    for (const int h : labelled) {
+        const std::string yText = Number(y(h));
+        if (std::find(chapterStarts.begin(), chapterStarts.end(), h) == chapterStarts.end()) {
+            svg << "<line x1=\"" << Left << "\" x2=\"" << Width - Right << "\" y1=\"" << yText << "\" y2=\""
+                << yText << "\" stroke=\"#e6e6e6\"/>\n";
         }
+        svg << "<text x=\"" << Left - 8 << "\" y=\"" << Number(y(h) + 4) << "\" text-anchor=\"end\">" << GetLabel(h)
+            << "</text>\n";
     }
     // X ticks: run numbers.
     const int xStep = NiceStep(runs / 10.0);
