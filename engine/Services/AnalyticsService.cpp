@@ -8,7 +8,8 @@ std::string_view GetProgressionStatusName(ProgressionStatus status) {
 
 std::string_view GetAdActionName(AdAction action) {
     switch (action) {
-        case AdAction::Show: return "show";
+        case AdAction::Show:
+            return "show";
     }
     return "show";
 }

@@ -34,7 +34,8 @@ void HouseAdvertPanel::Submit(DrawList& list, RenderSystem& system) {
         text.Draw(list, textKey, *titleFont, title, {width * 0.5f, height * 0.62f}, style);
     }
     if (const Font* bodyFont = system.GetFont(static_cast<int>(30 * unit))) {
-        if (!subtitle.empty()) text.Draw(list, textKey, *bodyFont, subtitle, {width * 0.5f, height * 0.50f}, style);
+        if (!subtitle.empty())
+            text.Draw(list, textKey, *bodyFont, subtitle, {width * 0.5f, height * 0.50f}, style);
         text.Draw(list, textKey, *bodyFont, GetCountdownText(), {width * 0.5f, height * 0.36f}, style);
     }
 }

@@ -194,14 +194,30 @@ void LocalAdNetwork::Deliver() {
         AdNetworkListener* listener = _listener;
         if (!listener) continue;
         switch (callback) {
-            case Callback::Initialized: listener->OnNetworkInitialized(); break;
-            case Callback::RewardedPaid: listener->OnRewardedPaid(); break;
-            case Callback::RewardedAvailable: listener->OnRewardedAvailable(); break;
-            case Callback::RewardedUnavailable: listener->OnRewardedUnavailable(); break;
-            case Callback::RewardedClosed: listener->OnRewardedClosed(); break;
-            case Callback::RewardedShowFailed: listener->OnRewardedShowFailed(); break;
-            case Callback::InterstitialClosed: listener->OnInterstitialClosed(); break;
-            case Callback::InterstitialShowFailed: listener->OnInterstitialShowFailed(); break;
+            case Callback::Initialized:
+                listener->OnNetworkInitialized();
+                break;
+            case Callback::RewardedPaid:
+                listener->OnRewardedPaid();
+                break;
+            case Callback::RewardedAvailable:
+                listener->OnRewardedAvailable();
+                break;
+            case Callback::RewardedUnavailable:
+                listener->OnRewardedUnavailable();
+                break;
+            case Callback::RewardedClosed:
+                listener->OnRewardedClosed();
+                break;
+            case Callback::RewardedShowFailed:
+                listener->OnRewardedShowFailed();
+                break;
+            case Callback::InterstitialClosed:
+                listener->OnInterstitialClosed();
+                break;
+            case Callback::InterstitialShowFailed:
+                listener->OnInterstitialShowFailed();
+                break;
         }
     }
 }

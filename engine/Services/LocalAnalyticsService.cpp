@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <utility>
 
@@ -85,7 +85,8 @@ void LocalAnalyticsService::Append(std::string_view category, const std::string&
     }
     if (!file) {
         if (!_failureLogged) {
-            Log::Error("Analytics: cannot append to " + _file.string() + "; events are dropped until it works");
+            Log::Error("Analytics: cannot append to " + _file.string() +
+                       "; events are dropped until it works");
             _failureLogged = true;
         }
         return;

@@ -4,8 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "Meta/AnalyticEvent/AnalyticEventManager.h"
 #include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"
+#include "Meta/ServerTime.h"
 #include "ObserverSystem/EventTraceWriter.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/LoadingScene.h"
@@ -24,6 +26,7 @@
 #include "engine/Scene/AudioContext.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/Scene/SkeletonCache.h"
+#include "engine/Services/LocalAnalyticsService.h"
 #include "engine/Services/LocalRemoteConfigService.h"
 
 namespace Mirefold::Kavo2::Meta {
@@ -83,6 +86,12 @@ int GameHost::Run() {
         _options.offline);
     remoteConfig.Start();
     RemoteConfigManager remoteSettings(remoteConfig);
+    // Analytics events go to a JSON-lines file in the data folder for this launch.
+    AnalyticEventManager::SetService(
+        std::make_shared<Engine::LocalAnalyticsService>(Engine::DataFolder::Get(), [] { return ServerTime::GetDateTime(); }));
+    struct AnalyticsReset {
+        ~AnalyticsReset() { AnalyticEventManager::SetService(nullptr); }
+    } analyticsReset;
 
     std::optional<Engine::InputScript> script;
     if (!_options.scriptFile.empty()) {

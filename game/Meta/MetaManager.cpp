@@ -2,8 +2,8 @@
 
 #include "Meta/ITalentContribution.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/SaveLoadManager.h"
 #include "RemoteSettings/StatSettings.h"
 #include "Utility/Formulas.h"
 
@@ -31,7 +31,8 @@ MetaManager::PowerSources MetaManager::GetPowerSources() {
     if (const MetaManager* self = instance.Get(); self && self->_statSettings) {
         sources.statSettings = self->_statSettings.get();
     } else {
-        sources.statSettings = ResourceManager::Load<RemoteSettings::StatSettings>(std::string(StatSettingsPath)).get();
+        sources.statSettings =
+            ResourceManager::Load<RemoteSettings::StatSettings>(std::string(StatSettingsPath)).get();
     }
     sources.items = SaveLoadManager::GetSavable<Savables::ItemData>();
     sources.talents = RegisteredTalents();
@@ -61,7 +62,8 @@ double MetaManager::GetDph() {
 double MetaManager::GetTotalPower(const PowerSources& sources) {
     using Utilities::Formulas;
     const double basePower = sources.statSettings ? sources.statSettings->basePower : 0.0;
-    const double itemFlat = sources.items ? sources.items->GetFlatPower(false) : Formulas::BaseOwnedItemFlatPower;
+    const double itemFlat =
+        sources.items ? sources.items->GetFlatPower(false) : Formulas::BaseOwnedItemFlatPower;
     const double itemMultiplier =
         sources.items ? sources.items->GetPowerMultiplier(false) : Formulas::BaseEquippedItemPower;
     const double talentFlat = sources.talents ? sources.talents->GetFlatPower() : 0.0;
@@ -82,7 +84,8 @@ double MetaManager::GetDph(const PowerSources& sources) {
     const double critDamage = GetTotalStat(Stat::CritDamageBonus, sources);
     const double blastDamage = GetTotalStat(Stat::BlastDamageBonus, sources);
     const double blastFill = GetTotalStat(Stat::BlastFill, sources);
-    return power * 64.0 + ((power + power * critChance * critDamage) * 100.0 + power * blastDamage * blastFill);
+    return power * 64.0 +
+           ((power + power * critChance * critDamage) * 100.0 + power * blastDamage * blastFill);
 }
 
 }  // namespace Mirefold::Kavo2::Meta

@@ -1,5 +1,6 @@
 #include "Scenes/LoadingScene.h"
 
+#include "Meta/Ads/AdManager.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
@@ -10,6 +11,8 @@ void BuildLoadingScene(Engine::Scene& scene) {
     Engine::SceneObject& services = scene.CreateObject("Services");
     auto& bus = services.AddComponent<ObserverSystem::ObserverService>();
     bus.dontDestroyOnLoad = true;
+    // On the same persistent object as the bus; starts the advert network as it wakes.
+    services.AddComponent<Meta::AdManager>();
 }
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -35,8 +35,9 @@ Engine::AdNetwork* configuredNetwork = nullptr;
 }
 
 bool AdManager::IsValidAppKey(std::string_view key) {
-    return key.size() == 9 &&
-           std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return key.size() == 9 && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 void AdManager::UseNetwork(Engine::AdNetwork* network) {
@@ -54,7 +55,8 @@ void AdManager::Initialize() {
         _network = &local;
     }
     if (!IsValidAppKey(AppKey)) {
-        Engine::Log::Error("Adverts: the application key of this build (" + Engine::AdNetwork::MaskKey(AppKey) +
+        Engine::Log::Error("Adverts: the application key of this build (" +
+                           Engine::AdNetwork::MaskKey(AppKey) +
                            ") is not 9 lower-case hexadecimal digits; adverts stay off");
         return;
     }
@@ -94,7 +96,8 @@ void AdManager::SetInputBlocked(bool blocked) {
     ObserverService::instance->Notify(ObserverEvent::ToggleGameplayInputBlock, blocked);
 }
 
-bool AdManager::TryShowRewarded(RewardedType type, SuccessCallback successCallback, std::string_view placement) {
+bool AdManager::TryShowRewarded(RewardedType type, SuccessCallback successCallback,
+                                std::string_view placement) {
     if (!_initialized || _showingAdvert) return false;
     if (!IsRewardedVideoAvailable()) {
         ObserverService::instance->Notify(ObserverEvent::UI::OnToast,
@@ -105,7 +108,8 @@ bool AdManager::TryShowRewarded(RewardedType type, SuccessCallback successCallba
         auto* adData = SaveLoadManager::GetSavable<Savables::AdData>();
         RewardedAdData* attempts = adData ? adData->GetRewardedAdData(type) : nullptr;
         if (!attempts) {
-            Engine::Log::Error("Adverts: no attempt counter for rewarded type " + std::to_string(static_cast<int>(type)));
+            Engine::Log::Error("Adverts: no attempt counter for rewarded type " +
+                               std::to_string(static_cast<int>(type)));
             return false;
         }
         if (!attempts->TrySpendAttempt()) return false;
@@ -128,7 +132,8 @@ void AdManager::ShowRewardedVideo(std::string_view placement) {
     }
     self->SetInputBlocked(true);
     self->_network->ShowRewarded(placement);
-    AnalyticEventManager::SendAdShowEvent(Engine::AdKind::RewardedVideo, self->_network->GetNetworkName(), placement);
+    AnalyticEventManager::SendAdShowEvent(Engine::AdKind::RewardedVideo, self->_network->GetNetworkName(),
+                                          placement);
 }
 
 void AdManager::TryShowInterstitial(InterstitialType type, std::string_view placement) {
@@ -149,7 +154,8 @@ void AdManager::ShowInterstitial(std::string_view placement) {
     if (IsAdvertFree()) return;
     self->SetInputBlocked(true);
     self->_network->ShowInterstitial(placement);
-    AnalyticEventManager::SendAdShowEvent(Engine::AdKind::Interstitial, self->_network->GetNetworkName(), placement);
+    AnalyticEventManager::SendAdShowEvent(Engine::AdKind::Interstitial, self->_network->GetNetworkName(),
+                                          placement);
 }
 
 void AdManager::OnInitialized() {

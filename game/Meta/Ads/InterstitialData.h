@@ -19,7 +19,8 @@ namespace Mirefold::Kavo2::Meta {
 class InterstitialData {
 public:
     static constexpr const char* SettingsPathFormat = "RemoteConfigSettings/AdSettings/Interstitial/{0}Int";
-    static constexpr const char* DefaultSettingsPath = "RemoteConfigSettings/AdSettings/Interstitial/DefaultInt";
+    static constexpr const char* DefaultSettingsPath =
+        "RemoteConfigSettings/AdSettings/Interstitial/DefaultInt";
 
     /// Loads the settings of `type` (above; none found is logged and the rule never shows),
     /// keeps `setDirty` (marks the owning record dirty) and sets the last seen time to now.

@@ -10,8 +10,9 @@
 namespace Mirefold::Kavo2::Meta {
 
 /// The attempt counter of one rewarded advert type: a `TimedAttempt` whose settings come from
-/// "RemoteConfigSettings/AdSettings/{type}AdSettings", else "RemoteConfigSettings/AdSettings/DefaultAdSettings".
-/// Saved inside `AdData`; what is persisted is the counter's own fields.
+/// "RemoteConfigSettings/AdSettings/{type}AdSettings", else
+/// "RemoteConfigSettings/AdSettings/DefaultAdSettings". Saved inside `AdData`; what is persisted is the
+/// counter's own fields.
 class RewardedAdData final : public TimedAttempt {
 public:
     static constexpr const char* SettingsPathFormat = "RemoteConfigSettings/AdSettings/{0}AdSettings";

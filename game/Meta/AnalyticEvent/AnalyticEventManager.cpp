@@ -1,7 +1,7 @@
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
 
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/StageData.h"
+#include "Meta/SaveLoadManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,8 @@ float AnalyticEventManager::GetProgress(double currentHp, double maxHp) {
 
 void AnalyticEventManager::SendGameEndEvent(float progress) {
     if (!service) return;
-    service->SendProgressionEvent(Engine::ProgressionStatus::Complete, GetProgressionId(), GetScore(progress));
+    service->SendProgressionEvent(Engine::ProgressionStatus::Complete, GetProgressionId(),
+                                  GetScore(progress));
 }
 
 void AnalyticEventManager::SendAdShowEvent(Engine::AdKind kind, std::string_view networkName,

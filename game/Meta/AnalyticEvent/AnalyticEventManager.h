@@ -36,7 +36,8 @@ public:
     static float GetProgress(double currentHp, double maxHp);
 
     /// An advert shown: its kind, the network's name and the placement it was asked for.
-    static void SendAdShowEvent(Engine::AdKind kind, std::string_view networkName, std::string_view placement);
+    static void SendAdShowEvent(Engine::AdKind kind, std::string_view networkName,
+                                std::string_view placement);
     /// A designer event ("Shop:PackGranted:StarterPack"), optionally with a value.
     static void SendDesignEvent(std::string_view eventId);
     static void SendDesignEvent(std::string_view eventId, double value);

@@ -77,7 +77,8 @@ bool IAPManager::TryPurchase(std::string_view name) {
     }
     const std::string id(name);
     OnPurchaseClicked(name, [id] {
-        if (auto* economy = SaveLoadManager::GetSavable<Savables::EconomyData>()) economy->Gain(id, 1.0, false);
+        if (auto* economy = SaveLoadManager::GetSavable<Savables::EconomyData>())
+            economy->Gain(id, 1.0, false);
     });
     return true;
 }

@@ -1,12 +1,12 @@
 #include "Meta/Objective/ObjectiveData.h"
 
 #include "Meta/Items/ItemSlot.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
 #include "Meta/Savables/StageData.h"
 #include "Meta/Savables/SummonData.h"
 #include "Meta/Savables/TalentData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Utility/EnumText.h"
@@ -64,8 +64,9 @@ bool ObjectiveData::IsAbsolute(ObjectiveType type) {
     }
 }
 
-void ObjectiveData::Initialize(const RemoteSettings::ObjectiveSetting& setting, std::function<void()> setDirty,
-                               bool subscribe, std::function<void()> onProgressCb) {
+void ObjectiveData::Initialize(const RemoteSettings::ObjectiveSetting& setting,
+                               std::function<void()> setDirty, bool subscribe,
+                               std::function<void()> onProgressCb) {
     SubscribeUnsubscribe(true);  // a set-up again may change the type listened to
     _setDirty = std::move(setDirty);
     _onProgressCb = std::move(onProgressCb);
@@ -111,8 +112,8 @@ int ObjectiveData::ReadAbsoluteProgress() const {
         case ObjectiveType::SummonXHat:
         case ObjectiveType::SummonXAccessory:
             if (const auto* summons = SaveLoadManager::GetSavable<Savables::SummonData>()) {
-                const auto type = static_cast<Enums::SummonType>(static_cast<int>(_remoteData.type) -
-                                                                 static_cast<int>(ObjectiveType::SummonXWeapon));
+                const auto type = static_cast<Enums::SummonType>(
+                    static_cast<int>(_remoteData.type) - static_cast<int>(ObjectiveType::SummonXWeapon));
                 return summons->GetTotalItemCount(type);
             }
             break;
@@ -131,7 +132,8 @@ std::span<const Structs::RewardPtr> ObjectiveData::GetRewards() const {
 int ObjectiveData::GetTarget(int step) const {
     if (_remoteData.steps.empty()) return 0;
     const int count = GetStepCount();
-    const int listed = _remoteData.steps[static_cast<std::size_t>(std::clamp(step, 0, count - 1))].targetProgress;
+    const int listed =
+        _remoteData.steps[static_cast<std::size_t>(std::clamp(step, 0, count - 1))].targetProgress;
     const int beyond = step - count + 1;
     const long long extra = static_cast<long long>(_remoteData.infiniteIncrementValue) * beyond;
     if (beyond <= 0 || extra <= 0) return listed;
@@ -258,8 +260,8 @@ void ObjectiveData::OnGainProgress(ObjectiveType type, int value) {
         _currentProgress = std::max(_currentProgress, value);
     } else {
         const long long sum = static_cast<long long>(_currentProgress) + value;
-        _currentProgress = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                                  std::numeric_limits<int>::max()));
+        _currentProgress = static_cast<int>(
+            std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     MarkDirty();
     if (_onProgressCb) _onProgressCb();

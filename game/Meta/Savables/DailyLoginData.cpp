@@ -2,9 +2,9 @@
 
 #include "Meta/DailyAttempt.h"
 #include "Meta/ResourceManager.h"
+#include "Meta/Savables/EconomyData.h"
 #include "Meta/SaveLoadManager.h"
 #include "Meta/ServerTime.h"
-#include "Meta/Savables/EconomyData.h"
 #include "engine/Core/Log.h"
 
 #include <algorithm>

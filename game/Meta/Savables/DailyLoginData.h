@@ -23,7 +23,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// coming midnight is pulled back to it, so the calendar is not locked until the future date.
 class DailyLoginData final : public Savable {
 public:
-    static constexpr std::string_view SettingsPath = "RemoteConfigSettings/Features/SubFeatures/DailyLoginSettings";
+    static constexpr std::string_view SettingsPath =
+        "RemoteConfigSettings/Features/SubFeatures/DailyLoginSettings";
     /// Days per week.
     static constexpr int MaxDays = 7;
 

@@ -1,11 +1,12 @@
 #include "Meta/Savables/SummonData.h"
 
+#include "Meta/Ads/AdManager.h"
 #include "Meta/Items/ItemSlot.h"
 #include "Meta/Objective/ObjectiveReport.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Structs/Enums/ItemRarity.h"
@@ -20,11 +21,10 @@
 namespace Mirefold::Kavo2::Meta::Savables {
 
 namespace {
-// Stand-in until the advert service lands: no advert is shown and nothing is paid.
-bool ShowRewardedAdvert(std::function<void()> onSuccess, const std::string& placement) {
-    (void)onSuccess;
-    Engine::Log::Info("No advert service for placement " + placement);
-    return false;
+/// A rewarded advert without attempt accounting (the record guards its own daily allowance);
+/// nothing without the advert service.
+void ShowRewardedAdvert(std::function<void()> onSuccess, const std::string& placement) {
+    if (auto* ads = AdManager::instance.Get()) ads->TryShowRewarded(std::move(onSuccess), placement);
 }
 }  // namespace
 
@@ -93,10 +93,10 @@ void SummonData::Summon(int count, SummonType type, bool autoEquip) {
             if (const auto id = items->GetRandomItemId(slot, static_cast<Enums::ItemRarity>(rarity))) {
                 economy->Gain(*id, 1.0, true);
             } else {
-                Engine::Log::Error(std::string("SummonData: no ") +
-                                   std::string(Utilities::EnumToString(static_cast<Enums::ItemRarity>(rarity))) +
-                                   " items of the " + std::string(Utilities::EnumToString(slot)) +
-                                   " slot to summon");
+                Engine::Log::Error(
+                    std::string("SummonData: no ") +
+                    std::string(Utilities::EnumToString(static_cast<Enums::ItemRarity>(rarity))) +
+                    " items of the " + std::string(Utilities::EnumToString(slot)) + " slot to summon");
             }
         }
         ++total;
@@ -118,7 +118,8 @@ void SummonData::SummonWithAd(SummonType type, bool autoEquip) {
     // The advert may pay after a reload; the payment goes to the record loaded then.
     ShowRewardedAdvert(
         [type, autoEquip] {
-            if (auto* summons = SaveLoadManager::GetSavable<SummonData>()) summons->OnAdSummonPaid(type, autoEquip);
+            if (auto* summons = SaveLoadManager::GetSavable<SummonData>())
+                summons->OnAdSummonPaid(type, autoEquip);
         },
         GetAdPlacement(type));
 }

@@ -1,11 +1,12 @@
 #include "Meta/Savables/TalentData.h"
 
+#include "Meta/Ads/AdManager.h"
 #include "Meta/Economy/EconomyID.h"
 #include "Meta/MetaManager.h"
 #include "Meta/Objective/ObjectiveReport.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
+#include "Meta/SaveLoadManager.h"
 #include "Utility/EnumText.h"
 #include "Utility/Formulas.h"
 #include "Utility/Math.h"
@@ -16,11 +17,10 @@
 namespace Mirefold::Kavo2::Meta::Savables {
 
 namespace {
-// Stand-in until the advert service lands: no advert is shown and nothing is paid.
-bool ShowRewardedAdvert(std::function<void()> onSuccess, const std::string& placement) {
-    (void)onSuccess;
-    Engine::Log::Info("No advert service for placement " + placement);
-    return false;
+/// A rewarded advert without attempt accounting (the record guards its own daily allowance);
+/// nothing without the advert service.
+void ShowRewardedAdvert(std::function<void()> onSuccess, const std::string& placement) {
+    if (auto* ads = AdManager::instance.Get()) ads->TryShowRewarded(std::move(onSuccess), placement);
 }
 }  // namespace
 
@@ -116,7 +116,8 @@ double TalentData::GetFlatPower(bool visual) const {
 }
 
 double TalentData::GetPowerMultiplier(bool visual) const {
-    const double multiplier = Formulas::GetTalentPowerMultiplier(std::max(GetStatLevel(Stat::PowerMultiplier), 0));
+    const double multiplier =
+        Formulas::GetTalentPowerMultiplier(std::max(GetStatLevel(Stat::PowerMultiplier), 0));
     return visual ? multiplier * Formulas::VisualPowerMultiplierFactor : multiplier;
 }
 

@@ -1,10 +1,9 @@
-#include "engine/Services/LocalAdNetwork.h"
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/Services/HouseAdvertPanel.h"
+#include "engine/Services/LocalAdNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +177,8 @@ TEST_F(LocalAdNetworkTest, TheHouseAdvertCoversTheWholeScreenAboveEverything) {
 
 TEST_F(LocalAdNetworkTest, TheCountdownRoundsUpAndNeverGoesBelowZero) {
     HouseAdvertPanel panel;
-    const std::pair<float, const char*> cases[] = {{5.0f, "5"}, {4.01f, "5"}, {0.2f, "1"}, {0.0f, "0"}, {-1.0f, "0"}};
+    const std::pair<float, const char*> cases[] = {
+        {5.0f, "5"}, {4.01f, "5"}, {0.2f, "1"}, {0.0f, "0"}, {-1.0f, "0"}};
     for (const auto& [seconds, text] : cases) {
         panel.remainingSeconds = seconds;
         EXPECT_EQ(panel.GetCountdownText(), text) << seconds;

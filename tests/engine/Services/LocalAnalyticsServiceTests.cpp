@@ -1,6 +1,5 @@
-#include "engine/Services/LocalAnalyticsService.h"
-
 #include "engine/Core/Log.h"
+#include "engine/Services/LocalAnalyticsService.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,8 @@ protected:
     LocalAnalyticsServiceTest() {
         Log::SetConsoleEnabled(false);
         folder = fs::temp_directory_path() /
-                 ("kavo2_analytics_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("kavo2_analytics_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -52,13 +52,26 @@ TEST_F(LocalAnalyticsServiceTest, EveryEventIsOneJsonLineAppendedInOrder) {
     service.SendAdEvent(AdAction::Show, AdKind::Interstitial, "house", "endgame");
     const std::string head = R"({"seq":)";
     const std::string time = R"(,"time":"2026-03-01T12:00:01","frame":0,)";
-    EXPECT_EQ(ReadFile(),
-              head + "1" + time + R"("category":"progression","status":"start","progression":"0_3"})" "\n" +
-              head + "2" + time + R"("category":"progression","status":"complete","progression":"0_3","score":38})" "\n" +
-              head + "3" + time + R"("category":"design","event":"Shop:PackGranted:StarterPack"})" "\n" +
-              head + "4" + time + R"("category":"design","event":"Tuning:Value","value":2.5})" "\n" +
-              head + "5" + time + R"("category":"ad","action":"show","kind":"rewarded_video","network":"house","placement":"Energy"})" "\n" +
-              head + "6" + time + R"("category":"ad","action":"show","kind":"interstitial","network":"house","placement":"endgame"})" "\n");
+    EXPECT_EQ(
+        ReadFile(),
+        head + "1" + time +
+            R"("category":"progression","status":"start","progression":"0_3"})"
+            "\n" +
+            head + "2" + time +
+            R"("category":"progression","status":"complete","progression":"0_3","score":38})"
+            "\n" +
+            head + "3" + time +
+            R"("category":"design","event":"Shop:PackGranted:StarterPack"})"
+            "\n" +
+            head + "4" + time +
+            R"("category":"design","event":"Tuning:Value","value":2.5})"
+            "\n" +
+            head + "5" + time +
+            R"("category":"ad","action":"show","kind":"rewarded_video","network":"house","placement":"Energy"})"
+            "\n" +
+            head + "6" + time +
+            R"("category":"ad","action":"show","kind":"interstitial","network":"house","placement":"endgame"})"
+            "\n");
     EXPECT_EQ(service.GetWrittenCount(), 6u);
 }
 

@@ -13,8 +13,9 @@ namespace Mirefold::Kavo2::Testing {
 /// Items: thresholds 1, 3, 6; per slot three common, two uncommon and one rare item; a fist;
 /// one common cape (slot 3).
 inline void WriteItemContent(const TemporaryContent& content) {
-    content.Write("RemoteConfigSettings/ItemSettings",
-                  R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [3, 2, 1, 0, 0, 0, 0]})");
+    content.Write(
+        "RemoteConfigSettings/ItemSettings",
+        R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [3, 2, 1, 0, 0, 0, 0]})");
     content.Write("RemoteConfigSettings/Items/Weapons/Fist",
                   R"({"$type": "WeaponCategorySettings", "category": "Fist", "range": 1})");
     content.Write("RemoteConfigSettings/Skills/Blade", R"({"$type": "SkillSettings", "id": "Blade"})");
@@ -61,7 +62,9 @@ inline void WriteFeatureContent(const TemporaryContent& content) {
     WriteItemContent(content);
     WriteStageContent(content);
     WriteAdAllowances(content);
-    WriteTalentContent(content, R"({"key": "CritChance", "value": {"maxLevel": -1, "increasePerLevel": 0.01, "weight": 1}})");
+    WriteTalentContent(
+        content,
+        R"({"key": "CritChance", "value": {"maxLevel": -1, "increasePerLevel": 0.01, "weight": 1}})");
     WriteLoginContent(content, R"([{"days": [{}, {}, {}, {}, {}, {}, {}]}])");
     WriteJourneyContent(content, R"([{"type": "DefeatXEnemies", "steps": [{"targetProgress": 1000}]}])");
 }

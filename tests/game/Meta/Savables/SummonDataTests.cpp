@@ -1,12 +1,13 @@
-#include "Meta/Savables/SummonData.h"
-
 #include "Meta/Objective/ObjectiveReport.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/Savables/SummonData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "Structs/Reward.h"
 #include "engine/Core/Random.h"
+#include "engine/Services/Reachability.h"
+#include "game/Meta/FakeAdNetwork.h"
 #include "game/Meta/FeatureTestContent.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -29,9 +30,9 @@ using Mirefold::Kavo2::Meta::Savables::EconomyData;
 using Mirefold::Kavo2::Meta::Savables::ItemData;
 using Mirefold::Kavo2::Meta::Savables::SummonData;
 using Mirefold::Kavo2::Structs::RewardPtr;
-using Mirefold::ObserverSystem::ObserverEvent;
 using Mirefold::Kavo2::Testing::At;
 using Mirefold::Kavo2::Testing::WriteText;
+using Mirefold::ObserverSystem::ObserverEvent;
 
 /// The records over the shared feature content, both generators seeded, objective reports and
 /// granted rewards recorded in order.
@@ -61,13 +62,15 @@ protected:
         bus->Subscribe(ObserverEvent::OnEconomy::RewardsGained,
                        Mirefold::ObserverSystem::Handler<RewardPtr>::Bind(
                            this, 1, [this](const RewardPtr& reward) { granted.push_back(reward->id); }));
-        ObjectiveReport::SetReceiver([this](ObjectiveType type, int value) { reports.emplace_back(type, value); });
+        ObjectiveReport::SetReceiver(
+            [this](ObjectiveType type, int value) { reports.emplace_back(type, value); });
     }
 
     /// Starts from a save whose weapon total is `total`.
     void LoadWithWeaponTotal(int total) {
-        WriteText(SaveFile(), R"({"v1_Mirefold.Kavo2.Meta.Savables.SummonData": {"_totalItemCount": {"Weapon": )" +
-                                  std::to_string(total) + "}}}");
+        WriteText(SaveFile(),
+                  R"({"v1_Mirefold.Kavo2.Meta.Savables.SummonData": {"_totalItemCount": {"Weapon": )" +
+                      std::to_string(total) + "}}}");
         LoadRecords();
     }
 
@@ -104,7 +107,8 @@ TEST_F(SummonDataTest, ABatchThatCrossesASummonLevelChangesTheOddsPartWay) {
         LoadWithWeaponTotal(30);
         summons->SummonMin(SummonType::Weapon, false);
         ASSERT_EQ(granted.size(), 11u);
-        for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(IsCommon(granted[i])) << "seed " << seed << " item " << i;
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_TRUE(IsCommon(granted[i])) << "seed " << seed << " item " << i;
         for (std::size_t i = 5; i < 11; ++i) uncommonAfterTheLevel += IsCommon(granted[i]) ? 0 : 1;
         EXPECT_EQ(summons->GetTotalItemCount(SummonType::Weapon), 41);
     }
@@ -185,6 +189,68 @@ TEST_F(SummonDataTest, TotalsAndAdvertCountsSurviveARelaunch) {
     EXPECT_EQ(summons->GetTotalItemCount(SummonType::Weapon), 11);
     EXPECT_EQ(summons->GetTotalItemCount(SummonType::Accessory), 35);
     EXPECT_EQ(summons->GetAdAttempt(SummonType::Hat)->GetMaxAttempt(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using Mirefold::Kavo2::Testing::FakeAdvertService;
+
+/// Advert summons over an advert service whose network the test drives.
+class SummonWithAdTest : public SummonDataTest {
+protected:
+    void SetUp() override {
+        SummonDataTest::SetUp();
+        LoadRecords();
+        Record<>(std::string(ObserverEvent::OnSummon::WithAd));
+    }
+    FakeAdvertService ads;
+};
+
+TEST_F(SummonWithAdTest, EachWatchedAdvertSummonsOneItemMoreAndCountsTheDaysUse) {
+    summons->SummonWithAd(SummonType::Weapon, false);
+    ASSERT_EQ(ads.network.shown, std::vector<std::string>{"summon_Weapon"});
+    EXPECT_TRUE(granted.empty());  // nothing before the advert has paid
+    ads.network.WatchToTheEnd();
+    EXPECT_EQ(granted.size(), 11u);
+    EXPECT_EQ(events, std::vector<std::string>{"OnSummon_WithAd()"});
+    EXPECT_EQ(summons->GetAdAttempt(SummonType::Weapon)->GetCurrentAttempt(), 1);
+    EXPECT_EQ(summons->GetAdCount(SummonType::Weapon), 12);
+
+    now += std::chrono::seconds(61);  // past the pause between two adverts
+    summons->SummonWithAd(SummonType::Weapon, false);
+    ads.network.WatchToTheEnd();
+    EXPECT_EQ(granted.size(), 11u + 12u);
+    EXPECT_EQ(summons->GetTotalItemCount(SummonType::Weapon), 23);
+    EXPECT_EQ(reports.back(), std::make_pair(ObjectiveType::SummonXWeapon, 23));
+}
+
+TEST_F(SummonWithAdTest, NoAdvertIsAskedForWhenTheAllowanceIsNotReady) {
+    summons->SummonWithAd(SummonType::Hat, false);
+    ads.network.WatchToTheEnd();
+    summons->SummonWithAd(SummonType::Hat, false);  // within the pause between two adverts
+    now += std::chrono::seconds(61);
+    summons->SummonWithAd(SummonType::Hat, false);
+    ads.network.WatchToTheEnd();
+    now += std::chrono::seconds(61);
+    summons->SummonWithAd(SummonType::Hat, false);  // both of today's used
+    EXPECT_EQ(ads.network.shown.size(), 2u);
+    EXPECT_EQ(summons->GetTotalItemCount(SummonType::Hat), 11 + 12);
+
+    Mirefold::Engine::Reachability::SetOffline(true);
+    summons->SummonWithAd(SummonType::Accessory, false);
+    EXPECT_EQ(ads.network.shown.size(), 2u);
+    EXPECT_FALSE(summons->AnyAdAvailable());
+}
+
+TEST_F(SummonWithAdTest, AnAdvertClosedEarlyPaysNothingAndSpendsNoUse) {
+    summons->SummonWithAd(SummonType::Weapon, false);
+    ads.network.CloseEarly();
+    EXPECT_TRUE(granted.empty());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(summons->GetAdAttempt(SummonType::Weapon)->GetCurrentAttempt(), 0);
+    EXPECT_EQ(summons->GetAdCount(SummonType::Weapon), 11);
 }
 
 }  // namespace
