@@ -130,8 +130,9 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
     const PlayerPool::Result result = PlayerPool::Run(settings);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!result.error.empty()) {
-        err << "kavo2-balance: " << result.error << "\n";
-        return result.error.find("damaged") != std::string::npos ? 2 : 1;
+        const bool damaged = result.error.find("is damaged") != std::string::npos;
+        err << "kavo2-balance: " << result.error << (damaged ? "; nothing was simulated\n" : "\n");
+        return damaged ? 2 : 1;
     }
 
     const long long totalRuns = static_cast<long long>(settings.players) * settings.runs;

@@ -108,18 +108,25 @@ private:
     EndWorker(writer, fd);
 }
 
-/// Loads every settings record that the saved records read, once, in this process: each worker
-/// then finds them in memory (shared copy-on-write) instead of reading the content again.
-void WarmUp(const std::filesystem::path& folder) {
+/// Loads the start save (or a new game) once in this process, playing no run: every settings record
+/// the saved records read is then in memory, and each worker finds it there (shared copy-on-write)
+/// instead of reading the content again; a start save that cannot be used is found before any
+/// worker starts. Returns why the save cannot be used, empty when it can.
+std::string WarmUp(const PlayerPool::Settings& settings, const std::filesystem::path& folder) {
+    std::string problem;
     {
         Engine::Engine engine;
         Engine::SceneObject::Create("Services").AddComponent<ObserverSystem::ObserverService>();
-        Meta::SaveLoadManager::ResetForTests();
-        Meta::SaveLoadManager::Initialize(folder);
+        SimulatedPlayer::Settings player;
+        player.dataFolder = folder;
+        player.startSave = settings.startSave;
+        player.saveAtEnd = false;
+        problem = SimulatedPlayer::Play(player, {});
         Meta::SaveLoadManager::ResetForTests();
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    return problem;
 }
 
 struct Worker {
@@ -185,7 +192,10 @@ PlayerPool::Result PlayerPool::Run(const Settings& settings) {
     result.players.resize(static_cast<std::size_t>(players));
     std::vector<std::string> errors(static_cast<std::size_t>(players));
 
-    if (players > 0) WarmUp(settings.dataRoot / "warm-up");
+    if (players > 0) {
+        result.error = WarmUp(settings, settings.dataRoot / "warm-up");
+        if (!result.error.empty()) return result;
+    }
     std::fflush(nullptr);  // a worker must not inherit and repeat buffered output
     std::map<int, Worker> running;  // by file descriptor
     std::vector<pid_t> exiting;     // finished workers not yet reaped

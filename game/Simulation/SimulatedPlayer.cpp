@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace Mirefold::Kavo2::Simulation {
 
@@ -39,6 +40,37 @@ std::string PrepareFolder(const SimulatedPlayer::Settings& settings) {
     std::filesystem::copy_file(settings.startSave, save, std::filesystem::copy_options::overwrite_existing, error);
     if (error) return "cannot copy the save " + settings.startSave.string() + ": " + error.message();
     return {};
+}
+
+/// Loads the copy of the start save. A record the game cannot read would start as new and the
+/// player would be simulated from another save than the one asked for: that refuses the save, with
+/// the record and the reason (the game's own log line about it, which speaks of the copy, is held back).
+std::string LoadStartSave(const SimulatedPlayer::Settings& settings) {
+    std::string problem;
+    std::vector<Engine::LogCapture::Line> others;
+    const bool console = Engine::Log::IsConsoleEnabled();
+    {
+        Engine::LogCapture capture;
+        Engine::Log::SetConsoleEnabled(false);
+        SaveLoadManager::Initialize(settings.dataFolder);
+        Engine::Log::SetConsoleEnabled(console);
+        for (const auto& line : capture.GetLines()) {
+            const auto start = line.text.find("the stored ");
+            if (line.level != Engine::LogLevel::Error || start == std::string::npos ||
+                line.text.find("cannot be read") == std::string::npos) {
+                if (console && line.level <= Engine::Log::GetThreshold()) others.push_back(line);
+                continue;
+            }
+            if (problem.empty()) {
+                const auto end = line.text.find("; it starts as new", start);
+                problem = "the save file " + settings.startSave.string() + " is damaged: " +
+                          line.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            }
+        }
+    }
+    // Every other line of the load reaches the console as it would have (the sinks had it already).
+    for (const auto& line : others) Engine::Log::Write(line.level, line.text);
+    return problem;
 }
 
 }  // namespace
@@ -74,18 +106,10 @@ std::string SimulatedPlayer::Play(const Settings& settings, const RunCallback& o
     Engine::UnseededRandom::Seed(SplitMix64(settings.seed));
 
     SaveLoadManager::ResetForTests();
-    {
-        // A record the start save holds but the game cannot read would start as new: the player
-        // would be simulated from a save other than the one asked for.
-        Engine::LogCapture capture;
+    if (settings.startSave.empty()) {
         SaveLoadManager::Initialize(settings.dataFolder);
-        if (!settings.startSave.empty()) {
-            for (const auto& line : capture.GetErrors()) {
-                if (line.find("cannot be read") != std::string::npos) {
-                    return "the save file " + settings.startSave.string() + " is damaged: " + line;
-                }
-            }
-        }
+    } else if (std::string problem = LoadStartSave(settings); !problem.empty()) {
+        return problem;
     }
 
     Simulation::Reset();

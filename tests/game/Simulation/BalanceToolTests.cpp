@@ -93,6 +93,23 @@ TEST_F(BalanceToolTest, ADamagedSaveIsRefusedWithAClearMessageAndLeftAsItWas) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
+TEST_F(BalanceToolTest, ASaveWithARecordTheGameCannotReadIsRefusedBeforeAnyPlayerStarts) {
+    const auto save = folder / "old.json";
+    WriteText(save, R"({"v1_Mirefold.Kavo2.Meta.Savables.StageData": {"_currentStage": "three"}})");
+    options.saveFile = save.string();
+    options.players = 5;
+    options.dataDir = (folder / "players").string();
+
+    EXPECT_EQ(Run(), 2);
+    EXPECT_NE(err.str().find("the save file " + save.string() +
+                             " is damaged: the stored v1_Mirefold.Kavo2.Meta.Savables.StageData cannot be read"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("nothing was simulated"), std::string::npos);
+    EXPECT_EQ(err.str().find("starts as new"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "players" / "player_0000"));
+}
+
 TEST_F(BalanceToolTest, AStartSaveIsPlayedOnACopy) {
     options.runs = 4;
     options.dataDir = (folder / "first").string();
