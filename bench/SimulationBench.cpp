@@ -43,7 +43,8 @@ void BM_SimulatedPlayer(benchmark::State& state) {
     UseShippedContent();
     const fs::path folder = BenchFolder("player");
     Mirefold::Engine::Engine engine;
-    Mirefold::Engine::SceneObject::Create("Services").AddComponent<Mirefold::ObserverSystem::ObserverService>();
+    Mirefold::Engine::SceneObject::Create("Services")
+        .AddComponent<Mirefold::ObserverSystem::ObserverService>();
     std::uint64_t seed = 1;
     for (auto _ : state) {
         Simulation::SimulatedPlayer::Settings settings;
@@ -80,7 +81,8 @@ void BM_PlayerPool(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * settings.players * RunsPerPlayer);
     state.counters["runs_per_worker_per_s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * settings.players * RunsPerPlayer / threads, benchmark::Counter::kIsRate);
+        static_cast<double>(state.iterations()) * settings.players * RunsPerPlayer / threads,
+        benchmark::Counter::kIsRate);
     fs::remove_all(folder);
 }
 BENCHMARK(BM_PlayerPool)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -23,11 +23,19 @@ void AppendNumber(std::string& text, int value) {
 }  // namespace
 
 const std::vector<std::string>& BalanceCsv::GetColumns() {
-    static const std::vector<std::string> columns = {
-        "player",      "run",  "won",          "stage_id",
-        "cumulative_stage", "dph", "total_power", "gems",
-        "gold",        "talent_draws", "summon_level_weapon", "summon_level_hat",
-        "summon_level_accessory"};
+    static const std::vector<std::string> columns = {"player",
+                                                     "run",
+                                                     "won",
+                                                     "stage_id",
+                                                     "cumulative_stage",
+                                                     "dph",
+                                                     "total_power",
+                                                     "gems",
+                                                     "gold",
+                                                     "talent_draws",
+                                                     "summon_level_weapon",
+                                                     "summon_level_hat",
+                                                     "summon_level_accessory"};
     return columns;
 }
 
@@ -67,7 +75,8 @@ std::string BalanceCsv::Row(const RunRecord& record) {
     return text;
 }
 
-bool BalanceCsv::Write(const std::string& path, std::span<const std::vector<RunRecord>> players, std::string& error) {
+bool BalanceCsv::Write(const std::string& path, std::span<const std::vector<RunRecord>> players,
+                       std::string& error) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         error = "cannot open " + path + " for writing: " + std::strerror(errno);

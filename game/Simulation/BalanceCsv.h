@@ -22,7 +22,8 @@ public:
     static std::string Row(const RunRecord& record);
     /// Writes the header and one row per record (players after each other, runs in order).
     /// False, with `error` set, when the file cannot be written.
-    static bool Write(const std::string& path, std::span<const std::vector<RunRecord>> players, std::string& error);
+    static bool Write(const std::string& path, std::span<const std::vector<RunRecord>> players,
+                      std::string& error);
 };
 
 }  // namespace Mirefold::Kavo2::Simulation

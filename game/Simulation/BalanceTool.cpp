@@ -49,7 +49,8 @@ private:
 std::vector<int> GetSubStageCounts() {
     std::vector<int> counts;
     if (const auto settings =
-            ResourceManager::Load<::Simulation::Mirefold::RemoteSettings::StageDifficultySettings>(DifficultyPath)) {
+            ResourceManager::Load<::Simulation::Mirefold::RemoteSettings::StageDifficultySettings>(
+                DifficultyPath)) {
         for (const auto& difficulty : settings->Difficulties) counts.push_back(difficulty.SubstageCount);
     }
     return counts;
@@ -75,7 +76,8 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
                                               ? ResourceManager::LocateContentRoot(_executablePath)
                                               : std::filesystem::path(_options.contentDir);
     if (!std::filesystem::is_directory(content / "RemoteConfigSettings")) {
-        err << "kavo2-balance: " << content.string() << " is not a content folder (no RemoteConfigSettings in it)\n";
+        err << "kavo2-balance: " << content.string()
+            << " is not a content folder (no RemoteConfigSettings in it)\n";
         return 2;
     }
     ResourceManager::SetContentRoot(content);
@@ -83,7 +85,8 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
 
     if (!_options.remoteConfigFile.empty()) {
         if (!std::filesystem::is_regular_file(_options.remoteConfigFile)) {
-            err << "kavo2-balance: the remote configuration " << _options.remoteConfigFile << " cannot be found\n";
+            err << "kavo2-balance: the remote configuration " << _options.remoteConfigFile
+                << " cannot be found\n";
             return 2;
         }
         Engine::LocalRemoteConfigService service(_options.remoteConfigFile);
@@ -138,8 +141,9 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
     const long long totalRuns = static_cast<long long>(settings.players) * settings.runs;
     out << "Simulated " << settings.players << (settings.players == 1 ? " player" : " players") << " x "
         << settings.runs << " runs (seed " << settings.seed << ", " << settings.threads
-        << (settings.threads == 1 ? " worker" : " workers") << ") in " << std::fixed << std::setprecision(3) << seconds
-        << " s: " << std::setprecision(0) << (seconds > 0 ? totalRuns / seconds : 0.0) << " runs/s\n";
+        << (settings.threads == 1 ? " worker" : " workers") << ") in " << std::fixed << std::setprecision(3)
+        << seconds << " s: " << std::setprecision(0) << (seconds > 0 ? totalRuns / seconds : 0.0)
+        << " runs/s\n";
     out.unsetf(std::ios::floatfield);
     out << std::setprecision(6);
 
@@ -148,17 +152,21 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
         const RunRecord& last = result.players.front().back();
         const auto wins = std::count_if(result.players.front().begin(), result.players.front().end(),
                                         [](const RunRecord& record) { return record.won; });
-        out << "After run " << last.run << ": " << last.GetStageId() << " (cumulative stage " << last.cumulativeStage
-            << "), " << wins << " runs won, dph " << last.dph << ", power " << last.totalPower << ", gems "
-            << last.gems << ", gold " << last.gold << ", talent draws " << last.talentDraws << ", summon levels "
-            << last.summonLevels[0] << "/" << last.summonLevels[1] << "/" << last.summonLevels[2] << "\n";
+        out << "After run " << last.run << ": " << last.GetStageId() << " (cumulative stage "
+            << last.cumulativeStage << "), " << wins << " runs won, dph " << last.dph << ", power "
+            << last.totalPower << ", gems " << last.gems << ", gold " << last.gold << ", talent draws "
+            << last.talentDraws << ", summon levels " << last.summonLevels[0] << "/" << last.summonLevels[1]
+            << "/" << last.summonLevels[2] << "\n";
     } else {
         const int every = _options.reportEvery.value_or(std::max(1, (settings.runs + 99) / 100));
-        out << "Cumulative stage (sub-stage + stage x 10000) after each run, over " << band.players << " players:\n";
-        out << std::setw(8) << "run" << std::setw(12) << "p10" << std::setw(12) << "median" << std::setw(12) << "p90"
+        out << "Cumulative stage (sub-stage + stage x 10000) after each run, over " << band.players
+            << " players:\n";
+        out << std::setw(8) << "run" << std::setw(12) << "p10" << std::setw(12) << "median" << std::setw(12)
+            << "p90"
             << "   stage of the median\n";
         for (const auto& point : band.points) {
-            if (point.run % every != 0 && point.run != 1 && point.run != static_cast<int>(band.points.size())) continue;
+            if (point.run % every != 0 && point.run != 1 && point.run != static_cast<int>(band.points.size()))
+                continue;
             out << std::setw(8) << point.run << std::setw(12) << point.p10 << std::setw(12) << point.median
                 << std::setw(12) << point.p90 << "   Stage_" << Describe(point.median) << "\n";
         }
@@ -178,10 +186,11 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
         ProgressChart::Text text;
         text.title = "Stage reached by " + std::to_string(band.players) +
                      (band.players == 1 ? " simulated player" : " simulated players");
-        text.subtitle = std::to_string(settings.runs) + " runs each, seed " + std::to_string(settings.seed) +
-                        (_options.remoteConfigFile.empty() ? std::string(", shipped settings")
-                                                           : ", settings with " + _options.remoteConfigFile) +
-                        (_options.saveFile.empty() ? std::string(", new games") : ", from " + _options.saveFile);
+        text.subtitle =
+            std::to_string(settings.runs) + " runs each, seed " + std::to_string(settings.seed) +
+            (_options.remoteConfigFile.empty() ? std::string(", shipped settings")
+                                               : ", settings with " + _options.remoteConfigFile) +
+            (_options.saveFile.empty() ? std::string(", new games") : ", from " + _options.saveFile);
         if (ProgressChart(GetSubStageCounts()).Write(_options.svgFile, band, text, error)) {
             out << "Chart written to " << _options.svgFile << "\n";
         } else {

@@ -6,16 +6,15 @@
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Mirefold::Kavo2::Simulation {
 
@@ -93,8 +92,8 @@ private:
             playerSettings.runs = settings.runs;
             playerSettings.log = settings.log;
             playerSettings.saveAtEnd = settings.saveAtEnd;
-            const std::string error =
-                SimulatedPlayer::Play(playerSettings, [&](const RunRecord& record) { writer.Record(record); });
+            const std::string error = SimulatedPlayer::Play(
+                playerSettings, [&](const RunRecord& record) { writer.Record(record); });
             if (error.empty()) {
                 writer.Done();
             } else {
@@ -196,7 +195,7 @@ PlayerPool::Result PlayerPool::Run(const Settings& settings) {
         result.error = WarmUp(settings, settings.dataRoot / "warm-up");
         if (!result.error.empty()) return result;
     }
-    std::fflush(nullptr);  // a worker must not inherit and repeat buffered output
+    std::fflush(nullptr);           // a worker must not inherit and repeat buffered output
     std::map<int, Worker> running;  // by file descriptor
     std::vector<pid_t> exiting;     // finished workers not yet reaped
     int next = 0;
@@ -265,8 +264,8 @@ PlayerPool::Result PlayerPool::Run(const Settings& settings) {
                 int status = 0;
                 while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
                 }
-                error = "the worker of player " + std::to_string(worker.player) + " did not finish: " +
-                        DescribeExit(status);
+                error = "the worker of player " + std::to_string(worker.player) +
+                        " did not finish: " + DescribeExit(status);
             }
             failed = failed || !error.empty();
             running.erase(entry.fd);

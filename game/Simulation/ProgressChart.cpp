@@ -26,11 +26,20 @@ std::string Escape(const std::string& text) {
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -67,7 +76,8 @@ ProgressChart::ProgressChart(std::vector<int> subStageCounts) : _subStageCounts(
 
 double ProgressChart::GetHeight(int cumulativeStage) const {
     const auto [stage, subStage] = Utilities::Formulas::GetStageAndSubStageFromCumulative(cumulativeStage);
-    const std::size_t index = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(stage, 0)), 0, _offsets.size() - 1);
+    const std::size_t index =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(stage, 0)), 0, _offsets.size() - 1);
     return _offsets[index] + std::max(subStage, 1) - 1;
 }
 
@@ -105,18 +115,20 @@ std::string ProgressChart::BuildSvg(const ProgressBand& band, const Text& text) 
     if (points.size() <= MaxPlotted) {
         plotted = points;
     } else {
-        for (std::size_t i = 0; i < MaxPlotted; ++i) plotted.push_back(points[i * (points.size() - 1) / (MaxPlotted - 1)]);
+        for (std::size_t i = 0; i < MaxPlotted; ++i)
+            plotted.push_back(points[i * (points.size() - 1) / (MaxPlotted - 1)]);
     }
 
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Width << "\" height=\"" << Height
-        << "\" viewBox=\"0 0 " << Width << ' ' << Height << "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n";
+        << "\" viewBox=\"0 0 " << Width << ' ' << Height
+        << "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n";
     svg << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     svg << "<text x=\"" << Left << "\" y=\"30\" font-size=\"18\" font-weight=\"bold\" fill=\"#202020\">"
         << Escape(text.title) << "</text>\n";
     if (!text.subtitle.empty()) {
-        svg << "<text x=\"" << Left << "\" y=\"52\" font-size=\"12\" fill=\"#505050\">" << Escape(text.subtitle)
-            << "</text>\n";
+        svg << "<text x=\"" << Left << "\" y=\"52\" font-size=\"12\" fill=\"#505050\">"
+            << Escape(text.subtitle) << "</text>\n";
     }
 
     // Grid and y ticks: every chapter start is a dashed line, labelled where there is room; plain
@@ -141,8 +153,8 @@ std::string ProgressChart::BuildSvg(const ProgressBand& band, const Text& text) 
     svg << "<g font-size=\"11\" fill=\"#404040\">\n";
     for (const int h : chapterStarts) {
         const std::string yText = Number(y(h));
-        svg << "<line x1=\"" << Left << "\" x2=\"" << Width - Right << "\" y1=\"" << yText << "\" y2=\"" << yText
-            << "\" stroke=\"#b0b0b0\" stroke-dasharray=\"4 3\"/>\n";
+        svg << "<line x1=\"" << Left << "\" x2=\"" << Width - Right << "\" y1=\"" << yText << "\" y2=\""
+            << yText << "\" stroke=\"#b0b0b0\" stroke-dasharray=\"4 3\"/>\n";
     }
     for (const int h : labelled) {
         const std::string yText = Number(y(h));
@@ -150,8 +162,8 @@ std::string ProgressChart::BuildSvg(const ProgressBand& band, const Text& text) 
             svg << "<line x1=\"" << Left << "\" x2=\"" << Width - Right << "\" y1=\"" << yText << "\" y2=\""
                 << yText << "\" stroke=\"#e6e6e6\"/>\n";
         }
-        svg << "<text x=\"" << Left - 8 << "\" y=\"" << Number(y(h) + 4) << "\" text-anchor=\"end\">" << GetLabel(h)
-            << "</text>\n";
+        svg << "<text x=\"" << Left - 8 << "\" y=\"" << Number(y(h) + 4) << "\" text-anchor=\"end\">"
+            << GetLabel(h) << "</text>\n";
     }
     // X ticks: run numbers.
     const int xStep = NiceStep(runs / 10.0);
@@ -159,26 +171,30 @@ std::string ProgressChart::BuildSvg(const ProgressBand& band, const Text& text) 
         const std::string xText = Number(x(run));
         svg << "<line x1=\"" << xText << "\" x2=\"" << xText << "\" y1=\"" << Height - Bottom << "\" y2=\""
             << Height - Bottom + 5 << "\" stroke=\"#404040\"/>\n";
-        svg << "<text x=\"" << xText << "\" y=\"" << Height - Bottom + 19 << "\" text-anchor=\"middle\">" << run
-            << "</text>\n";
+        svg << "<text x=\"" << xText << "\" y=\"" << Height - Bottom + 19 << "\" text-anchor=\"middle\">"
+            << run << "</text>\n";
     }
     svg << "</g>\n";
 
     if (!plotted.empty()) {
         svg << "<polygon fill=\"#4a90d9\" fill-opacity=\"0.25\" stroke=\"none\" points=\"";
-        for (const auto& point : plotted) svg << Number(x(point.run)) << ',' << Number(y(GetHeight(point.p90))) << ' ';
+        for (const auto& point : plotted)
+            svg << Number(x(point.run)) << ',' << Number(y(GetHeight(point.p90))) << ' ';
         for (auto it = plotted.rbegin(); it != plotted.rend(); ++it) {
             svg << Number(x(it->run)) << ',' << Number(y(GetHeight(it->p10))) << ' ';
         }
         svg << "\"/>\n";
-        svg << "<polyline fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"";
-        for (const auto& point : plotted) svg << Number(x(point.run)) << ',' << Number(y(GetHeight(point.median))) << ' ';
+        svg << "<polyline fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"2\" stroke-linejoin=\"round\" "
+               "points=\"";
+        for (const auto& point : plotted)
+            svg << Number(x(point.run)) << ',' << Number(y(GetHeight(point.median))) << ' ';
         svg << "\"/>\n";
     }
 
     // Axes and their titles.
     svg << "<g stroke=\"#202020\" stroke-width=\"1\">\n"
-        << "<line x1=\"" << Left << "\" x2=\"" << Left << "\" y1=\"" << Top << "\" y2=\"" << Height - Bottom << "\"/>\n"
+        << "<line x1=\"" << Left << "\" x2=\"" << Left << "\" y1=\"" << Top << "\" y2=\"" << Height - Bottom
+        << "\"/>\n"
         << "<line x1=\"" << Left << "\" x2=\"" << Width - Right << "\" y1=\"" << Height - Bottom << "\" y2=\""
         << Height - Bottom << "\"/>\n</g>\n";
     svg << "<text x=\"" << Left + plotWidth / 2 << "\" y=\"" << Height - 14
@@ -190,11 +206,12 @@ std::string ProgressChart::BuildSvg(const ProgressBand& band, const Text& text) 
     // Legend.
     const double legendX = Width - Right - 250;
     svg << "<g font-size=\"12\" fill=\"#202020\">\n"
-        << "<rect x=\"" << legendX << "\" y=\"" << Top - 30 << "\" width=\"18\" height=\"10\" fill=\"#4a90d9\" "
+        << "<rect x=\"" << legendX << "\" y=\"" << Top - 30
+        << "\" width=\"18\" height=\"10\" fill=\"#4a90d9\" "
         << "fill-opacity=\"0.25\"/>\n"
         << "<text x=\"" << legendX + 24 << "\" y=\"" << Top - 21 << "\">10th to 90th percentile</text>\n"
-        << "<line x1=\"" << legendX << "\" x2=\"" << legendX + 18 << "\" y1=\"" << Top - 9 << "\" y2=\"" << Top - 9
-        << "\" stroke=\"#1f5fa8\" stroke-width=\"2\"/>\n"
+        << "<line x1=\"" << legendX << "\" x2=\"" << legendX + 18 << "\" y1=\"" << Top - 9 << "\" y2=\""
+        << Top - 9 << "\" stroke=\"#1f5fa8\" stroke-width=\"2\"/>\n"
         << "<text x=\"" << legendX + 24 << "\" y=\"" << Top - 5 << "\">median of " << band.players
         << (band.players == 1 ? " player" : " players") << "</text>\n</g>\n";
     svg << "</svg>\n";

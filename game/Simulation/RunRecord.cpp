@@ -2,11 +2,11 @@
 
 #include "Meta/Economy/EconomyID.h"
 #include "Meta/MetaManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/StageData.h"
 #include "Meta/Savables/SummonData.h"
 #include "Meta/Savables/TalentData.h"
+#include "Meta/SaveLoadManager.h"
 #include "Structs/Enums/SummonType.h"
 #include "Utility/Formulas.h"
 
@@ -28,7 +28,8 @@ RunRecord RunRecord::Capture(int player, int run, bool won) {
     const auto* economy = SaveLoadManager::GetSavable<Meta::Savables::EconomyData>();
     const auto* summons = SaveLoadManager::GetSavable<Meta::Savables::SummonData>();
     const auto* talents = SaveLoadManager::GetSavable<Meta::Savables::TalentData>();
-    if (!stage || !economy || !summons || !talents) throw std::logic_error("a run record needs a loaded save");
+    if (!stage || !economy || !summons || !talents)
+        throw std::logic_error("a run record needs a loaded save");
 
     RunRecord record;
     record.player = player;

@@ -1,7 +1,7 @@
 #include "Simulation/SimulatedPlayer.h"
 
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/StageData.h"
+#include "Meta/SaveLoadManager.h"
 #include "Simulation/Simulation.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
@@ -30,14 +30,16 @@ std::uint64_t SplitMix64(std::uint64_t x) {
 std::string PrepareFolder(const SimulatedPlayer::Settings& settings) {
     std::error_code error;
     std::filesystem::create_directories(settings.dataFolder, error);
-    if (error) return "cannot create the data folder " + settings.dataFolder.string() + ": " + error.message();
+    if (error)
+        return "cannot create the data folder " + settings.dataFolder.string() + ": " + error.message();
     const std::filesystem::path save = settings.dataFolder / SaveLoadManager::SavePath;
     for (const char* suffix : {"", ".bak", ".tmp"}) {
         std::filesystem::remove(save.string() + suffix, error);
         if (error) return "cannot remove the old save " + save.string() + suffix + ": " + error.message();
     }
     if (settings.startSave.empty()) return {};
-    std::filesystem::copy_file(settings.startSave, save, std::filesystem::copy_options::overwrite_existing, error);
+    std::filesystem::copy_file(settings.startSave, save, std::filesystem::copy_options::overwrite_existing,
+                               error);
     if (error) return "cannot copy the save " + settings.startSave.string() + ": " + error.message();
     return {};
 }
@@ -86,8 +88,10 @@ std::string SimulatedPlayer::CheckSaveFile(const std::filesystem::path& file) {
     text << stream.rdbuf();
     if (stream.bad()) return "the save file " + file.string() + " cannot be read";
     const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded()) return "the save file " + file.string() + " is damaged: it is not valid JSON";
-    if (!document.is_object()) return "the save file " + file.string() + " is damaged: it is not a save document";
+    if (document.is_discarded())
+        return "the save file " + file.string() + " is damaged: it is not valid JSON";
+    if (!document.is_object())
+        return "the save file " + file.string() + " is damaged: it is not a save document";
     for (const auto& [key, value] : document.items()) {
         if (!value.is_object()) {
             return "the save file " + file.string() + " is damaged: its record " + key + " is not a record";

@@ -2,11 +2,11 @@
 
 #include "Meta/Economy/EconomyID.h"
 #include "Meta/MetaManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/StageData.h"
 #include "Meta/Savables/SummonData.h"
 #include "Meta/Savables/TalentData.h"
+#include "Meta/SaveLoadManager.h"
 #include "Structs/Enums/SummonType.h"
 #include "Utility/Formulas.h"
 #include "Utility/Language.h"
@@ -103,7 +103,8 @@ void Simulation::PrintCurrentState() {
     if (!_logEnabled) return;
     const auto& stage = Record<Meta::Savables::StageData>();
     const double dph = GetDph();
-    WriteLog(Language::Format("After gameplay {0}: dph{1} stage: {2}", _tryCount, dph, stage.GetCurrentStageId()));
+    WriteLog(
+        Language::Format("After gameplay {0}: dph{1} stage: {2}", _tryCount, dph, stage.GetCurrentStageId()));
 }
 
 void Simulation::RunChestSimulation() {}

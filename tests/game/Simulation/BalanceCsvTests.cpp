@@ -1,5 +1,4 @@
 #include "Simulation/BalanceCsv.h"
-
 #include "game/Meta/MetaTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +63,8 @@ TEST(BalanceCsv, TheFileHasAHeaderAndOneRowPerRunOfEveryPlayer) {
     const std::string text = Mirefold::Kavo2::Testing::ReadText(path);
     std::filesystem::remove(path);
 
-    EXPECT_EQ(text, BalanceCsv::Header() + "\n" + BalanceCsv::Row(Sample()) + "\n" + BalanceCsv::Row(Sample()) +
-                        "\n" + BalanceCsv::Row(second) + "\n");
+    EXPECT_EQ(text, BalanceCsv::Header() + "\n" + BalanceCsv::Row(Sample()) + "\n" +
+                        BalanceCsv::Row(Sample()) + "\n" + BalanceCsv::Row(second) + "\n");
 }
 
 TEST(BalanceCsv, AFileThatCannotBeWrittenIsReported) {

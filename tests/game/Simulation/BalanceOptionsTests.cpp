@@ -11,10 +11,29 @@ using Mirefold::Kavo2::Simulation::GetBalanceUsage;
 using Mirefold::Kavo2::Simulation::ParseBalanceOptions;
 
 TEST(BalanceOptions, EveryOptionIsRead) {
-    const auto result = ParseBalanceOptions({"--runs", "1000", "--players", "100", "--threads", "8", "--seed", "42",
-                                             "--save", "my.json", "--csv", "runs.csv", "--svg", "chart.svg",
-                                             "--content-dir", "content", "--remote-config", "tuning.json",
-                                             "--data-dir", "saves", "--quiet", "--report-every", "50"});
+    const auto result = ParseBalanceOptions({"--runs",
+                                             "1000",
+                                             "--players",
+                                             "100",
+                                             "--threads",
+                                             "8",
+                                             "--seed",
+                                             "42",
+                                             "--save",
+                                             "my.json",
+                                             "--csv",
+                                             "runs.csv",
+                                             "--svg",
+                                             "chart.svg",
+                                             "--content-dir",
+                                             "content",
+                                             "--remote-config",
+                                             "tuning.json",
+                                             "--data-dir",
+                                             "saves",
+                                             "--quiet",
+                                             "--report-every",
+                                             "50"});
     ASSERT_TRUE(result.IsValid()) << result.error;
     const auto& options = result.options;
     EXPECT_EQ(options.runs, 1000);

@@ -1,5 +1,4 @@
 #include "Simulation/BalanceTool.h"
-
 #include "game/Meta/FeatureTestContent.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -22,8 +21,9 @@ class BalanceToolTest : public ::testing::Test {
 protected:
     BalanceToolTest() {
         Mirefold::Kavo2::Testing::WriteFeatureContent(content);
-        folder = std::filesystem::temp_directory_path() /
-                 ("kavo2_balance_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("kavo2_balance_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         options.contentDir = content.GetRoot().string();
@@ -79,18 +79,21 @@ TEST_F(BalanceToolTest, ARemoteTuningChangeShowsInTheOutcome) {
 
 TEST_F(BalanceToolTest, ADamagedSaveIsRefusedWithAClearMessageAndLeftAsItWas) {
     const auto save = folder / "kavo2_save_v1.json";
-    const std::string text = R"({"v1_Mirefold.Kavo2.Meta.Savables.EconomyData": {"_balanceDictionary": {"CURR)";
+    const std::string text =
+        R"({"v1_Mirefold.Kavo2.Meta.Savables.EconomyData": {"_balanceDictionary": {"CURR)";
     WriteText(save, text);
     options.saveFile = save.string();
     options.csvFile = (folder / "runs.csv").string();
 
     EXPECT_EQ(Run(), 2);
-    EXPECT_NE(err.str().find("the save file " + save.string() + " is damaged"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("the save file " + save.string() + " is damaged"), std::string::npos)
+        << err.str();
     EXPECT_NE(err.str().find("nothing was simulated"), std::string::npos);
     EXPECT_EQ(ReadText(save), text);
     EXPECT_FALSE(std::filesystem::exists(options.csvFile));
     // Only the damaged file itself is there: nothing was moved aside or written next to it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(BalanceToolTest, ASaveWithARecordTheGameCannotReadIsRefusedBeforeAnyPlayerStarts) {
@@ -101,9 +104,10 @@ TEST_F(BalanceToolTest, ASaveWithARecordTheGameCannotReadIsRefusedBeforeAnyPlaye
     options.dataDir = (folder / "players").string();
 
     EXPECT_EQ(Run(), 2);
-    EXPECT_NE(err.str().find("the save file " + save.string() +
-                             " is damaged: the stored v1_Mirefold.Kavo2.Meta.Savables.StageData cannot be read"),
-              std::string::npos)
+    EXPECT_NE(
+        err.str().find("the save file " + save.string() +
+                       " is damaged: the stored v1_Mirefold.Kavo2.Meta.Savables.StageData cannot be read"),
+        std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find("nothing was simulated"), std::string::npos);
     EXPECT_EQ(err.str().find("starts as new"), std::string::npos);

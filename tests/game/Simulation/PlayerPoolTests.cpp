@@ -1,5 +1,4 @@
 #include "Simulation/PlayerPool.h"
-
 #include "game/Meta/FeatureTestContent.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -59,7 +58,8 @@ TEST_F(PlayerPoolTest, EveryPlayerPlaysEveryRunInItsOwnFolder) {
         EXPECT_EQ(runs.back().talentDraws, 25);
         EXPECT_GT(runs.back().cumulativeStage, 1);
         // Each player's end state is kept as a save of its own.
-        EXPECT_TRUE(std::filesystem::exists(PlayerPool::GetPlayerFolder(root, player) / "kavo2_save_v1.json"));
+        EXPECT_TRUE(
+            std::filesystem::exists(PlayerPool::GetPlayerFolder(root, player) / "kavo2_save_v1.json"));
     }
 }
 

@@ -26,14 +26,14 @@ TEST_P(PercentileTest, TheNearestRankNamesAValueSomePlayerHeld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PercentileTest,
-    ::testing::Values(PercentileCase{"NoValues", {}, 50, 0},
-                      PercentileCase{"OneValue", {7}, 90, 7},
+    ::testing::Values(PercentileCase{"NoValues", {}, 50, 0}, PercentileCase{"OneValue", {7}, 90, 7},
                       PercentileCase{"MedianOfOdd", {5, 1, 3}, 50, 3},
                       PercentileCase{"MedianOfEvenIsTheLowerMiddle", {4, 1, 3, 2}, 50, 2},
                       PercentileCase{"TenthOfTenIsTheSmallest", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 10, 1},
                       PercentileCase{"NinetiethOfTenIsTheNinth", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 90, 9},
                       PercentileCase{"TenthOfElevenIsTheSecond", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 10, 2},
-                      PercentileCase{"NinetiethOfElevenIsTheTenth", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 90, 10},
+                      PercentileCase{
+                          "NinetiethOfElevenIsTheTenth", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 90, 10},
                       PercentileCase{"ZeroIsTheSmallest", {3, 2, 9}, 0, 2},
                       PercentileCase{"HundredIsTheLargest", {3, 2, 9}, 100, 9},
                       PercentileCase{"OutOfRangeIsClamped", {3, 2, 9}, 250, 9},

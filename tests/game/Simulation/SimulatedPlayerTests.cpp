@@ -1,6 +1,5 @@
-#include "Simulation/SimulatedPlayer.h"
-
 #include "Meta/SaveLoadManager.h"
+#include "Simulation/SimulatedPlayer.h"
 #include "game/Meta/FeatureTestContent.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -90,9 +89,10 @@ TEST_P(DamagedSaveTest, IsRefusedWithAClearMessageAndNothingIsPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, DamagedSaveTest,
-    ::testing::Values(DamagedCase{"Truncated", R"({"v1_Mirefold.Kavo2.Meta.Savables.StageData": {"_currentSt)"},
-                      DamagedCase{"NotADocument", "[1, 2, 3]"},
-                      DamagedCase{"RecordNotARecord", R"({"v1_Mirefold.Kavo2.Meta.Savables.StageData": 12})"}),
+    ::testing::Values(
+        DamagedCase{"Truncated", R"({"v1_Mirefold.Kavo2.Meta.Savables.StageData": {"_currentSt)"},
+        DamagedCase{"NotADocument", "[1, 2, 3]"},
+        DamagedCase{"RecordNotARecord", R"({"v1_Mirefold.Kavo2.Meta.Savables.StageData": 12})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedPlayerTest, ARecordTheGameCannotReadIsRefusedToo) {

@@ -1,13 +1,12 @@
-#include "Simulation/Simulation.h"
-
 #include "Meta/Economy/EconomyID.h"
 #include "Meta/MetaManager.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/StageData.h"
 #include "Meta/Savables/SummonData.h"
 #include "Meta/Savables/TalentData.h"
+#include "Meta/SaveLoadManager.h"
+#include "Simulation/Simulation.h"
 #include "Utility/Language.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
@@ -148,7 +147,8 @@ TEST_P(SimulationTrialTest, TheTrialIsPlayedAgainstTheNextStagesFirstDifficulty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Trials, SimulationTrialTest,
-                         ::testing::Values(TrialCase{"Won", 1, "Stage_1_1"}, TrialCase{"Lost", 1e30, "Stage_0_3"}),
+                         ::testing::Values(TrialCase{"Won", 1, "Stage_1_1"},
+                                           TrialCase{"Lost", 1e30, "Stage_0_3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulationTest, ARunIsWonExactlyWhenTheDamageReachesTheDifficultyWithItsMargin) {
@@ -182,7 +182,8 @@ TEST_F(SimulationTest, EachRunLogsItsStateBeforeAndAfterWithTheDamageEstimatePar
     EXPECT_EQ(lines[2], Language::Format("Dph crit: {0}", 0.0));
     EXPECT_EQ(lines[3], Language::Format("Before gameplay 1: dph{0} stage: Stage_0_1", before));
     EXPECT_EQ(lines[4], lines[0]);
-    EXPECT_EQ(lines[10], Language::Format("After gameplay 1: dph{0} stage: Stage_0_2", MetaManager::GetDph()));
+    EXPECT_EQ(lines[10],
+              Language::Format("After gameplay 1: dph{0} stage: Stage_0_2", MetaManager::GetDph()));
     EXPECT_NE(MetaManager::GetDph(), before);
 
     capture.Clear();
