@@ -206,11 +206,11 @@ std::optional<std::string> ItemData::GetRandomItemId(ItemSlot slot, Enums::ItemR
     const int count = _settings->itemCounts[rarityIndex];
     if (count <= 0) return std::nullopt;
     const int index = Engine::Random::Range(0, count);
-    if (const auto slotIndex = static_cast<std::size_t>(slot); slotIndex < _itemsByRarity.size()) {
-        const auto& items = _itemsByRarity[slotIndex][rarityIndex < 7 ? rarityIndex : 0];
-        if (rarityIndex < 7 && static_cast<std::size_t>(index) < items.size() && items[static_cast<std::size_t>(index)]) {
-            return items[static_cast<std::size_t>(index)]->Id();
-        }
+    if (const auto slotIndex = static_cast<std::size_t>(slot);
+        slotIndex < _itemsByRarity.size() && rarityIndex < _itemsByRarity[slotIndex].size()) {
+        const auto& items = _itemsByRarity[slotIndex][rarityIndex];
+        const auto at = static_cast<std::size_t>(index);
+        if (at < items.size() && items[at]) return items[at]->Id();
     }
     return GetId(slot, rarity, index);
 }

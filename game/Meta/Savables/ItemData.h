@@ -156,7 +156,7 @@ private:
     std::vector<Items::Item*> _ownedItemPointers;
     // The weapons, hats and accessories by slot and rarity, each at its index: a summon draws
     // (slot, rarity, index) and takes the item's id from here instead of composing it.
-    std::array<std::array<std::vector<Items::Item*>, 7>, 3> _itemsByRarity;
+    std::array<std::array<std::vector<Items::Item*>, static_cast<std::size_t>(Enums::ItemRarity::count)>, 3> _itemsByRarity;
     std::map<Enums::Stat, float> _stats;
     std::unordered_map<std::string, ItemPtr> _itemsDictionary;
     std::map<ItemSlot, std::vector<ItemPtr>> _itemsBySlotDictionary;
