@@ -188,13 +188,7 @@ std::shared_ptr<RemoteSettings::SkillSettings> ItemData::GetSkill() const {
     return cape ? cape->skillSettings() : nullptr;
 }
 
-std::span<const int> ItemData::GetItemUpgradeCosts() const {
-    if (!_settings) return {};
-    return _settings->itemUpgradeCosts;
-}
-
-std::optional<int> ItemData::GetUpgradeThreshold(int level) const {
-    const std::span<const int> costs = GetItemUpgradeCosts();
+std::optional<int> ItemData::GetExtendedUpgradeThreshold(int level, std::span<const int> costs) {
     const bool pastEnd = level >= static_cast<int>(costs.size());
     if (level < 0 || costs.empty() || (pastEnd && costs.size() < 2)) return std::nullopt;
     return Formulas::GetUpgradeCost(level, costs);

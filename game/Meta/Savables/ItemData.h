@@ -106,10 +106,17 @@ public:
     /// The equipped cape's skill, or null without a cape.
     std::shared_ptr<RemoteSettings::SkillSettings> GetSkill() const;
     /// The upgrade thresholds of the item settings (empty before load). Valid until the next load.
-    std::span<const int> GetItemUpgradeCosts() const;
+    std::span<const int> GetItemUpgradeCosts() const {
+        return _settings ? std::span<const int>(_settings->itemUpgradeCosts) : std::span<const int>{};
+    }
     /// The threshold of `level`, extended past the table's end by its last step; none when the
     /// table cannot give it (fewer than two entries once past its end, or a negative level).
-    std::optional<int> GetUpgradeThreshold(int level) const;
+    std::optional<int> GetUpgradeThreshold(int level) const {
+        // Inline for the levels inside the table: every upgrade pass asks it of every owned item.
+        const std::span<const int> costs = GetItemUpgradeCosts();
+        if (level >= 0 && static_cast<std::size_t>(level) < costs.size()) return costs[static_cast<std::size_t>(level)];
+        return GetExtendedUpgradeThreshold(level, costs);
+    }
     /// The id of (slot, rarity, index) with the index drawn from the shared random generator in
     /// [0, item count of the rarity); none when the rarity has no items in that slot.
     std::optional<std::string> GetRandomItemId(ItemSlot slot, Enums::ItemRarity rarity) const;
@@ -128,6 +135,7 @@ public:
     void OnEveryLoad() override;
 
 private:
+    static std::optional<int> GetExtendedUpgradeThreshold(int level, std::span<const int> costs);
     void LoadSettings();
     void BuildCatalogue();
     void AddItem(ItemPtr item);
