@@ -76,6 +76,11 @@ void Log::SetConsoleEnabled(bool enabled) {
     State().console = enabled;
 }
 
+bool Log::IsConsoleEnabled() {
+    std::lock_guard lock(State().mutex);
+    return State().console;
+}
+
 bool Log::OpenFile(const std::string& path) {
     {
         std::lock_guard lock(State().mutex);

@@ -31,6 +31,7 @@ public:
 
     /// Stops writing to stderr (tests keep their output readable); the file and sinks still get lines.
     static void SetConsoleEnabled(bool enabled);
+    static bool IsConsoleEnabled();
 
     /// Appends every later line to `path`. Returns false (and logs why) when it cannot be opened.
     static bool OpenFile(const std::string& path);

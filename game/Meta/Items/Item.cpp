@@ -15,11 +15,12 @@ Item::Item(Enums::ItemRarity rarity, ItemSlot slot, int index)
     : _rarity(rarity), _slot(slot), _id(Structs::EconomyIds::GetItemId(slot, rarity, index)), _index(index) {}
 
 int Item::GetLevel() const {
-    return _owner ? _owner->GetItemLevel(_id) : 0;
+    return _owner ? _level : 0;
 }
 
 double Item::GetBalance() const {
-    return _owner ? _owner->GetItemBalance(_id) : 0.0;
+    if (!_owner) return 0.0;
+    return _balance ? *_balance : _owner->GetItemBalance(_id);
 }
 
 bool Item::CanUpgrade() const {
@@ -44,7 +45,14 @@ double Item::GetCurrentLevelBalance() const {
 }
 
 void Item::UpgradeMax() {
-    while (CanUpgrade()) _owner->Upgrade(_id);
+    if (_owner) {
+        // An upgrade step changes no balance, so the balance is read once.
+        const double balance = GetBalance();
+        for (auto cost = _owner->GetUpgradeThreshold(_level); cost && balance >= *cost;
+             cost = _owner->GetUpgradeThreshold(_level)) {
+            _owner->Upgrade(_id);
+        }
+    }
     ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::Item::OnItemUpgraded, _id);
 }
 

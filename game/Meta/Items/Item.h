@@ -72,6 +72,14 @@ private:
     int _index;
     // The record that holds the item in its catalogue; set when added, cleared when it dies.
     Savables::ItemData* _owner = nullptr;
+    // The owner's level for the id, kept by the owner whenever it changes: the level is read for
+    // every owned item on every power update and upgrade pass, too often for a lookup by id.
+    int _level = 0;
+    // `GetOwnedPower(false)` at `_level`, kept with it: the flat power sums it over every owned
+    // item after each upgrade step.
+    double _ownedPower = 0.0;
+    // The owner's economy entry of the id once it exists (read live, so never stale).
+    const double* _balance = nullptr;
 };
 
 }  // namespace Mirefold::Kavo2::Meta::Items

@@ -15,9 +15,33 @@ namespace Mirefold::Kavo2::Meta::Savables {
 using ObserverSystem::ObserverEvent;
 using ObserverSystem::ObserverService;
 
+namespace {
+
+// The longest event suffix, so that one buffer holds every identifier of an id.
+constexpr std::size_t SuffixRoom = 32;
+
+std::string WithSuffix(const std::string& id, std::string_view suffix) {
+    std::string identifier;
+    identifier.reserve(id.size() + SuffixRoom);
+    identifier.append(id).append(suffix);
+    return identifier;
+}
+
+void SetSuffix(std::string& identifier, std::size_t idLength, std::string_view suffix) {
+    identifier.resize(idLength);
+    identifier.append(suffix);
+}
+
+}  // namespace
+
 double EconomyData::GetBalance(std::string_view id) const {
     const auto found = _balanceDictionary.find(Utilities::ToUpperAscii(id));
     return found == _balanceDictionary.end() ? 0.0 : found->second;
+}
+
+const double* EconomyData::FindBalance(std::string_view id) const {
+    const auto found = _balanceDictionary.find(Utilities::ToUpperAscii(id));
+    return found == _balanceDictionary.end() ? nullptr : &found->second;
 }
 
 void EconomyData::Gain(std::string_view id, double amount, bool openRewardPopup) {
@@ -32,10 +56,12 @@ void EconomyData::Gain(std::string_view id, double amount, bool openRewardPopup)
     balance += amount;
     const double newBalance = balance;
 
-    ObserverService::instance->Notify(key + std::string(ObserverEvent::OnEconomy::BalanceChanged), key,
-                                      newBalance);
-    ObserverService::instance->Notify(key + std::string(ObserverEvent::OnEconomy::BalanceGained), key,
-                                      amount);
+    // One identifier buffer for both events: a summon gains item after item, and each gain
+    // allocating its identifiers twice over showed in the balancing tool's runs.
+    std::string identifier = WithSuffix(key, ObserverEvent::OnEconomy::BalanceChanged);
+    ObserverService::instance->Notify(identifier, key, newBalance);
+    SetSuffix(identifier, key.size(), ObserverEvent::OnEconomy::BalanceGained);
+    ObserverService::instance->Notify(identifier, key, amount);
     if (openRewardPopup) {
         ObserverService::instance->Notify(ObserverEvent::OnEconomy::RewardsGained,
                                           std::make_shared<Structs::Reward>(key, amount, false));
@@ -77,9 +103,10 @@ void EconomyData::Spend(const std::string& id, double amount) {
     double& balance = _balanceDictionary[id];
     balance -= amount;
     const double newBalance = balance;
-    ObserverService::instance->Notify(id + std::string(ObserverEvent::OnEconomy::BalanceChanged), id,
-                                      newBalance);
-    ObserverService::instance->Notify(id + std::string(ObserverEvent::OnEconomy::BalanceSpent), id, amount);
+    std::string identifier = WithSuffix(id, ObserverEvent::OnEconomy::BalanceChanged);
+    ObserverService::instance->Notify(identifier, id, newBalance);
+    SetSuffix(identifier, id.size(), ObserverEvent::OnEconomy::BalanceSpent);
+    ObserverService::instance->Notify(identifier, id, amount);
     SetDirty();
 }
 

@@ -20,6 +20,9 @@ class EconomyData final : public Savable {
 public:
     /// The balance of `id`; 0 when absent.
     double GetBalance(std::string_view id) const;
+    /// Where the balance of `id` is kept, for readers that ask very often (the items); null until
+    /// the id is first gained. Valid as long as the record: an id once in the table stays there.
+    const double* FindBalance(std::string_view id) const;
 
     /// Adds `amount` (negative lowers it) and notifies, in order: id + "OnEconomy_BalanceChanged"
     /// (id, new balance), id + "OnEconomy_BalanceGained" (id, amount) and, with

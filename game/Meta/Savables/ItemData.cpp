@@ -97,6 +97,7 @@ void ItemData::Upgrade(const std::string& id) {
     if (!item) return;
     const auto [entry, created] = _itemLevels.try_emplace(id, 0);
     if (!created) ++entry->second;
+    SetItemLevel(*item, entry->second);
     RecalculateFlatPower();
     RecalculatePowerMultiplier();
     UpdateBestInSlot(*item);
@@ -105,10 +106,9 @@ void ItemData::Upgrade(const std::string& id) {
 
 void ItemData::UpgradeAll() {
     // A copy: upgrading never adds owned ids, but listeners of the upgrade event might gain items.
-    const std::vector<std::string> owned = _ownedItems;
-    for (const auto& id : owned) {
-        if (const ItemPtr item = GetItem(id)) item->UpgradeMax();
-    }
+    // The items themselves live as long as the record.
+    const std::vector<Items::Item*> owned = _ownedItemPointers;
+    for (Items::Item* item : owned) item->UpgradeMax();
 }
 
 void ItemData::EquipBestInSlotItems() {
@@ -188,13 +188,7 @@ std::shared_ptr<RemoteSettings::SkillSettings> ItemData::GetSkill() const {
     return cape ? cape->skillSettings() : nullptr;
 }
 
-std::span<const int> ItemData::GetItemUpgradeCosts() const {
-    if (!_settings) return {};
-    return _settings->itemUpgradeCosts;
-}
-
-std::optional<int> ItemData::GetUpgradeThreshold(int level) const {
-    const std::span<const int> costs = GetItemUpgradeCosts();
+std::optional<int> ItemData::GetExtendedUpgradeThreshold(int level, std::span<const int> costs) {
     const bool pastEnd = level >= static_cast<int>(costs.size());
     if (level < 0 || costs.empty() || (pastEnd && costs.size() < 2)) return std::nullopt;
     return Formulas::GetUpgradeCost(level, costs);
@@ -205,7 +199,19 @@ std::optional<std::string> ItemData::GetRandomItemId(ItemSlot slot, Enums::ItemR
     if (!_settings || rarityIndex >= _settings->itemCounts.size()) return std::nullopt;
     const int count = _settings->itemCounts[rarityIndex];
     if (count <= 0) return std::nullopt;
-    return GetId(slot, rarity, Engine::Random::Range(0, count));
+    const int index = Engine::Random::Range(0, count);
+    if (const auto slotIndex = static_cast<std::size_t>(slot);
+        slotIndex < _itemsByRarity.size() && rarityIndex < _itemsByRarity[slotIndex].size()) {
+        const auto& items = _itemsByRarity[slotIndex][rarityIndex];
+        const auto at = static_cast<std::size_t>(index);
+        if (at < items.size() && items[at]) return items[at]->Id();
+    }
+    return GetId(slot, rarity, index);
+}
+
+void ItemData::SetItemLevel(Items::Item& item, int level) {
+    item._level = level;
+    item._ownedPower = item.GetOwnedPower(false);
 }
 
 std::string ItemData::GetId(ItemSlot slot, Enums::ItemRarity rarity, int index) {
@@ -284,9 +290,19 @@ void ItemData::AddItem(ItemPtr item) {
         return;
     }
     item->_owner = this;
+    SetItemLevel(*item, GetItemLevel(item->Id()));
+    if (const auto slot = static_cast<std::size_t>(item->Slot()), rarity = static_cast<std::size_t>(item->Rarity());
+        slot < _itemsByRarity.size() && rarity < _itemsByRarity[slot].size()) {
+        auto& items = _itemsByRarity[slot][rarity];
+        const auto index = static_cast<std::size_t>(item->GetIndex());
+        if (items.size() <= index) items.resize(index + 1, nullptr);
+        items[index] = item.get();
+    }
+    item->_balance = _economy ? _economy->FindBalance(item->Id()) : nullptr;
     _itemsBySlotDictionary[item->Slot()].push_back(item);
     if (GetItemBalance(item->Id()) > 0.0 && _ownedLookup.insert(item->Id()).second) {
         _ownedItems.push_back(item->Id());
+        _ownedItemPointers.push_back(item.get());
     }
     if (auto* bus = ObserverService::instance.Get()) {
         std::string identifier = ObserverEvent::OnEconomy::BalanceChangedFor(item->Id());
@@ -306,13 +322,19 @@ void ItemData::ReleaseItems() {
     _bestInSlotItemsDictionary.clear();
     _ownedItems.clear();
     _ownedLookup.clear();
+    _ownedItemPointers.clear();
+    for (auto& slot : _itemsByRarity) {
+        for (auto& items : slot) items.clear();
+    }
 }
 
 void ItemData::OnItemBalanceChanged(const std::string& id, double balance) {
     const ItemPtr item = GetItem(id);
+    if (item && !item->_balance && _economy) item->_balance = _economy->FindBalance(id);
     // Owning means a positive balance: a change that leaves nothing does not make the item owned.
     if (item && balance > 0.0 && _ownedLookup.insert(id).second) {
         _ownedItems.push_back(id);
+        _ownedItemPointers.push_back(item.get());
         RecalculateFlatPower();
         UpdateBestInSlot(*item);
         if (item->Slot() == ItemSlot::Cape) RecalculateStats();
@@ -337,9 +359,8 @@ void ItemData::UpdateBestInSlot(const Items::Item& item) {
 
 void ItemData::RecalculateFlatPower() {
     double power = Formulas::BaseOwnedItemFlatPower;
-    for (const auto& id : _ownedItems) {
-        const ItemPtr item = GetItem(id);
-        if (item && item->Slot() != ItemSlot::Cape) power += item->GetOwnedPower(false);
+    for (const Items::Item* item : _ownedItemPointers) {
+        if (item->Slot() != ItemSlot::Cape) power += item->_ownedPower;
     }
     _ownedPower = power;
 }

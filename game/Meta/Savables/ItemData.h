@@ -11,6 +11,7 @@
 #include "Structs/Enums/WeaponCategory.h"
 #include "engine/Serialization/Fields.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,10 +106,17 @@ public:
     /// The equipped cape's skill, or null without a cape.
     std::shared_ptr<RemoteSettings::SkillSettings> GetSkill() const;
     /// The upgrade thresholds of the item settings (empty before load). Valid until the next load.
-    std::span<const int> GetItemUpgradeCosts() const;
+    std::span<const int> GetItemUpgradeCosts() const {
+        return _settings ? std::span<const int>(_settings->itemUpgradeCosts) : std::span<const int>{};
+    }
     /// The threshold of `level`, extended past the table's end by its last step; none when the
     /// table cannot give it (fewer than two entries once past its end, or a negative level).
-    std::optional<int> GetUpgradeThreshold(int level) const;
+    std::optional<int> GetUpgradeThreshold(int level) const {
+        // Inline for the levels inside the table: every upgrade pass asks it of every owned item.
+        const std::span<const int> costs = GetItemUpgradeCosts();
+        if (level >= 0 && static_cast<std::size_t>(level) < costs.size()) return costs[static_cast<std::size_t>(level)];
+        return GetExtendedUpgradeThreshold(level, costs);
+    }
     /// The id of (slot, rarity, index) with the index drawn from the shared random generator in
     /// [0, item count of the rarity); none when the rarity has no items in that slot.
     std::optional<std::string> GetRandomItemId(ItemSlot slot, Enums::ItemRarity rarity) const;
@@ -127,6 +135,7 @@ public:
     void OnEveryLoad() override;
 
 private:
+    static std::optional<int> GetExtendedUpgradeThreshold(int level, std::span<const int> costs);
     void LoadSettings();
     void BuildCatalogue();
     void AddItem(ItemPtr item);
@@ -134,6 +143,8 @@ private:
     /// Handler of an item id's balance change (id, new balance).
     void OnItemBalanceChanged(const std::string& id, double balance);
 
+    /// Sets the item's copy of its level and the owned power that follows from it.
+    static void SetItemLevel(Items::Item& item, int level);
     void UpdateBestInSlot(const Items::Item& item);
     void RecalculateFlatPower();
     void RecalculatePowerMultiplier();
@@ -149,6 +160,11 @@ private:
     // Owned ids in the order they were gained, with a set for lookups.
     std::vector<std::string> _ownedItems;
     std::unordered_set<std::string> _ownedLookup;
+    // The owned items themselves, in the same order: power updates walk them without lookups.
+    std::vector<Items::Item*> _ownedItemPointers;
+    // The weapons, hats and accessories by slot and rarity, each at its index: a summon draws
+    // (slot, rarity, index) and takes the item's id from here instead of composing it.
+    std::array<std::array<std::vector<Items::Item*>, static_cast<std::size_t>(Enums::ItemRarity::count)>, 3> _itemsByRarity;
     std::map<Enums::Stat, float> _stats;
     std::unordered_map<std::string, ItemPtr> _itemsDictionary;
     std::map<ItemSlot, std::vector<ItemPtr>> _itemsBySlotDictionary;

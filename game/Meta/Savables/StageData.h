@@ -103,7 +103,7 @@ public:
     void OnEveryLoad() override;
 
 private:
-    using DifficultySetting = Simulation::Mirefold::RemoteSettings::MainStageDifficultySetting;
+    using DifficultySetting = ::Simulation::Mirefold::RemoteSettings::MainStageDifficultySetting;
 
     /// The difficulty entry of `stage`, the last one for a stage past the table; null without any.
     const DifficultySetting* GetDifficultySetting(int stage) const;
@@ -112,7 +112,7 @@ private:
     int _currentStage = 0;
     int _currentSubStage = 1;
     std::map<std::string, int> _attempts;
-    std::shared_ptr<Simulation::Mirefold::RemoteSettings::StageDifficultySettings> _stageDifficultySettings;
+    std::shared_ptr<::Simulation::Mirefold::RemoteSettings::StageDifficultySettings> _stageDifficultySettings;
     std::shared_ptr<RemoteSettings::StageSettings> _stageSettings;
     // A stage past the table is logged once per load, not on every question.
     mutable bool _outOfTableLogged = false;

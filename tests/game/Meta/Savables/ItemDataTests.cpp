@@ -346,6 +346,30 @@ TEST_F(ItemDataTest, UpgradeAllUpgradesEveryOwnedItemInTheOrderGained) {
     EXPECT_FALSE(items->AnyUpgradeAvailable());
 }
 
+TEST_F(ItemDataTest, WhatAnItemReportsFollowsItsRecordThroughGainsSpendsAndUpgrades) {
+    const auto weapon = Get(CommonWeapon0);
+    const auto hat = Get(CommonHat0);
+    EXPECT_DOUBLE_EQ(weapon->GetBalance(), 0);
+    economy->Gain(CommonWeapon0, 2, false);
+    economy->Gain(CommonHat0, 6, false);
+    EXPECT_DOUBLE_EQ(weapon->GetBalance(), 2);
+    ASSERT_TRUE(economy->TrySpend(CommonWeapon0, 1, false));
+    EXPECT_DOUBLE_EQ(weapon->GetBalance(), economy->GetBalance(CommonWeapon0));
+
+    items->UpgradeAll();
+    for (const auto& item : {weapon, hat}) {
+        EXPECT_EQ(item->GetLevel(), items->GetItemLevel(item->Id())) << item->Id();
+    }
+    EXPECT_EQ(hat->GetLevel(), 3);
+    // The flat power is the sum over owned items of their owned power at their current level.
+    EXPECT_DOUBLE_EQ(items->GetFlatPower(false), 100.0 + weapon->GetOwnedPower(false) + hat->GetOwnedPower(false));
+    SaveLoadManager::SaveAllDirty();
+    LoadRecords();
+    EXPECT_DOUBLE_EQ(items->GetFlatPower(false),
+                     100.0 + Get(CommonWeapon0)->GetOwnedPower(false) + Get(CommonHat0)->GetOwnedPower(false));
+    EXPECT_EQ(Get(CommonHat0)->GetLevel(), 3);
+}
+
 TEST_F(ItemDataTest, ARandomItemIdStaysWithinTheRarityCount) {
     for (int i = 0; i < 50; ++i) {
         const auto id = items->GetRandomItemId(ItemSlot::Hat, ItemRarity::Legendary);

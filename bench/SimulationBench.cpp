@@ -1,0 +1,90 @@
+// The balancing tool's speed: simulated runs per second of one player in this process, and of a
+// group of players on 1, 2, 4 and 8 worker processes (the tool's own path: fork per player, records
+// back through pipes). Shipped content, new games, no log lines, no disk flush.
+
+#include "Meta/ResourceManager.h"
+#include "Meta/SaveLoadManager.h"
+#include "ObserverSystem/ObserverService.h"
+#include "Simulation/PlayerPool.h"
+#include "Simulation/SimulatedPlayer.h"
+#include "Utility/Language.h"
+#include "engine/Core/Engine.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/SceneObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Mirefold::Kavo2;
+
+constexpr int RunsPerPlayer = 1000;
+
+fs::path BenchFolder(const std::string& name) {
+    const fs::path folder = fs::temp_directory_path() / ("kavo2_bench_" + name);
+    fs::remove_all(folder);
+    return folder;
+}
+
+void UseShippedContent() {
+    Meta::ResourceManager::ResetForTests();
+    Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+    Mirefold::Utilities::Language::SetLanguage(Mirefold::Utilities::Language::DefaultLanguage,
+                                               fs::path(KAVO2_SOURCE_CONTENT_DIR) / "Localization");
+    Mirefold::Engine::Log::SetConsoleEnabled(false);
+}
+
+// One player of 1000 runs from a new game per iteration, set-up included.
+void BM_SimulatedPlayer(benchmark::State& state) {
+    UseShippedContent();
+    const fs::path folder = BenchFolder("player");
+    Mirefold::Engine::Engine engine;
+    Mirefold::Engine::SceneObject::Create("Services")
+        .AddComponent<Mirefold::ObserverSystem::ObserverService>();
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        Simulation::SimulatedPlayer::Settings settings;
+        settings.dataFolder = folder;
+        settings.seed = Simulation::SimulatedPlayer::GetPlayerSeed(seed++, 0);
+        settings.runs = RunsPerPlayer;
+        settings.saveAtEnd = false;
+        int played = 0;
+        const std::string error = Simulation::SimulatedPlayer::Play(settings, [&](const auto&) { ++played; });
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(played);
+    }
+    state.SetItemsProcessed(state.iterations() * RunsPerPlayer);
+    Meta::SaveLoadManager::ResetForTests();
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_SimulatedPlayer)->Unit(benchmark::kMillisecond);
+
+// 4 players per worker, 1000 runs each, `threads` workers at once: the speed-up with workers.
+void BM_PlayerPool(benchmark::State& state) {
+    UseShippedContent();
+    const int threads = static_cast<int>(state.range(0));
+    const fs::path folder = BenchFolder("pool");
+    Simulation::PlayerPool::Settings settings;
+    settings.players = 4 * threads;
+    settings.threads = threads;
+    settings.runs = RunsPerPlayer;
+    settings.dataRoot = folder;
+    settings.saveAtEnd = false;
+    for (auto _ : state) {
+        const auto result = Simulation::PlayerPool::Run(settings);
+        if (!result.error.empty()) state.SkipWithError(result.error.c_str());
+        ++settings.seed;
+    }
+    state.SetItemsProcessed(state.iterations() * settings.players * RunsPerPlayer);
+    state.counters["runs_per_worker_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * settings.players * RunsPerPlayer / threads,
+        benchmark::Counter::kIsRate);
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_PlayerPool)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "Simulation/BalanceCsv.h"
+
+#include <charconv>
+#include <cstring>
+#include <fstream>
+
+namespace Mirefold::Kavo2::Simulation {
+
+namespace {
+
+void AppendNumber(std::string& text, double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, result.ptr);
+}
+
+void AppendNumber(std::string& text, int value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+const std::vector<std::string>& BalanceCsv::GetColumns() {
+    static const std::vector<std::string> columns = {"player",
+                                                     "run",
+                                                     "won",
+                                                     "stage_id",
+                                                     "cumulative_stage",
+                                                     "dph",
+                                                     "total_power",
+                                                     "gems",
+                                                     "gold",
+                                                     "talent_draws",
+                                                     "summon_level_weapon",
+                                                     "summon_level_hat",
+                                                     "summon_level_accessory"};
+    return columns;
+}
+
+std::string BalanceCsv::Header() {
+    std::string text;
+    for (const auto& column : GetColumns()) {
+        if (!text.empty()) text += ',';
+        text += column;
+    }
+    return text;
+}
+
+std::string BalanceCsv::Row(const RunRecord& record) {
+    std::string text;
+    text.reserve(128);
+    AppendNumber(text, record.player);
+    text += ',';
+    AppendNumber(text, record.run);
+    text += record.won ? ",1," : ",0,";
+    text += record.GetStageId();
+    text += ',';
+    AppendNumber(text, record.cumulativeStage);
+    text += ',';
+    AppendNumber(text, record.dph);
+    text += ',';
+    AppendNumber(text, record.totalPower);
+    text += ',';
+    AppendNumber(text, record.gems);
+    text += ',';
+    AppendNumber(text, record.gold);
+    text += ',';
+    AppendNumber(text, record.talentDraws);
+    for (const int level : record.summonLevels) {
+        text += ',';
+        AppendNumber(text, level);
+    }
+    return text;
+}
+
+bool BalanceCsv::Write(const std::string& path, std::span<const std::vector<RunRecord>> players,
+                       std::string& error) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        error = "cannot open " + path + " for writing: " + std::strerror(errno);
+        return false;
+    }
+    file << Header() << '\n';
+    for (const auto& runs : players) {
+        for (const auto& record : runs) file << Row(record) << '\n';
+    }
+    file.flush();
+    if (!file) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Mirefold::Kavo2::Simulation

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Simulation/BalanceOptions.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace Mirefold::Kavo2::Simulation {
+
+/// The designers' balancing tool behind `kavo2-balance`: reads the content and the remote
+/// overrides, simulates the players (`PlayerPool`), prints the outcome and the progress table and
+/// writes the CSV and the SVG chart that were asked for.
+class BalanceTool {
+public:
+    /// `executablePath` locates the shipped content when no content folder is given.
+    BalanceTool(BalanceOptions options, std::filesystem::path executablePath);
+
+    /// The process exit code: 0 when everything asked for was simulated and written; 1 when the
+    /// simulation or an output file failed; 2 when the input cannot be used (content, remote
+    /// configuration or start save). Reports go to `out`, problems to `err`.
+    int Run(std::ostream& out, std::ostream& err);
+
+private:
+    BalanceOptions _options;
+    std::filesystem::path _executablePath;
+};
+
+}  // namespace Mirefold::Kavo2::Simulation

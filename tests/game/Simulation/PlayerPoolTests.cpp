@@ -1,0 +1,102 @@
+#include "Simulation/PlayerPool.h"
+#include "game/Meta/FeatureTestContent.h"
+#include "game/Meta/MetaTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Mirefold::Kavo2::Simulation::PlayerPool;
+using Mirefold::Kavo2::Simulation::RunRecord;
+
+/// Players simulated over the shared feature content (no engine in this process: the workers
+/// build their own), their saves in a throw-away folder.
+class PlayerPoolTest : public ::testing::Test {
+protected:
+    PlayerPoolTest() {
+        Mirefold::Kavo2::Testing::WriteFeatureContent(content);
+        root = std::filesystem::temp_directory_path() /
+               ("kavo2_pool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
+    }
+    ~PlayerPoolTest() override { std::filesystem::remove_all(root); }
+
+    PlayerPool::Result Simulate(int players, int threads, std::uint64_t seed, int runs = 25) const {
+        PlayerPool::Settings settings;
+        settings.players = players;
+        settings.threads = threads;
+        settings.runs = runs;
+        settings.seed = seed;
+        settings.dataRoot = root;
+        return PlayerPool::Run(settings);
+    }
+
+    static bool SameRuns(const std::vector<RunRecord>& a, const std::vector<RunRecord>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(RunRecord)) == 0;
+    }
+
+    Mirefold::Kavo2::Testing::TemporaryContent content;
+    std::filesystem::path root;
+};
+
+TEST_F(PlayerPoolTest, EveryPlayerPlaysEveryRunInItsOwnFolder) {
+    const auto result = Simulate(3, 2, 7);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    ASSERT_EQ(result.players.size(), 3u);
+    for (int player = 0; player < 3; ++player) {
+        const auto& runs = result.players[static_cast<std::size_t>(player)];
+        ASSERT_EQ(runs.size(), 25u);
+        for (int run = 0; run < 25; ++run) {
+            EXPECT_EQ(runs[static_cast<std::size_t>(run)].player, player);
+            EXPECT_EQ(runs[static_cast<std::size_t>(run)].run, run + 1);
+        }
+        EXPECT_EQ(runs.back().talentDraws, 25);
+        EXPECT_GT(runs.back().cumulativeStage, 1);
+        // Each player's end state is kept as a save of its own.
+        EXPECT_TRUE(
+            std::filesystem::exists(PlayerPool::GetPlayerFolder(root, player) / "kavo2_save_v1.json"));
+    }
+}
+
+TEST_F(PlayerPoolTest, TheFiguresDoNotDependOnHowManyWorkersRunAtOnce) {
+    const auto one = Simulate(6, 1, 42);
+    const auto four = Simulate(6, 4, 42);
+    ASSERT_TRUE(one.error.empty()) << one.error;
+    ASSERT_TRUE(four.error.empty()) << four.error;
+    ASSERT_EQ(one.players.size(), four.players.size());
+    for (std::size_t player = 0; player < one.players.size(); ++player) {
+        EXPECT_TRUE(SameRuns(one.players[player], four.players[player])) << "player " << player;
+    }
+}
+
+TEST_F(PlayerPoolTest, APlayerDependsOnlyOnTheSeedAndItsNumber) {
+    const auto small = Simulate(2, 2, 42);
+    const auto large = Simulate(5, 3, 42);
+    const auto other = Simulate(2, 2, 43);
+    ASSERT_TRUE(small.error.empty() && large.error.empty() && other.error.empty());
+    EXPECT_TRUE(SameRuns(small.players[1], large.players[1]));
+    // Players of one group and groups of different seeds draw different summons.
+    EXPECT_FALSE(SameRuns(small.players[0], small.players[1]));
+    EXPECT_FALSE(SameRuns(small.players[0], other.players[0]));
+}
+
+TEST_F(PlayerPoolTest, ADamagedStartSaveFailsTheGroupWithItsReason) {
+    std::filesystem::create_directories(root);
+    const auto save = root / "damaged.json";
+    Mirefold::Kavo2::Testing::WriteText(save, "{\"v1_Mirefold.Kavo2.Meta.Savables.StageData\": [1, 2");
+    PlayerPool::Settings settings;
+    settings.players = 3;
+    settings.threads = 2;
+    settings.runs = 5;
+    settings.dataRoot = root;
+    settings.startSave = save;
+    const auto result = PlayerPool::Run(settings);
+    EXPECT_NE(result.error.find("damaged"), std::string::npos) << result.error;
+}
+
+}  // namespace
