@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Background/EnvironmentManager.h"
+#include "Gameplay/Managers/InputManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Structs/Enums/WeaponCategory.h"
@@ -34,27 +35,12 @@ public:
     }
 };
 
-/// Turns a tap of either half of the screen, the arrow keys, A/D or a shoulder button into the
-/// game's "Input" event with the side (+1 right, -1 left).
+/// Sends "Input" for every strike the player makes: the street has no run to gate it.
 class StreetInput final : public Component {
 public:
     void Update() override {
-        if (const int side = ReadSide(); side != 0) ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::Input, side);
-    }
-
-private:
-    static int ReadSide() {
-        if (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A) ||
-            Input::GetGamepadButtonDown(GamepadButton::LeftShoulder)) {
-            return -1;
-        }
-        if (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D) ||
-            Input::GetGamepadButtonDown(GamepadButton::RightShoulder)) {
-            return 1;
-        }
-        if (!Input::WasPrimaryPressedThisFrame()) return 0;
-        const float half = static_cast<float>(RenderSystem::Get().GetScreenWidth()) * 0.5f;
-        return Input::GetPointerPosition().x >= half ? 1 : -1;
+        const int side = Gameplay::InputManager::ReadStrikeSide();
+        if (side != 0) ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::Input, side);
     }
 };
 

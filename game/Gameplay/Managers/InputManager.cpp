@@ -1,0 +1,54 @@
+#include "Gameplay/Managers/InputManager.h"
+
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
+#include "engine/Scene/Input.h"
+#include "engine/Scene/RenderSystem.h"
+
+namespace Mirefold::Kavo2::Gameplay {
+
+using ObserverSystem::ObserverEvent;
+using ObserverSystem::ObserverService;
+
+void InputManager::ToggleInputBlock(bool block) {
+    if (block) {
+        ++_inputBlockCount;
+    } else if (_inputBlockCount > 0) {
+        --_inputBlockCount;
+    }
+}
+
+void InputManager::OnEnable() {
+    auto& bus = *ObserverService::instance;
+    bus.Subscribe<&InputManager::ToggleInputBlock>(ObserverEvent::ToggleGameplayInputBlock, this);
+    bus.Subscribe<&InputManager::ResetInputBlock>(ObserverEvent::ResetGameplayInputBlock, this);
+    bus.Subscribe<&InputManager::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+}
+
+void InputManager::OnDisable() {
+    // The bus may already be gone when the application shuts down.
+    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+}
+
+void InputManager::Update() {
+    if (IsInputBlocked() || _state != Enums::GameState::Started) return;
+    if (const int side = ReadStrikeSide(); side != 0) ObserverService::instance->Notify(ObserverEvent::Input, side);
+}
+
+int InputManager::ReadStrikeSide() {
+    using Engine::Input;
+    if (Input::WasPrimaryPressedThisFrame()) {
+        return GetSide(Input::GetPointerPosition().x, static_cast<float>(Engine::RenderSystem::Get().GetScreenWidth()));
+    }
+    if (Input::GetKeyDown(Engine::Key::Left) || Input::GetKeyDown(Engine::Key::A) ||
+        Input::GetGamepadButtonDown(Engine::GamepadButton::LeftShoulder)) {
+        return -1;
+    }
+    if (Input::GetKeyDown(Engine::Key::Right) || Input::GetKeyDown(Engine::Key::D) ||
+        Input::GetGamepadButtonDown(Engine::GamepadButton::RightShoulder)) {
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace Mirefold::Kavo2::Gameplay
