@@ -1,8 +1,9 @@
 #include "Simulation/BalanceCsv.h"
 
+#include "Simulation/ReportFile.h"
+
 #include <charconv>
-#include <cstring>
-#include <fstream>
+#include <ostream>
 
 namespace Mirefold::Kavo2::Simulation {
 
@@ -77,21 +78,15 @@ std::string BalanceCsv::Row(const RunRecord& record) {
 
 bool BalanceCsv::Write(const std::string& path, std::span<const std::vector<RunRecord>> players,
                        std::string& error) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        error = "cannot open " + path + " for writing: " + std::strerror(errno);
-        return false;
-    }
-    file << Header() << '\n';
-    for (const auto& runs : players) {
-        for (const auto& record : runs) file << Row(record) << '\n';
-    }
-    file.flush();
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return WriteReportFile(
+        path,
+        [&](std::ostream& file) {
+            file << Header() << '\n';
+            for (const auto& runs : players) {
+                for (const auto& record : runs) file << Row(record) << '\n';
+            }
+        },
+        error);
 }
 
 }  // namespace Mirefold::Kavo2::Simulation

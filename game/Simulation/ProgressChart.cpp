@@ -1,12 +1,11 @@
 #include "Simulation/ProgressChart.h"
 
+#include "Simulation/ReportFile.h"
 #include "Utility/Formulas.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <ostream>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace Mirefold::Kavo2::Simulation {
@@ -220,18 +219,7 @@ std::string ProgressChart::BuildSvg(const ProgressBand& band, const Text& text) 
 
 bool ProgressChart::Write(const std::string& path, const ProgressBand& band, const Text& text,
                           std::string& error) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        error = "cannot open " + path + " for writing: " + std::strerror(errno);
-        return false;
-    }
-    file << BuildSvg(band, text);
-    file.flush();
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return WriteReportFile(path, [&](std::ostream& file) { file << BuildSvg(band, text); }, error);
 }
 
 }  // namespace Mirefold::Kavo2::Simulation
