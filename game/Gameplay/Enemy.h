@@ -1,0 +1,138 @@
+#pragma once
+
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "Gameplay/EnemyState.h"
+#include "Gameplay/IngameCharacter.h"
+#include "Structs/Enums/GameState.h"
+#include "Gameplay/PlayerState.h"
+#include "Structs/Enums/HitReactionType.h"
+#include "engine/Core/Vector.h"
+
+namespace Mirefold::Engine {
+class SpriteRenderer;
+class SceneObject;
+class TrackEntry;
+struct AnimationEvent;
+}  // namespace Mirefold::Engine
+
+namespace Mirefold::Kavo2::RemoteSettings {
+struct EnemySettings;
+}
+
+namespace Mirefold::Kavo2::Gameplay {
+
+class Enemy;
+/// A lane of the street: enemies from the hero outwards; the head is the lane's first enemy.
+using EnemyLane = std::list<Enemy*>;
+
+/// One attacker: runs along its lane towards the hero, winds up its finishing blow as it closes
+/// in (the blow's animation is scrubbed by distance) and kills the hero when it gets within its
+/// attack range while the hero can be hit. Only the head of a lane can be marked and struck.
+/// Special enemies carry a queue of reactions (dodge back, jump over the hero to the other lane)
+/// that they spend instead of dying; a boss has its own spawn, a longer reach, an endless
+/// reaction and a charge when the hero turns its back on it. Pooled by `EnemyPoolManager`.
+class Enemy final : public IngameCharacter {
+public:
+    static constexpr float HitMarkLoseDistanceMultiplier = 0.5f;
+
+    /// Scene data: the mark above the head (white when marked), the tutorial's arrow, the dust of
+    /// a boss landing, and the mark's offset from the head bone.
+    Engine::SpriteRenderer* hitMarkSr = nullptr;
+    Engine::SpriteRenderer* hitMarkArrowSr = nullptr;
+    Engine::SceneObject* landEffect = nullptr;
+    Engine::Vector3 hitMarkOffset{};
+
+    /// Sets the enemy up as the tail of a lane (`node` is its place in that lane) from `settings`.
+    void Initialize(EnemyLane::iterator node, int side, const RemoteSettings::EnemySettings& settings);
+
+    bool IsBoss() const { return _isBoss; }
+    float GetAttackRange() const { return _attackRange; }
+    bool IsHitMarked() const { return _hitMarked; }
+    bool IsSpecial() const { return _isSpecial; }
+    bool HasReaction() const { return !_hitReactions.empty(); }
+    /// The head of the reaction queue; `None` when empty.
+    Enums::HitReactionType GetNextReaction() const;
+    bool IsJumper() const { return GetNextReaction() == Enums::HitReactionType::JumpBehind; }
+    bool IsTank() const { return GetNextReaction() == Enums::HitReactionType::Dodge; }
+    bool IsFirst() const { return _first; }
+    bool IsTutorial() const { return _isTutorial; }
+    bool GetKillAllWhenDead() const { return _killAllWhenDead; }
+    bool GetKnockbackWhenHit() const { return _knockbackWhenHit; }
+    EnemyState GetCurrentState() const { return _currentState; }
+    float GetTimeToMeetPlayer() const { return _timeToMeetPlayer; }
+    float GetDistanceToPlayer() const { return _distanceToPlayer; }
+    const std::string& GetWeaponCategoryName() const { return _weaponCategory; }
+    EnemyLane::iterator GetNode() const { return _linkedListNode; }
+
+    /// Where the hero aims: the head's x, plus the way the enemy covers in 0.1 s while running.
+    float GetHitPosition() const;
+    /// A strike on it has started: it begins its reaction, if it has one.
+    void WillGetHit();
+    /// Dies, unless it is dodging or jumping (an instant kill always dies).
+    void GotHit(Engine::Vector2 hitVector, bool instantKill, bool crit);
+
+    void SetNode(EnemyLane::iterator node) { _linkedListNode = node; }
+    /// Clearing it also unmarks the enemy.
+    void SetFirst(bool first);
+    void ToggleHitMarked(bool marked);
+    void ToggleHitMarkArrow(bool show);
+    void SetTutorial(bool tutorial) { _isTutorial = tutorial; }
+    void SetKillAllWhenDeath(bool value) { _killAllWhenDead = value && !_isBoss; }
+    void SetKnockbackWhenHit(bool value) { _knockbackWhenHit = _isBoss && value; }
+    /// Empties the reaction queue of a normal enemy; a boss keeps its reactions.
+    void RemoveHitReactions();
+    /// Back to the state of a fresh pooled enemy.
+    void Reset();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void ChangeSide(int side) override;
+
+private:
+    void ChangeCurrentState(EnemyState state);
+    void Run();
+    void UpdateTimeToMeet();
+    void Die(Engine::Vector2 hitVector, bool instantKill, bool crit);
+    void OnEnemyAttackHitStarted(int side, std::string category);
+    void OnPlayerStateChanged(PlayerState state) { _canBeMarked = state == PlayerState::Idle; }
+    void OnPlayerRecovered();
+    void OnWaitPlayer() { ChangeCurrentState(EnemyState::WaitingPlayer); }
+    void OnBossWin(int side);
+    void OnAnimationEvent(const Engine::AnimationEvent& event);
+    void SubscribeBoss(bool subscribe);
+    void FinishJump();
+
+    EnemyState _currentState = EnemyState::Running;
+    std::deque<Enums::HitReactionType> _hitReactions;
+    double _stateStartTime = 0.0;
+    bool _first = false;
+    bool _hitMarked = false;
+    bool _canBeMarked = true;
+    float _timeToMeetPlayer = 0.0f;
+    float _distanceToPlayer = 0.0f;
+    float _previousTrackTime = 0.0f;
+    float _reactionTargetPos = 0.0f;
+    float _reactionStartPos = 0.0f;
+    EnemyLane::iterator _linkedListNode{};
+    bool _willGetHit = false;
+    bool _isBoss = false;
+    bool _isSpecial = false;
+    bool _isTutorial = false;
+    bool _killAllWhenDead = false;
+    bool _knockbackWhenHit = false;
+    bool _bossKillTrigger = false;
+    bool _bossSubscribed = false;
+    bool _jumpPending = false;
+    int _bossReactionCount = 0;
+    float _attackRange = 1.0f;
+    float _playerMinDistance = 0.9f;
+    float _attackStartDistance = 4.0f;
+    std::string _weaponCategory;
+};
+
+}  // namespace Mirefold::Kavo2::Gameplay
