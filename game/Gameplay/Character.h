@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Structs/Enums/WeaponCategory.h"
 #include "engine/Core/Color.h"
@@ -12,6 +15,7 @@
 
 namespace Mirefold::Engine {
 struct Bone;
+class Rigidbody2D;
 class SceneObject;
 class SkeletonAnimation;
 class SpriteRenderer;
@@ -33,6 +37,13 @@ class CapeVisual;
 /// faces (+1 right, -1 left), fades and restores its weapon, and drags a physics cape along its
 /// "cape" bone. The references below are wired by the figure template (`Scenes/FigureTemplate`);
 /// they point into the figure's own object tree and live as long as it.
+///
+/// Every picture renderer sits on an object named after the rig slot it stands for ("rightWeapon",
+/// "hat", "tatoo" ... of content/Skeletons/Humanoid.json), under a holder that follows the slot's
+/// bone; whenever a picture is set, the renderer's object is placed, turned and scaled to fit the
+/// slot's region attachment (the weapon category's for weapons), so that any picture sits in the
+/// hand or on the body as the rig was drawn. Pictures draw just behind (the far hand and foot) or
+/// just over the skeleton, following its drawing layer and order every frame.
 class Character : public Engine::Component {
 public:
     Engine::SkeletonAnimation* skeleton = nullptr;
@@ -103,6 +114,11 @@ public:
     void ShowWeapons();
     /// Destroys the attached cape, if any.
     void DestroyCape();
+    /// Fits the renderer's current picture to the region `attachment` of the rig slot its object
+    /// is named after: the object is placed, turned and uniformly scaled so that the picture fills
+    /// the region as far as its proportions allow, centred on it. Nothing when the rig has no such
+    /// region or the picture cannot be resolved yet.
+    void FitPicture(Engine::SpriteRenderer& renderer, std::string_view attachment) const;
 
     bool IsCapeEquipped() const { return _capeEquipped; }
     /// The attached cape, or null.
@@ -110,14 +126,41 @@ public:
     bool AreWeaponsFaded() const { return _weaponsFaded; }
 
     /// Cape following: after every per-frame step, the cape's body is dragged to the cape bone.
+    /// The pictures take the skeleton's drawing layer and order.
     void LateUpdate() override;
+    /// The detached cape physics goes with the figure.
+    void OnDestroy() override;
 
 protected:
+    /// The five weapon pictures, in the order left, right, left fist, right fist, two-handed.
+    std::array<Engine::SpriteRenderer*, 5> GetWeaponRenderers() const;
+    /// The pictures that show the weapon equipped in the save (not necessarily the one drawn).
+    std::vector<Engine::SpriteRenderer*> GetEquippedWeaponRenderers() const;
+    /// Hides every weapon holder.
+    void HideWeaponHolders();
+    /// The holders shown for `category`, with the picture each gets (`alternate`: the off hand).
+    struct WeaponPicture {
+        Engine::SceneObject* holder;
+        Engine::SpriteRenderer* renderer;
+        bool alternate;
+    };
+    std::vector<WeaponPicture> GetWeaponPictures(Enums::WeaponCategory category) const;
+    /// Puts `path` in `renderer` and fits it to the rig's region `attachment` of the renderer's slot.
+    void SetPicture(Engine::SpriteRenderer* renderer, std::string_view path, std::string_view attachment);
+    /// Plays "FistIdle" or the category's idle animation, looped, on track 0.
+    void PlayIdle(std::optional<Enums::WeaponCategory> category);
+    /// Kills the running weapon fade.
+    void StopWeaponFade();
+
     int _side = 1;
     bool _capeEquipped = false;
     Engine::Handle<CapeVisual> _capeVisual;
+    /// The cape template's root, made under the figure.
+    Engine::Handle<Engine::SceneObject> _capeObject;
     /// The cape's detached physics holder (it lives at the scene root while worn).
     Engine::Handle<Engine::SceneObject> _capePhysics;
+    /// The kinematic body dragged along the cape bone.
+    Engine::Handle<Engine::Rigidbody2D> _capeBody;
     Engine::Tween _weaponSeq;
     bool _weaponsFaded = false;
 };
