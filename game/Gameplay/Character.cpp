@@ -301,6 +301,8 @@ void Character::DestroyCape() {
 
 CapeVisual* Character::GetCapeVisual() const { return _capeVisual.Get(); }
 
+Engine::Rigidbody2D* Character::GetCapeBody() const { return _capeBody.Get(); }
+
 void Character::StopWeaponFade() { _weaponSeq.Kill(); }
 
 void Character::FadeWeapons() {

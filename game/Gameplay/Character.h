@@ -123,6 +123,8 @@ public:
     bool IsCapeEquipped() const { return _capeEquipped; }
     /// The attached cape, or null.
     CapeVisual* GetCapeVisual() const;
+    /// The body of the attached cape that follows the "cape" bone, or null.
+    Engine::Rigidbody2D* GetCapeBody() const;
     bool AreWeaponsFaded() const { return _weaponsFaded; }
 
     /// Cape following: after every per-frame step, the cape's body is dragged to the cape bone.

@@ -130,9 +130,11 @@ void Player::PlaySound(std::string sound) const {
 
 // --- Life cycle -------------------------------------------------------------------------------
 
-void Player::Awake() {
+void Player::Awake() { ConnectFigure(); }
+
+void Player::ConnectFigure() {
     // The sky of an artifact tattoo stays where the hero stood, whatever the hero does.
-    if (skyFollower) skyFollower->SetParent(nullptr, true);
+    if (skyFollower && skyFollower->GetParent()) skyFollower->SetParent(nullptr, true);
     if (skeleton && skeleton->GetState()) {
         skeleton->GetState()->listeners.onEvent = [this](Engine::TrackEntry&, const Engine::AnimationEvent& event) {
             OnAnimationEvent(event);
@@ -158,6 +160,8 @@ void Player::OnDisable() {
 }
 
 void Player::Start() {
+    // A hero wired after it woke (built outside a template) connects now.
+    ConnectFigure();
     // A hero made after the menu faded in (a run started directly) still takes its equipment.
     if (!_itemsInitialized) InitializeItems();
 }
@@ -239,7 +243,10 @@ void Player::ChangeCurrentState(PlayerState state) {
     _currentState = state;
     _stateEndTimeOffset = 0.0f;
     Notify(ObserverEvent::Gameplay::OnPlayerStateChanged, state);
+    const bool outer = !_enteringState;
+    _enteringState = true;
     UpdateState();
+    if (outer) _enteringState = false;
 }
 
 void Player::SetupAttack() {
@@ -342,6 +349,9 @@ void Player::UpdateState() {
         case PlayerState::Idle:
             _invulFrame = false;
             if (!_inputQueue.empty()) {
+                // A strike queued behind the one that just ended starts where that one ended, not
+                // at this frame: the overrun the Idle entry was given is handed on.
+                if (_enteringState) _stateEndTimeOffset = t;
                 const int side = _inputQueue.front();
                 _inputQueue.pop_front();
                 ProcessInput(side);

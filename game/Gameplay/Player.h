@@ -108,6 +108,8 @@ public:
     void OnDestroy() override;
 
 private:
+    /// Listens to the skeleton's events and detaches the sky; repeated safely.
+    void ConnectFigure();
     void ProcessInput(int side);
     void ChangeCurrentState(PlayerState state);
     void UpdateState();
@@ -165,6 +167,8 @@ private:
     std::vector<Engine::TrailRendererComponent*> _activeTrails;
     float _leftAutoHitDistance = 0.0f;
     float _rightAutoHitDistance = 0.0f;
+    /// A state change is running its entry update (a queued strike taken then keeps the overrun).
+    bool _enteringState = false;
     /// The equipment was taken from the save at least once.
     bool _itemsInitialized = false;
 };
