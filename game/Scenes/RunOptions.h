@@ -12,8 +12,8 @@ struct RunOptions {
     /// The run is the next chapter's trial.
     bool trial = false;
     /// Development: play this chapter (and sub-stage) instead of the saved progress.
-    std::optional<int> stage;
-    std::optional<int> subStage;
+    std::optional<int> stage{};
+    std::optional<int> subStage{};
     /// The bot plays: it taps a lane whenever its head enemy is marked.
     bool bot = false;
     /// The bot's answer to the revive offer.
