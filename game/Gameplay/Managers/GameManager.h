@@ -10,12 +10,13 @@
 #include "engine/Core/Handle.h"
 #include "engine/Tween/Tween.h"
 
+class SubStageSettings;
+
 namespace Mirefold::Engine {
 class SceneObject;
 }
 
 namespace Mirefold::Kavo2::RemoteSettings {
-struct SubStageSettings;
 struct ReviveSettings;
 struct RuneSettings;
 }  // namespace Mirefold::Kavo2::RemoteSettings
@@ -51,7 +52,7 @@ public:
     bool IsTrial() const { return _trial; }
     bool IsRuneActive() const { return _runeActive; }
     /// The run's sub-stage (null before the first load).
-    const std::shared_ptr<RemoteSettings::SubStageSettings>& GetSubStageSettings() const { return _subStageSettings; }
+    const std::shared_ptr<::SubStageSettings>& GetSubStageSettings() const { return _subStageSettings; }
     /// The run's skill, or null.
     IngameSkill* GetSkill() const { return _skill.get(); }
 
@@ -84,7 +85,7 @@ protected:
 
 private:
     void ChangeState(Enums::GameState newState);
-    void LoadStage(std::shared_ptr<RemoteSettings::SubStageSettings> settings);
+    void LoadStage(std::shared_ptr<::SubStageSettings> settings);
     void LoadStage(const std::string& stageId);
     void LoadStage(int stage, int subStage);
     void LoadCurrentStage();
@@ -99,7 +100,7 @@ private:
     void OnPortalDestroyed();
     void EndRun(float progress, float delay);
 
-    std::shared_ptr<RemoteSettings::SubStageSettings> _subStageSettings;
+    std::shared_ptr<::SubStageSettings> _subStageSettings;
     double _runeStateStartTime = 0.0;
     bool _runeActive = false;
     Engine::Tween _runeScaleTween;
@@ -108,6 +109,7 @@ private:
     bool _spawningRune = false;
     std::unique_ptr<IngameSkill> _skill;
     bool _trial = false;
+    bool _runEnded = false;
 };
 
 }  // namespace Mirefold::Kavo2::Gameplay
