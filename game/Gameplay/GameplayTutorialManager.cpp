@@ -1,8 +1,8 @@
 #include "Gameplay/GameplayTutorialManager.h"
 
 #include "Gameplay/Enemy.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/TutorialData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 
@@ -14,10 +14,13 @@ using ObserverSystem::ObserverEvent;
 using ObserverSystem::ObserverService;
 
 namespace {
-TutorialData* GetTutorialData() { return Meta::SaveLoadManager::GetSavable<TutorialData>(); }
+TutorialData* GetTutorialData() {
+    return Meta::SaveLoadManager::GetSavable<TutorialData>();
+}
 }  // namespace
 
-std::optional<TutorialType> GameplayTutorialManager::FindTutorial(const TutorialData& data, const Enemy& enemy) {
+std::optional<TutorialType> GameplayTutorialManager::FindTutorial(const TutorialData& data,
+                                                                  const Enemy& enemy) {
     // A plain enemy has no reaction and a special one a single next reaction: at most one holds.
     if (!data.IsCompleted(TutorialType::Initial) && !enemy.IsSpecial()) return TutorialType::Initial;
     if (!data.IsCompleted(TutorialType::Jumper) && enemy.IsJumper()) return TutorialType::Jumper;

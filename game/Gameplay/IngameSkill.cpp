@@ -1,7 +1,5 @@
 #include "Gameplay/IngameSkill.h"
 
-#include <stdexcept>
-
 #include "Gameplay/Managers/BuffManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/PortalManager.h"
@@ -10,13 +8,17 @@
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/SkillSettings.h"
 
+#include <stdexcept>
+
 namespace Mirefold::Kavo2::Gameplay {
 
 using ObserverSystem::ObserverEvent;
 using ObserverSystem::ObserverService;
 
 namespace {
-std::string Channel(std::string_view identifier, const std::string& id) { return std::string(identifier) + id; }
+std::string Channel(std::string_view identifier, const std::string& id) {
+    return std::string(identifier) + id;
+}
 }  // namespace
 
 IngameSkill::IngameSkill(std::shared_ptr<const RemoteSettings::SkillSettings> settings)
@@ -35,7 +37,10 @@ IngameSkill::IngameSkill(std::shared_ptr<const RemoteSettings::SkillSettings> se
     bus.Notify(_fillChannel, _settings->fillRequirement);
 }
 
-IngameSkill::~IngameSkill() { Dispose(); }
+IngameSkill::~IngameSkill() {
+    *_alive = false;
+    Dispose();
+}
 
 void IngameSkill::Dispose() {
     if (_disposed) return;
@@ -54,7 +59,10 @@ void IngameSkill::GainFill(bool) {
     if (_isActive) {
         if (_currentFill >= _settings->duration) DurationExpired();
     } else if (_currentFill >= static_cast<float>(_settings->fillRequirement)) {
+        const auto alive = _alive;
         Activate();
+        // The skill's hit can win the stage, and the run's end may delete this skill.
+        if (!*alive) return;
     }
     ObserverService::instance->Notify(_fillChannel, GetRemainingHits());
 }
@@ -71,9 +79,11 @@ void IngameSkill::Activate() {
         for (const auto& [name, amount] : _settings->buffs) BuffManager::GainBuff(name, amount);
     }
     _currentFill = 0.0f;
+    const auto alive = _alive;
     auto& bus = *ObserverService::instance;
     bus.Notify(_activatedChannel, hasDuration);
-    bus.Notify(_hitChannel);
+    // A skill view that strikes on its own can already have won the stage and ended the run.
+    if (*alive) bus.Notify(_hitChannel);
     Meta::Objective::ObjectiveReport::ReportSpellCast();
 }
 

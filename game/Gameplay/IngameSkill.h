@@ -14,8 +14,7 @@ namespace Mirefold::Kavo2::Gameplay {
 /// `duration`, grants its buffs for that many further portal hits. Every event goes on the skill's
 /// own channel: the identifier followed by the skill's id. Created at `Started`, disposed at
 /// `GameOver`; not a scene component. A portal hit can end the run inside one of this object's
-/// handlers, so its owner disposes it there but destroys it only outside any notification (at the
-/// next run's set-up).
+/// handlers; the owner may dispose and delete it there, the handler stops touching it.
 class IngameSkill {
 public:
     /// Keeps `settings` (shared, read only), subscribes and announces the skill: its id on
@@ -56,6 +55,9 @@ private:
     float _currentFill = 0.0f;
     bool _isActive = false;
     bool _disposed = false;
+    /// Cleared by the destructor: a handler that notifies holds a copy to learn whether a
+    /// listener deleted this skill meanwhile (the run ends inside a winning hit).
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Mirefold::Kavo2::Gameplay

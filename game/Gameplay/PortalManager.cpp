@@ -1,10 +1,5 @@
 #include "Gameplay/PortalManager.h"
 
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
-#include <string>
-
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "ObserverSystem/ObserverEvent.h"
@@ -12,6 +7,11 @@
 #include "RemoteSettings/SubStageSettings.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace Mirefold::Kavo2::Gameplay {
 
@@ -62,17 +62,22 @@ void PortalManager::Disable() {
     bus->Unsubscribe<&PortalManager::OnBossHit>(ObserverEvent::Gameplay::OnBossHit, this);
 }
 
-void PortalManager::OnDisable() { Disable(); }
+void PortalManager::OnDisable() {
+    Disable();
+}
 
 void PortalManager::DealDamage(double amount, DamageType type, bool showFloatingText, bool crit) {
     if (!_gameOngoing) return;
     if (crit) amount *= 1.0f + GameManager::GetTotalStat(Stat::CritDamageBonus);
     const double dealt = amount * Engine::Random::Range(MinDamageSpread, MaxDamageSpread);
     SetCurrentHp(_currentHp - dealt);
-    ObserverService::instance->Notify(ObserverEvent::Gameplay::OnDealDamage, dealt, type, crit, showFloatingText);
+    ObserverService::instance->Notify(ObserverEvent::Gameplay::OnDealDamage, dealt, type, crit,
+                                      showFloatingText);
 }
 
-double PortalManager::GetMaxHp() const { return _settings ? std::max(_settings->hp, 0.0) : 0.0; }
+double PortalManager::GetMaxHp() const {
+    return _settings ? std::max(_settings->hp, 0.0) : 0.0;
+}
 
 float PortalManager::GetProgress() const {
     if (!_settings) return 0.0f;
@@ -81,9 +86,13 @@ float PortalManager::GetProgress() const {
     return static_cast<float>(1.0 - _currentHp / maxHp);
 }
 
-void PortalManager::ChangeCurrentHp(double delta) { SetCurrentHp(_currentHp + delta); }
+void PortalManager::ChangeCurrentHp(double delta) {
+    SetCurrentHp(_currentHp + delta);
+}
 
-void PortalManager::ChangeCurrentStaggerFill(float delta) { SetCurrentStaggerFill(_currentStaggerFill + delta); }
+void PortalManager::ChangeCurrentStaggerFill(float delta) {
+    SetCurrentStaggerFill(_currentStaggerFill + delta);
+}
 
 void PortalManager::SetCurrentHp(double value, bool announceDestroyed) {
     const double maxHp = GetMaxHp();
@@ -96,7 +105,8 @@ void PortalManager::SetCurrentHp(double value, bool announceDestroyed) {
 
 void PortalManager::SetCurrentStaggerFill(float value) {
     if (!std::isfinite(value)) {
-        Engine::Log::Error("Portal stagger gauge set to " + std::to_string(value) + "; the change is ignored");
+        Engine::Log::Error("Portal stagger gauge set to " + std::to_string(value) +
+                           "; the change is ignored");
         value = _currentStaggerFill;
     }
     if (value >= StaggerFillMax) {
@@ -116,8 +126,8 @@ void PortalManager::SetCurrentStaggerFill(float value) {
 }
 
 void PortalManager::Blast() {
-    DealDamage(GameManager::GetTotalPower() * GameManager::GetTotalStat(Stat::BlastDamageBonus), DamageType::Rune,
-               true, false);
+    DealDamage(GameManager::GetTotalPower() * GameManager::GetTotalStat(Stat::BlastDamageBonus),
+               DamageType::Rune, true, false);
 }
 
 void PortalManager::OnPortalHit(bool crit) {
@@ -136,7 +146,8 @@ void PortalManager::OnRuneHit(Engine::Vector3 position) {
 
 void PortalManager::OnEnemyDeath(int, bool instantKill, bool) {
     if (!_enabled || instantKill) return;
-    ChangeCurrentStaggerFill(static_cast<float>(GameManager::GetTotalStat(Stat::BlastFill) / KillFillDivisor));
+    ChangeCurrentStaggerFill(
+        static_cast<float>(GameManager::GetTotalStat(Stat::BlastFill) / KillFillDivisor));
 }
 
 void PortalManager::OnGameStateChanged(Enums::GameState state) {

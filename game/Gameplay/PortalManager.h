@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include "Extensions/Singleton.h"
 #include "Structs/Enums/DamageType.h"
 #include "Structs/Enums/GameState.h"
 #include "engine/Core/Vector.h"
+
+#include <memory>
 
 class SubStageSettings;
 
@@ -26,10 +26,11 @@ public:
     /// A boss hit deals power * `BlastDamageBonus` * `BlastFill` / this.
     static constexpr double BossHitDivisor = 20.0;
 
-    /// Keeps `settings` (shared, read only) for the run; full hit points and an empty gauge (both
-    /// announced, the full hit points are never announced as a destroyed portal); starts listening.
-    /// The run is not ongoing until the game state announces `Started`. A negative `hp` is bad
-    /// data: logged, and the portal has 0 hit points. Throws std::invalid_argument for null.
+    /// Keeps `settings` (shared, read only) for the run; full hit points and an empty gauge, both
+    /// announced (a portal of 0 hit points is not announced as destroyed before its run starts);
+    /// starts listening. The run is not ongoing until the game state announces `Started`. A
+    /// negative `hp` is bad data: logged, and the portal has 0 hit points. Throws
+    /// std::invalid_argument for null.
     void Enable(std::shared_ptr<SubStageSettings> settings);
     /// Stops listening; damage is ignored from now on, until the next `Enable` and `Started`.
     void Disable();

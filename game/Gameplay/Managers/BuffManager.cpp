@@ -1,8 +1,8 @@
 #include "Gameplay/Managers/BuffManager.h"
 
-#include <algorithm>
-
 #include "Utility/EnumText.h"
+
+#include <algorithm>
 
 namespace Mirefold::Kavo2::Gameplay {
 
@@ -11,9 +11,13 @@ std::map<std::string, float, std::less<>>& BuffManager::Buffs() {
     return buffs;
 }
 
-float BuffManager::GetBuff(Enums::Stat stat) { return GetBuff(Utilities::EnumToString(stat)); }
+float BuffManager::GetBuff(Enums::Stat stat) {
+    return GetBuff(Utilities::EnumToString(stat));
+}
 
-float BuffManager::GetBuff(Enums::BuffType type) { return GetBuff(Utilities::EnumToString(type)); }
+float BuffManager::GetBuff(Enums::BuffType type) {
+    return GetBuff(Utilities::EnumToString(type));
+}
 
 float BuffManager::GetBuff(std::string_view buffStr) {
     const auto& buffs = Buffs();
@@ -29,7 +33,9 @@ void BuffManager::GainBuff(Enums::BuffType type, float amount) {
     GainBuff(std::string(Utilities::EnumToString(type)), amount);
 }
 
-void BuffManager::GainBuff(const std::string& buffStr, float amount) { Buffs()[buffStr] += amount; }
+void BuffManager::GainBuff(const std::string& buffStr, float amount) {
+    Buffs()[buffStr] += amount;
+}
 
 void BuffManager::LoseBuff(const std::string& buffStr, float amount) {
     auto& buffs = Buffs();
@@ -38,8 +44,12 @@ void BuffManager::LoseBuff(const std::string& buffStr, float amount) {
     found->second = std::max(found->second - amount, 0.0f);
 }
 
-void BuffManager::RemoveAllBuffs() { Buffs().clear(); }
+void BuffManager::RemoveAllBuffs() {
+    Buffs().clear();
+}
 
-std::size_t BuffManager::GetBuffCount() { return Buffs().size(); }
+std::size_t BuffManager::GetBuffCount() {
+    return Buffs().size();
+}
 
 }  // namespace Mirefold::Kavo2::Gameplay

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Structs/Enums/BuffType.h"
+#include "Structs/Enums/Stat.h"
+
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
-
-#include "Structs/Enums/BuffType.h"
-#include "Structs/Enums/Stat.h"
 
 namespace Mirefold::Kavo2::Gameplay {
 
