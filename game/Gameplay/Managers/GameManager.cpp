@@ -43,6 +43,7 @@ double GameManager::GetTotalPower() {
 
 float GameManager::GetTotalStat(Enums::Stat stat) { return Meta::MetaManager::GetTotalStat(stat) + BuffManager::GetBuff(stat); }
 
+GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 void GameManager::Initialize() {
@@ -123,6 +124,10 @@ void GameManager::ChangeState(GameState newState) {
 }
 
 void GameManager::LoadCurrentStage() {
+    if (stageOverride) {
+        LoadStage(stageOverride->first, stageOverride->second);
+        return;
+    }
     auto* stages = GetStageData();
     if (!stages) {
         Engine::Log::Error("GameManager: no stage record is loaded; the run has no sub-stage");
