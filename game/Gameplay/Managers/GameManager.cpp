@@ -66,6 +66,7 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::Update() {
+    _retiredSkill.reset();
     // Development shortcut: a close look at a strike in slow motion.
     if (Engine::Input::GetKeyDown(Engine::Key::O)) {
         Engine::Time::SetTimeScale(0.05f);
@@ -168,7 +169,7 @@ void GameManager::SetupSkill() {
 void GameManager::DisposeSkill() {
     if (!_skill) return;
     _skill->Dispose();
-    _skill.reset();
+    _retiredSkill = std::move(_skill);
 }
 
 float GameManager::GetRunePosition() const { return runeObject ? runeObject->GetTransform().GetPosition().x : 0.0f; }

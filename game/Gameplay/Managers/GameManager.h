@@ -113,6 +113,8 @@ private:
     double _stateStartTime = 0.0;
     bool _spawningRune = false;
     std::unique_ptr<IngameSkill> _skill;
+    /// A disposed skill lives until the next frame: the run can end inside the skill's own hit.
+    std::unique_ptr<IngameSkill> _retiredSkill;
     bool _trial = false;
     bool _runEnded = false;
 };
