@@ -12,6 +12,7 @@
 #include "Meta/MetaManager.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/SaveLoadManager.h"
+#include "Meta/Savables/TutorialData.h"
 #include "Meta/ServerTime.h"
 #include "ObserverSystem/IEventTracer.h"
 #include "ObserverSystem/ObserverEvent.h"
@@ -55,6 +56,15 @@ public:
     }
     std::vector<RecordedEvent> events;
 };
+
+/// A save that has been through every first-encounter lesson (for `RunWorld`'s `prepare`).
+inline void CompleteTutorials() {
+    auto* tutorials = Meta::SaveLoadManager::GetSavable<Meta::Savables::TutorialData>();
+    ASSERT_NE(tutorials, nullptr);
+    for (auto type : {Enums::TutorialType::Initial, Enums::TutorialType::Jumper, Enums::TutorialType::Tank}) {
+        tutorials->CompleteTutorial(type);
+    }
+}
 
 class RunWorld {
 public:
