@@ -5,6 +5,7 @@
 #include "SFX/SfxSetting.h"
 #include "Scenes/BackgroundTemplates.h"
 #include "Scenes/CapeTemplate.h"
+#include "Scenes/EnemyTemplate.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Art/SpriteFactory.h"
 #include "engine/Core/Engine.h"
@@ -40,6 +41,7 @@ void GameResources::Register() {
 
 void GameResources::RegisterTemplates() {
     Scenes::RagdollTemplate::Register();
+    Scenes::EnemyTemplate::Register();
     Scenes::CapeTemplate::RegisterAll();
     Scenes::RegisterBackgroundTemplates();
 }

@@ -56,7 +56,7 @@ void EnemyManager::OnDisable() {
 void EnemyManager::InitializeStage(std::shared_ptr<::SubStageSettings> settings) {
     _subStageSettings = std::move(settings);
     if (!_subStageSettings) return;
-    const std::int32_t hash = Utilities::StringHash::Get(_subStageSettings->name);
+    const std::int32_t hash = Utilities::StringHash::Get(_subStageSettings->GetName());
     // The one hash without a positive counterpart maps to the largest one.
     _stageHash = hash == INT_MIN ? INT_MAX : std::abs(hash);
     _bossFight = _subStageSettings->subStage == 0;
@@ -200,7 +200,7 @@ Enemy* EnemyManager::SpawnEnemy(int side, float x, const RemoteSettings::EnemySe
     }
     if (!settings) {
         // Content without an enemy for this lane: nothing to spawn, and no retry every frame.
-        Engine::Log::Error("EnemyManager: sub-stage \"" + _subStageSettings->name + "\" names no enemy for side " +
+        Engine::Log::Error("EnemyManager: sub-stage \"" + _subStageSettings->GetName() + "\" names no enemy for side " +
                            std::to_string(side) + "; spawning stops");
         _spawning = false;
         return nullptr;

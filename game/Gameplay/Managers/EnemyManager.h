@@ -72,6 +72,10 @@ public:
     int GetMinGap() const;
     /// Recomputes the lanes' speed from the difficulty counter.
     void SetEnemySpeed();
+    /// Puts an enemy at the tail of lane `side` at world x `x`: `settings`, or when null the
+    /// sub-stage's choice for the lane's next enemy; a new object with `forceInit`. Null when
+    /// there is no enemy to spawn (no settings, no template).
+    Enemy* SpawnEnemy(int side, float x, const RemoteSettings::EnemySettings* settings, bool forceInit);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -80,7 +84,6 @@ public:
 private:
     EnemyLane& Lane(int side) { return side == 1 ? _rightEnemies : _leftEnemies; }
     void SpawnEnemies(int side);
-    Enemy* SpawnEnemy(int side, float x, const RemoteSettings::EnemySettings* settings, bool forceInit);
     void OnPlayWillHitEnemy(int side);
     void OnEnemyDeath(int side, bool instantKill, bool crit);
     void OnBossHit();

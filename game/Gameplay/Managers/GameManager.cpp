@@ -43,6 +43,7 @@ double GameManager::GetTotalPower() {
 
 float GameManager::GetTotalStat(Enums::Stat stat) { return Meta::MetaManager::GetTotalStat(stat) + BuffManager::GetBuff(stat); }
 
+GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 void GameManager::Initialize() {
@@ -65,6 +66,7 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::Update() {
+    _retiredSkill.reset();
     // Development shortcut: a close look at a strike in slow motion.
     if (Engine::Input::GetKeyDown(Engine::Key::O)) {
         Engine::Time::SetTimeScale(0.05f);
@@ -123,6 +125,10 @@ void GameManager::ChangeState(GameState newState) {
 }
 
 void GameManager::LoadCurrentStage() {
+    if (stageOverride) {
+        LoadStage(stageOverride->first, stageOverride->second);
+        return;
+    }
     auto* stages = GetStageData();
     if (!stages) {
         Engine::Log::Error("GameManager: no stage record is loaded; the run has no sub-stage");
@@ -163,7 +169,7 @@ void GameManager::SetupSkill() {
 void GameManager::DisposeSkill() {
     if (!_skill) return;
     _skill->Dispose();
-    _skill.reset();
+    _retiredSkill = std::move(_skill);
 }
 
 float GameManager::GetRunePosition() const { return runeObject ? runeObject->GetTransform().GetPosition().x : 0.0f; }

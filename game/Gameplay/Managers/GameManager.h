@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "Extensions/Singleton.h"
@@ -44,6 +46,8 @@ public:
     Engine::SceneObject* runeObject = nullptr;
     Engine::SceneObject* runePickup = nullptr;
     std::shared_ptr<RemoteSettings::RuneSettings> runeSettings;
+    /// Development: runs play this (chapter, sub-stage) instead of the saved progress.
+    std::optional<std::pair<int, int>> stageOverride;
 
     Player& GetPlayer() const { return *player; }
     Enums::GameState GetState() const { return _state; }
@@ -75,6 +79,7 @@ public:
     /// Enters `AutoPlay` from any state.
     void StartAutoPlay();
 
+    GameManager();
     ~GameManager() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -108,6 +113,8 @@ private:
     double _stateStartTime = 0.0;
     bool _spawningRune = false;
     std::unique_ptr<IngameSkill> _skill;
+    /// A disposed skill lives until the next frame: the run can end inside the skill's own hit.
+    std::unique_ptr<IngameSkill> _retiredSkill;
     bool _trial = false;
     bool _runEnded = false;
 };

@@ -1,0 +1,132 @@
+#pragma once
+
+// What the tests of the run's pieces share: an engine with the event bus, the portal and the
+// lanes, stats the test sets through a throw-away content folder, and a log of every notification.
+
+#include "Gameplay/Managers/BuffManager.h"
+#include "Gameplay/Managers/EnemyManager.h"
+#include "Gameplay/Managers/GameManager.h"
+#include "Gameplay/PortalManager.h"
+#include "ObserverSystem/IEventTracer.h"
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
+#include "RemoteSettings/SubStageSettings.h"
+#include "Structs/Enums/DamageType.h"
+#include "engine/Core/Engine.h"
+#include "engine/Core/Random.h"
+#include "engine/Core/SceneObject.h"
+#include "game/Meta/ContentFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Mirefold::Kavo2::Testing {
+
+/// Every notification of the bus, in order, as the identifier and its arguments in JSON.
+class EventLog final : public ObserverSystem::IEventTracer {
+public:
+    struct Entry {
+        std::string identifier;
+        std::string arguments;
+    };
+
+    void OnNotify(std::string_view identifier, std::string_view arguments) override {
+        entries.push_back({std::string(identifier), std::string(arguments)});
+    }
+
+    /// "identifier[arguments]" of every notification, in order.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (const Entry& entry : entries) lines.push_back(entry.identifier + entry.arguments);
+        return lines;
+    }
+    /// The arguments of every notification of `identifier`, in order.
+    std::vector<std::string> ArgumentsOf(std::string_view identifier) const {
+        std::vector<std::string> arguments;
+        for (const Entry& entry : entries) {
+            if (entry.identifier == identifier) arguments.push_back(entry.arguments);
+        }
+        return arguments;
+    }
+    int Count(std::string_view identifier) const { return static_cast<int>(ArgumentsOf(identifier).size()); }
+    void Clear() { entries.clear(); }
+
+    std::vector<Entry> entries;
+};
+
+/// One reported hit on the portal.
+struct DealtDamage {
+    double amount = 0.0;
+    Enums::DamageType type = Enums::DamageType::Rune;
+    bool crit = false;
+    bool showFloatingText = false;
+};
+
+/// The bus, the portal and the lanes on one services object, with base power 20 and the base
+/// stats below; buffs start empty and the shared generator seeded.
+class RunTest : public ::testing::Test {
+protected:
+    static constexpr float CritDamageBonus = 0.5f;
+    static constexpr float BlastFill = 60.0f;
+    static constexpr float BlastDamageBonus = 2.0f;
+
+    RunTest() {
+        content.Write("RemoteConfigSettings/StatSettings", R"({"$type": "StatSettings", "basePower": 20,
+            "baseStats": {"pairs": [{"key": "CritDamageBonus", "value": 0.5}, {"key": "BlastFill", "value": 60},
+                                    {"key": "BlastDamageBonus", "value": 2}]}})");
+        Gameplay::BuffManager::RemoveAllBuffs();
+        Engine::Random::InitState(7);
+        services = &Engine::SceneObject::Create("Services");
+        bus = &services->AddComponent<ObserverSystem::ObserverService>();
+        bus->SetTracer(log);
+        portal = &services->AddComponent<Gameplay::PortalManager>();
+        services->AddComponent<Gameplay::EnemyManager>();
+        engine.RunFrames(1);
+        bus->Subscribe(ObserverSystem::ObserverEvent::Gameplay::OnDealDamage,
+                       ObserverSystem::Handler<double, Enums::DamageType, bool, bool>::Bind(
+                           this, 1, [this](double amount, Enums::DamageType type, bool crit, bool floating) {
+                               damage.push_back({amount, type, crit, floating});
+                           }));
+        log->Clear();
+    }
+    ~RunTest() override { Gameplay::BuffManager::RemoveAllBuffs(); }
+
+    /// A sub-stage record with portal hit points `hp`.
+    static std::shared_ptr<SubStageSettings> SubStage(double hp) {
+        auto settings = std::make_shared<SubStageSettings>();
+        settings->subStage = 1;
+        settings->name = "Stage_0_1";
+        settings->hp = hp;
+        return settings;
+    }
+
+    /// Enables the portal as a run entering `Started` does, then announces the state.
+    void StartRun(double hp) {
+        portal->Enable(SubStage(hp));
+        SetState(Enums::GameState::Started);
+    }
+    void SetState(Enums::GameState state) {
+        bus->Notify(ObserverSystem::ObserverEvent::Gameplay::OnGameStateChanged, state);
+    }
+    /// One enemy killed by a strike: the lanes turn its death into a portal hit, then the portal
+    /// feeds its gauge.
+    void Kill(bool crit = false) {
+        bus->Notify(ObserverSystem::ObserverEvent::Gameplay::OnEnemyDeath, 1, false, crit);
+    }
+
+    static double Power() { return Gameplay::GameManager::GetTotalPower(); }
+
+    TemporaryContent content;
+    Engine::Engine engine{{.rethrowExceptions = true}};
+    std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
+    Engine::SceneObject* services = nullptr;
+    ObserverSystem::ObserverService* bus = nullptr;
+    Gameplay::PortalManager* portal = nullptr;
+    std::vector<DealtDamage> damage;
+};
+
+}  // namespace Mirefold::Kavo2::Testing
