@@ -1,14 +1,10 @@
 #include "Gameplay/Character.h"
 
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
-
 #include "Gameplay/CapeVisual.h"
 #include "Meta/Items/Accessory.h"
 #include "Meta/Items/Weapon.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/SaveLoadManager.h"
 #include "Utility/EnumText.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
@@ -22,6 +18,10 @@
 #include "engine/Tween/Sequence.h"
 #include "engine/Tween/TweenManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 namespace Mirefold::Kavo2::Gameplay {
 
 using Enums::AccessoryCategory;
@@ -33,7 +33,9 @@ namespace {
 constexpr float WeaponFadeDuration = 0.3f;
 constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
 
-Meta::Savables::ItemData* GetItemData() { return Meta::SaveLoadManager::GetSavable<Meta::Savables::ItemData>(); }
+Meta::Savables::ItemData* GetItemData() {
+    return Meta::SaveLoadManager::GetSavable<Meta::Savables::ItemData>();
+}
 
 void Show(Engine::SceneObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -47,7 +49,9 @@ void Show(Engine::SpriteRenderer* renderer, bool shown) {
     if (renderer) renderer->SetEnabled(shown);
 }
 
-std::string CategoryName(WeaponCategory category) { return std::string(Utilities::EnumToString(category)); }
+std::string CategoryName(WeaponCategory category) {
+    return std::string(Utilities::EnumToString(category));
+}
 
 }  // namespace
 
@@ -70,7 +74,8 @@ void Character::EquipAllItems() {
         return;
     }
     EquipWeapon(std::dynamic_pointer_cast<Meta::Items::Weapon>(items->GetEquippedItem(ItemSlot::Weapon)));
-    EquipAccessory(std::dynamic_pointer_cast<Meta::Items::Accessory>(items->GetEquippedItem(ItemSlot::Accessory)));
+    EquipAccessory(
+        std::dynamic_pointer_cast<Meta::Items::Accessory>(items->GetEquippedItem(ItemSlot::Accessory)));
     EquipHat(items->GetEquippedItem(ItemSlot::Hat));
     EquipCape(items->GetEquippedItem(ItemSlot::Cape));
 }
@@ -119,8 +124,8 @@ std::array<Engine::SpriteRenderer*, 5> Character::GetWeaponRenderers() const {
 }
 
 void Character::HideWeaponHolders() {
-    for (Engine::SceneObject* holder :
-         {leftWeaponFollower, rightWeaponFollower, leftFistWeaponFollower, rightFistWeaponFollower, weapon2HFollower}) {
+    for (Engine::SceneObject* holder : {leftWeaponFollower, rightWeaponFollower, leftFistWeaponFollower,
+                                        rightFistWeaponFollower, weapon2HFollower}) {
         Show(holder, false);
     }
 }
@@ -128,7 +133,8 @@ void Character::HideWeaponHolders() {
 std::vector<Character::WeaponPicture> Character::GetWeaponPictures(WeaponCategory category) const {
     switch (category) {
         case WeaponCategory::Fist:
-            return {{rightFistWeaponFollower, rightFistWeaponSr, false}, {leftFistWeaponFollower, leftFistWeaponSr, true}};
+            return {{rightFistWeaponFollower, rightFistWeaponSr, false},
+                    {leftFistWeaponFollower, leftFistWeaponSr, true}};
         case WeaponCategory::Dagger:
         case WeaponCategory::Revolver:
             return {{rightWeaponFollower, rightWeaponSr, false}, {leftWeaponFollower, leftWeaponSr, true}};
@@ -147,7 +153,8 @@ std::vector<Character::WeaponPicture> Character::GetWeaponPictures(WeaponCategor
 std::vector<Engine::SpriteRenderer*> Character::GetEquippedWeaponRenderers() const {
     const auto* items = GetItemData();
     const auto weapon =
-        items ? std::dynamic_pointer_cast<Meta::Items::Weapon>(items->GetEquippedItem(ItemSlot::Weapon)) : nullptr;
+        items ? std::dynamic_pointer_cast<Meta::Items::Weapon>(items->GetEquippedItem(ItemSlot::Weapon))
+              : nullptr;
     std::vector<Engine::SpriteRenderer*> renderers;
     if (!weapon) return renderers;
     for (const WeaponPicture& picture : GetWeaponPictures(weapon->Category())) {
@@ -171,7 +178,8 @@ void Character::EquipWeapon(const std::shared_ptr<Meta::Items::Weapon>& weapon) 
     const std::string category = CategoryName(weapon->Category());
     for (const WeaponPicture& picture : GetWeaponPictures(weapon->Category())) {
         Show(picture.holder, true);
-        SetPicture(picture.renderer, picture.alternate ? weapon->GetAltSprite() : weapon->GetSprite(), category);
+        SetPicture(picture.renderer, picture.alternate ? weapon->GetAltSprite() : weapon->GetSprite(),
+                   category);
     }
     PlayIdle(weapon->Category());
 }
@@ -209,7 +217,8 @@ void Character::EquipHat(std::string_view path) {
 }
 
 void Character::EquipAccessory(const std::shared_ptr<Meta::Items::Accessory>& accessory) {
-    for (Engine::SpriteRenderer* renderer : {tatooSr, tatooSr2, bracerSr, beltSr, leftBootSr, rightBootSr, pendantSr}) {
+    for (Engine::SpriteRenderer* renderer :
+         {tatooSr, tatooSr2, bracerSr, beltSr, leftBootSr, rightBootSr, pendantSr}) {
         Show(renderer, false);
     }
     Show(skyFollower, false);
@@ -247,7 +256,8 @@ void Character::EquipAccessory(const std::shared_ptr<Meta::Items::Accessory>& ac
             return;
     }
     throw std::out_of_range("Character::EquipAccessory: accessory category " +
-                            std::to_string(static_cast<int>(accessory->Category())) + " is outside the enumeration");
+                            std::to_string(static_cast<int>(accessory->Category())) +
+                            " is outside the enumeration");
 }
 
 void Character::EquipCape(const std::shared_ptr<Meta::Items::Item>& cape) {
@@ -260,7 +270,8 @@ void Character::EquipCape(const std::shared_ptr<Meta::Items::Item>& cape) {
     }
 
     // A missing cape template is logged by the loader; the figure then wears none.
-    const Engine::Handle<Engine::SceneObject> made = Engine::Templates::Instantiate("Capes/" + cape->Id(), GetSceneObject());
+    const Engine::Handle<Engine::SceneObject> made =
+        Engine::Templates::Instantiate("Capes/" + cape->Id(), GetSceneObject());
     if (!made) {
         Show(capeNeckFollower, false);
         _capeEquipped = false;
@@ -271,7 +282,8 @@ void Character::EquipCape(const std::shared_ptr<Meta::Items::Item>& cape) {
     if (isUI && _capeVisual) _capeVisual->SetUI();
 
     Engine::Transform& capeTransform = made->GetTransform();
-    const Engine::Vector3 anchor = capeBone ? skeleton->GetBoneWorldPosition(*capeBone) : GetTransform().GetPosition();
+    const Engine::Vector3 anchor =
+        capeBone ? skeleton->GetBoneWorldPosition(*capeBone) : GetTransform().GetPosition();
     capeTransform.SetPosition({anchor.x, anchor.y, capeTransform.GetPosition().z});
 
     // The cloth simulates in world space: its body's holder leaves the figure's tree.
@@ -299,11 +311,17 @@ void Character::DestroyCape() {
     _capeEquipped = false;
 }
 
-CapeVisual* Character::GetCapeVisual() const { return _capeVisual.Get(); }
+CapeVisual* Character::GetCapeVisual() const {
+    return _capeVisual.Get();
+}
 
-Engine::Rigidbody2D* Character::GetCapeBody() const { return _capeBody.Get(); }
+Engine::Rigidbody2D* Character::GetCapeBody() const {
+    return _capeBody.Get();
+}
 
-void Character::StopWeaponFade() { _weaponSeq.Kill(); }
+void Character::StopWeaponFade() {
+    _weaponSeq.Kill();
+}
 
 void Character::FadeWeapons() {
     _weaponsFaded = true;
@@ -325,7 +343,8 @@ void Character::ShowWeapons() {
     for (Engine::SpriteRenderer* renderer : renderers) renderer->SetColor(Engine::Color::Black());
 }
 
-void Character::SetPicture(Engine::SpriteRenderer* renderer, std::string_view path, std::string_view attachment) {
+void Character::SetPicture(Engine::SpriteRenderer* renderer, std::string_view path,
+                           std::string_view attachment) {
     if (!renderer) return;
     renderer->SetSpritePath(path);
     FitPicture(*renderer, attachment);
@@ -346,9 +365,12 @@ void Character::FitPicture(Engine::SpriteRenderer& renderer, std::string_view at
     // Fit inside the region keeping the picture's proportions, its centre on the region's centre;
     // the renderer hangs the picture from its pivot, so the object sits that far off the centre.
     const float scale = std::min(region->width / size.x, region->height / size.y);
-    const Engine::Vector2 pivotToCentre{(0.5f - sprite.pivot.x) * size.x * scale, (0.5f - sprite.pivot.y) * size.y * scale};
-    const float c = std::cos(region->rotation * DegreesToRadians), s = std::sin(region->rotation * DegreesToRadians);
-    const Engine::Vector2 offset{c * pivotToCentre.x - s * pivotToCentre.y, s * pivotToCentre.x + c * pivotToCentre.y};
+    const Engine::Vector2 pivotToCentre{(0.5f - sprite.pivot.x) * size.x * scale,
+                                        (0.5f - sprite.pivot.y) * size.y * scale};
+    const float c = std::cos(region->rotation * DegreesToRadians),
+                s = std::sin(region->rotation * DegreesToRadians);
+    const Engine::Vector2 offset{c * pivotToCentre.x - s * pivotToCentre.y,
+                                 s * pivotToCentre.x + c * pivotToCentre.y};
 
     Engine::Transform& transform = object->GetTransform();
     transform.SetLocalPosition({region->x - offset.x, region->y - offset.y, 0.0f});
@@ -364,15 +386,18 @@ void Character::LateUpdate() {
             renderer->sortingLayer = skeleton->sortingLayer;
             renderer->sortingOrder = skeleton->sortingOrder + offset;
         };
-        for (Engine::SpriteRenderer* renderer : {leftWeaponSr, leftFistWeaponSr, leftBootSr}) follow(renderer, -1);
-        for (Engine::SpriteRenderer* renderer : {rightWeaponSr, rightFistWeaponSr, weapon2HSr, hatSr, tatooSr, tatooSr2,
-                                                 bracerSr, beltSr, rightBootSr, pendantSr, capeNeck}) {
+        for (Engine::SpriteRenderer* renderer : {leftWeaponSr, leftFistWeaponSr, leftBootSr})
+            follow(renderer, -1);
+        for (Engine::SpriteRenderer* renderer :
+             {rightWeaponSr, rightFistWeaponSr, weapon2HSr, hatSr, tatooSr, tatooSr2, bracerSr, beltSr,
+              rightBootSr, pendantSr, capeNeck}) {
             follow(renderer, 1);
         }
     }
 
     if (!_capeEquipped || !capeBone || !skeleton) return;
-    if (Engine::Rigidbody2D* body = _capeBody.Get()) body->MovePosition(skeleton->GetBoneWorldPosition(*capeBone).XY());
+    if (Engine::Rigidbody2D* body = _capeBody.Get())
+        body->MovePosition(skeleton->GetBoneWorldPosition(*capeBone).XY());
 }
 
 void Character::OnDestroy() {

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "Structs/Enums/WeaponCategory.h"
+#include "engine/Core/Color.h"
+#include "engine/Core/Component.h"
+#include "engine/Core/Handle.h"
+#include "engine/Tween/Tween.h"
+
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Structs/Enums/WeaponCategory.h"
-#include "engine/Core/Color.h"
-#include "engine/Core/Component.h"
-#include "engine/Core/Handle.h"
-#include "engine/Tween/Tween.h"
 
 namespace Mirefold::Engine {
 struct Bone;

@@ -1,16 +1,13 @@
 #include "Gameplay/Player.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Gameplay/BulletTrail.h"
 #include "Gameplay/Enemy.h"
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Meta/Items/Accessory.h"
 #include "Meta/Items/Weapon.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/WeaponCategorySettings.h"
@@ -27,6 +24,9 @@
 #include "engine/Scene/TweenSystem.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Mirefold::Kavo2::Gameplay {
 
@@ -47,7 +47,9 @@ constexpr float DemonstrationMinDistance = 2.0f;
 constexpr float MuzzleOffset = 1.2f;
 constexpr float MissShotDistance = 20.0f;
 
-Meta::Savables::ItemData* GetItemData() { return Meta::SaveLoadManager::GetSavable<Meta::Savables::ItemData>(); }
+Meta::Savables::ItemData* GetItemData() {
+    return Meta::SaveLoadManager::GetSavable<Meta::Savables::ItemData>();
+}
 
 bool IsAutoPlay() {
     const GameManager* game = GameManager::instance.Get();
@@ -59,7 +61,9 @@ Enemy* GetFirstEnemy(int side) {
     return enemies ? enemies->GetFirstEnemy(side) : nullptr;
 }
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
 /// Rounds to the nearest whole number, a half to the even neighbour (2.5 → 2, 3.5 → 4).
 int RoundHalfToEven(float value) {
@@ -75,7 +79,9 @@ int RoundHalfToEven(float value) {
     return static_cast<int>(rounded);
 }
 
-void Notify(std::string_view identifier) { ObserverService::instance->Notify(identifier); }
+void Notify(std::string_view identifier) {
+    ObserverService::instance->Notify(identifier);
+}
 
 template <typename... Ts>
 void Notify(std::string_view identifier, Ts... values) {
@@ -91,7 +97,9 @@ float Player::GetRange() const {
     return weapon + GameManager::GetTotalStat(Stat::Range);
 }
 
-float Player::GetReach() const { return _weaponCategorySettings ? _weaponCategorySettings->reach : 0.0f; }
+float Player::GetReach() const {
+    return _weaponCategorySettings ? _weaponCategorySettings->reach : 0.0f;
+}
 
 bool Player::CanBeHit() const {
     if (IsAutoPlay() || _invulFrame) return false;
@@ -99,25 +107,30 @@ bool Player::CanBeHit() const {
 }
 
 std::string Player::GetCategoryName() const {
-    const WeaponCategory category = _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
+    const WeaponCategory category =
+        _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
     return std::string(Utilities::EnumToString(category));
 }
 
 float Player::GetVisualReach(int counter) const {
     if (!_weaponCategorySettings) return 0.0f;
     const auto& reaches = _weaponCategorySettings->visualReach;
-    return counter >= 0 && static_cast<std::size_t>(counter) < reaches.size() ? reaches[static_cast<std::size_t>(counter)]
-                                                                               : 0.0f;
+    return counter >= 0 && static_cast<std::size_t>(counter) < reaches.size()
+               ? reaches[static_cast<std::size_t>(counter)]
+               : 0.0f;
 }
 
 Engine::Vector2 Player::GetHitVector(int counter) const {
     if (!_weaponCategorySettings) return {};
     const auto& vectors = _weaponCategorySettings->hitVectors;
-    return counter >= 0 && static_cast<std::size_t>(counter) < vectors.size() ? vectors[static_cast<std::size_t>(counter)]
-                                                                               : Engine::Vector2{};
+    return counter >= 0 && static_cast<std::size_t>(counter) < vectors.size()
+               ? vectors[static_cast<std::size_t>(counter)]
+               : Engine::Vector2{};
 }
 
-float Player::GetX() const { return GetTransform().GetPosition().x; }
+float Player::GetX() const {
+    return GetTransform().GetPosition().x;
+}
 
 void Player::SetX(float x) {
     const Engine::Vector3 position = GetTransform().GetPosition();
@@ -130,15 +143,16 @@ void Player::PlaySound(std::string sound) const {
 
 // --- Life cycle -------------------------------------------------------------------------------
 
-void Player::Awake() { ConnectFigure(); }
+void Player::Awake() {
+    ConnectFigure();
+}
 
 void Player::ConnectFigure() {
     // The sky of an artifact tattoo stays where the hero stood, whatever the hero does.
     if (skyFollower && skyFollower->GetParent()) skyFollower->SetParent(nullptr, true);
     if (skeleton && skeleton->GetState()) {
-        skeleton->GetState()->listeners.onEvent = [this](Engine::TrackEntry&, const Engine::AnimationEvent& event) {
-            OnAnimationEvent(event);
-        };
+        skeleton->GetState()->listeners.onEvent =
+            [this](Engine::TrackEntry&, const Engine::AnimationEvent& event) { OnAnimationEvent(event); };
     }
 }
 
@@ -227,8 +241,8 @@ void Player::ChangeCurrentState(PlayerState state) {
                 if (_hp > 0) StartSlowMotion();
             }
             if (skeleton && skeleton->GetState()) {
-                Engine::TrackEntry* entry =
-                    skeleton->GetState()->SetAnimation(0, _fatalityWeaponCategoryName + "FatalityGotHitPlayer", false);
+                Engine::TrackEntry* entry = skeleton->GetState()->SetAnimation(
+                    0, _fatalityWeaponCategoryName + "FatalityGotHitPlayer", false);
                 if (entry) entry->mixDuration = 0.0f;
             }
             PlaySound("PlayerHit");
@@ -272,13 +286,15 @@ void Player::SetupAttack() {
     _attackStartPos = x;
     const Enemy* enemy = GetFirstEnemy(s);
     _willHitEnemy = enemy && enemy->IsHitMarked();
-    _willHitRune = !_willHitEnemy && GameManager::instance->WillHitRune(s, x + (GetRange() + GetVisualReach(c)) * side);
+    _willHitRune =
+        !_willHitEnemy && GameManager::instance->WillHitRune(s, x + (GetRange() + GetVisualReach(c)) * side);
 
     _attackEndPos = GetAttackEndPos(enemy);
     if ((_attackEndPos - x) * side < 0.0f) _attackEndPos = _attackStartPos;
 
     // A rune just past the enemy is taken with it.
-    if (_willHitEnemy) _willHitRune = GameManager::instance->WillHitRune(s, _attackEndPos + GetVisualReach(c) * side);
+    if (_willHitEnemy)
+        _willHitRune = GameManager::instance->WillHitRune(s, _attackEndPos + GetVisualReach(c) * side);
 
     _hittingSpecialEnemy = _willHitEnemy && EnemyManager::instance->EnemyHasReaction(s);
     if (_hittingSpecialEnemy) _specialEnemyType = EnemyManager::instance->GetEnemyNextReaction(s);
@@ -292,7 +308,8 @@ void Player::SetupAttack() {
         skeleton->GetState()->AddAnimation(0, category + "Idle", true, 0.0f);
     }
 
-    const WeaponCategory weapon = _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
+    const WeaponCategory weapon =
+        _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
     PlaySound(weapon == WeaponCategory::Fist       ? "UnarmedSwish"
               : weapon == WeaponCategory::Revolver ? "GunFire"
                                                    : "WeaponSwish");
@@ -319,14 +336,17 @@ void Player::UpdateState() {
             return;
         }
         case PlayerState::Staggered: {
-            const float recovery =
-                std::max(GameManager::GetTotalStat(Stat::RecoveryDuration) - GameManager::GetTotalStat(Stat::RecoverySpeed), 0.0f);
+            const float recovery = std::max(GameManager::GetTotalStat(Stat::RecoveryDuration) -
+                                                GameManager::GetTotalStat(Stat::RecoverySpeed),
+                                            0.0f);
             if (recovery > 0.0f) {
                 if (t < recovery) return;
             } else if (!IsAutoPlay()) {
                 // No recovery time: the hero stays down while an enemy stands close in front.
                 const Enemy* enemy = GetFirstEnemy(_side);
-                if (enemy && std::abs(enemy->GetTransform().GetPosition().x - GetX()) < GetReach() + StaggerHoldMargin) return;
+                if (enemy &&
+                    std::abs(enemy->GetTransform().GetPosition().x - GetX()) < GetReach() + StaggerHoldMargin)
+                    return;
             }
             ChangeCurrentState(PlayerState::Idle);
             return;
@@ -375,7 +395,8 @@ void Player::ResolveAttack(float) {
             const Engine::Vector2 hit = GetHitVector(c);
             const bool crit = Engine::Random::Value() < GameManager::GetTotalStat(Stat::CritChance);
             EnemyManager::instance->HitEnemy(s, {hit.x * static_cast<float>(s), hit.y}, crit);
-            const WeaponCategory weapon = _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
+            const WeaponCategory weapon =
+                _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
             PlaySound(weapon == WeaponCategory::Fist       ? "UnarmedHit"
                       : weapon == WeaponCategory::Revolver ? "GunHit"
                                                            : "WeaponHit");
@@ -481,7 +502,9 @@ void Player::ResetForRun() {
     }
 }
 
-void Player::OnWaitPlayer() { ChangeCurrentState(PlayerState::Idle); }
+void Player::OnWaitPlayer() {
+    ChangeCurrentState(PlayerState::Idle);
+}
 
 void Player::UpdateDemonstration() {
     const float x = GetX();
@@ -503,12 +526,14 @@ void Player::DrawDemonstrationDistances() {
 }
 
 void Player::PlayCategoryIdle(bool loop) {
-    if (skeleton && skeleton->GetState()) skeleton->GetState()->SetAnimation(0, GetCategoryName() + "Idle", loop);
+    if (skeleton && skeleton->GetState())
+        skeleton->GetState()->SetAnimation(0, GetCategoryName() + "Idle", loop);
 }
 
 void Player::OnAnimationEvent(const Engine::AnimationEvent& event) {
     if (event.name == "Speed") {
-        if (event.floatValue > 0.0f && skeleton && skeleton->GetState()) skeleton->GetState()->timeScale = event.floatValue;
+        if (event.floatValue > 0.0f && skeleton && skeleton->GetState())
+            skeleton->GetState()->timeScale = event.floatValue;
         return;
     }
     if (event.name != "Fatality") return;
@@ -528,8 +553,9 @@ void Player::OnAnimationEvent(const Engine::AnimationEvent& event) {
 
 void Player::InitializeWeapon() {
     auto* items = GetItemData();
-    EquipWeapon(items ? std::dynamic_pointer_cast<Meta::Items::Weapon>(items->GetEquippedItem(Meta::ItemSlot::Weapon))
-                      : nullptr);
+    EquipWeapon(
+        items ? std::dynamic_pointer_cast<Meta::Items::Weapon>(items->GetEquippedItem(Meta::ItemSlot::Weapon))
+              : nullptr);
     _weaponCategorySettings = items ? items->GetEquippedWeaponCategory() : nullptr;
     _speed = (GetReach() + GetRange()) / AttackDuration;
     DrawDemonstrationDistances();
@@ -541,7 +567,8 @@ void Player::InitializeItems() {
     EquipHat(items ? items->GetEquippedItem(Meta::ItemSlot::Hat) : nullptr);
     InitializeWeapon();
     EquipCape(items ? items->GetEquippedItem(Meta::ItemSlot::Cape) : nullptr);
-    EquipAccessory(items ? std::dynamic_pointer_cast<Meta::Items::Accessory>(items->GetEquippedItem(Meta::ItemSlot::Accessory))
+    EquipAccessory(items ? std::dynamic_pointer_cast<Meta::Items::Accessory>(
+                               items->GetEquippedItem(Meta::ItemSlot::Accessory))
                          : nullptr);
     ShowWeapons();
 }
@@ -613,7 +640,8 @@ void Player::PlaceTrail(Engine::TrailRendererComponent*& trail, Engine::SpriteRe
     // The engine's trail follows one point with a width: the middle of the span, as wide as it.
     Engine::SceneObject& object = *trail->GetSceneObject();
     object.GetTransform().SetLocalPosition({(start.x + end.x) * 0.5f, (start.y + end.y) * 0.5f, 0.0f});
-    const float span = std::hypot(end.x - start.x, end.y - start.y) * std::abs(picture->GetTransform().GetLossyScale().x);
+    const float span =
+        std::hypot(end.x - start.x, end.y - start.y) * std::abs(picture->GetTransform().GetLossyScale().x);
     Engine::TrailSettings settings = trailSettings;
     settings.width = span;
     const int layer = trail->sortingLayer, order = trail->sortingOrder;
@@ -639,7 +667,8 @@ void Player::ToggleTrails(bool on) {
 
 void Player::ShowEffect(const std::string& templatePath, Engine::Vector3 position) {
     // An effect whose template is missing is logged by the pool and skipped.
-    if (auto* effect = Utilities::PoolManager::instance->Get<Engine::ParticleSystemComponent>(templatePath, position)) {
+    if (auto* effect =
+            Utilities::PoolManager::instance->Get<Engine::ParticleSystemComponent>(templatePath, position)) {
         effect->Play();
     }
 }
@@ -657,7 +686,8 @@ void Player::ShowShot(Shot shot) {
         return Engine::Vector3{at.x, at.y + Engine::Random::Range(0.8f, 1.2f), at.z};
     };
     auto offScreen = [&](float minHeight, float maxHeight) {
-        return Engine::Vector3{hero.x + s * MissShotDistance, hero.y + Engine::Random::Range(minHeight, maxHeight), hero.z};
+        return Engine::Vector3{hero.x + s * MissShotDistance,
+                               hero.y + Engine::Random::Range(minHeight, maxHeight), hero.z};
     };
     Engine::Vector3 target;
     bool hits = false;

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <array>
-#include <deque>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Gameplay/IngameCharacter.h"
 #include "Gameplay/PlayerState.h"
 #include "Meta/Items/ItemSlot.h"
@@ -14,6 +8,12 @@
 #include "engine/Core/Vector.h"
 #include "engine/Render/TrailRibbon.h"
 #include "engine/Tween/Tween.h"
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Mirefold::Engine {
 class ParticleSystemComponent;
@@ -75,7 +75,9 @@ public:
     /// Index of the next strike animation (0..3).
     int GetAttackCounter() const { return _attackCounter; }
     /// The demonstration's strike distance on `side` (world units).
-    float GetAutoHitDistance(int side) const { return side < 0 ? _leftAutoHitDistance : _rightAutoHitDistance; }
+    float GetAutoHitDistance(int side) const {
+        return side < 0 ? _leftAutoHitDistance : _rightAutoHitDistance;
+    }
     /// The trails of the equipped weapon; valid until the weapon changes.
     const std::vector<Engine::TrailRendererComponent*>& GetActiveTrails() const { return _activeTrails; }
 

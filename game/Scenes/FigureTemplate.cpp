@@ -1,8 +1,5 @@
 #include "Scenes/FigureTemplate.h"
 
-#include <array>
-#include <string>
-
 #include "Gameplay/IngameCharacter.h"
 #include "Gameplay/Player.h"
 #include "engine/Art/Painter.h"
@@ -16,6 +13,9 @@
 #include "engine/Scene/TrailRendererComponent.h"
 #include "engine/Skeleton/RagdollDefinition.h"
 #include "engine/Skeleton/Skeleton.h"
+
+#include <array>
+#include <string>
 
 namespace Mirefold::Kavo2::Scenes {
 namespace {
@@ -48,8 +48,10 @@ SceneObject& AddFollower(SceneObject& parent, std::string name, SkeletonAnimatio
 /// A holder on the bone of rig slot `slot` with the slot's picture renderer (opaque black, like
 /// the silhouette) on a child named after the slot.
 SpriteRenderer& AddPicture(SceneObject& root, SkeletonAnimation& skeleton, std::string holderName,
-                           std::string_view slot, std::string_view fallbackBone, SceneObject** holderOut = nullptr) {
-    SceneObject& holder = AddFollower(root, std::move(holderName), skeleton, SlotBone(skeleton, slot, fallbackBone), true);
+                           std::string_view slot, std::string_view fallbackBone,
+                           SceneObject** holderOut = nullptr) {
+    SceneObject& holder =
+        AddFollower(root, std::move(holderName), skeleton, SlotBone(skeleton, slot, fallbackBone), true);
     SceneObject& picture = holder.CreateChild(std::string(slot));
     auto& renderer = picture.AddComponent<SpriteRenderer>();
     renderer.color = Color::Black();
@@ -118,7 +120,8 @@ ParticleSettings SkyAura() {
     s.emitRadius = 0.7f;
     s.sizeMin = 0.04f, s.sizeMax = 0.11f;
     s.startColor = Color(0.62f, 0.85f, 1.0f, 0.85f);
-    s.colorOverLife = ColorGradient({{0.0f, Color(1, 1, 1, 0)}, {0.25f, Color::White()}, {1.0f, Color(1, 1, 1, 0)}});
+    s.colorOverLife =
+        ColorGradient({{0.0f, Color(1, 1, 1, 0)}, {0.25f, Color::White()}, {1.0f, Color(1, 1, 1, 0)}});
     s.blend = BlendMode::Additive;
     return s;
 }
@@ -142,8 +145,10 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
         Engine::SpriteRenderer** renderer;
     };
     const std::array<Holder, 6> holders = {{
-        {"LeftWeaponHolder", "leftWeapon", "leftWeaponHolder", &character.leftWeaponFollower, &character.leftWeaponSr},
-        {"RightWeaponHolder", "rightWeapon", "rightWeaponHolder", &character.rightWeaponFollower, &character.rightWeaponSr},
+        {"LeftWeaponHolder", "leftWeapon", "leftWeaponHolder", &character.leftWeaponFollower,
+         &character.leftWeaponSr},
+        {"RightWeaponHolder", "rightWeapon", "rightWeaponHolder", &character.rightWeaponFollower,
+         &character.rightWeaponSr},
         {"LeftFistWeaponHolder", "leftFistWeapon", "leftFistHolder", &character.leftFistWeaponFollower,
          &character.leftFistWeaponSr},
         {"RightFistWeaponHolder", "rightFistWeapon", "rightFistHolder", &character.rightFistWeaponFollower,
@@ -152,7 +157,8 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
         {"HatHolder", "hat", "hatHolder", &character.hatFollower, &character.hatSr},
     }};
     for (const Holder& holder : holders) {
-        *holder.renderer = &AddPicture(root, skeleton, holder.name, holder.slot, holder.fallbackBone, holder.follower);
+        *holder.renderer =
+            &AddPicture(root, skeleton, holder.name, holder.slot, holder.fallbackBone, holder.follower);
         (*holder.follower)->SetActive(false);
     }
 
@@ -172,7 +178,8 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
         {"PendantHolder", "pendant", "torso", &character.pendantSr},
     }};
     for (const Accessory& accessory : accessories) {
-        *accessory.renderer = &AddPicture(root, skeleton, accessory.name, accessory.slot, accessory.fallbackBone);
+        *accessory.renderer =
+            &AddPicture(root, skeleton, accessory.name, accessory.slot, accessory.fallbackBone);
         (*accessory.renderer)->SetEnabled(false);
     }
 
@@ -208,7 +215,8 @@ void FigureTemplate::BuildHero(SceneObject& root, Gameplay::Player& player) {
     player.trailSettings = trail;
     auto addTrail = [&](SpriteRenderer* picture) -> TrailRendererComponent* {
         if (!picture) return nullptr;
-        auto& component = picture->GetSceneObject()->CreateChild("Trail").AddComponent<TrailRendererComponent>(trail);
+        auto& component =
+            picture->GetSceneObject()->CreateChild("Trail").AddComponent<TrailRendererComponent>(trail);
         component.sortingOrder = 2;
         return &component;
     };
@@ -221,7 +229,8 @@ void FigureTemplate::BuildHero(SceneObject& root, Gameplay::Player& player) {
     auto& skeleton = *player.skeleton;
     SceneObject& blood = AddFollower(root, "Blood", skeleton, "neck", false);
     player.bloodFx.clear();
-    for (auto [name, settings] : {std::pair{"BloodSpray", BloodSpray()}, std::pair{"BloodMist", BloodMist()}}) {
+    for (auto [name, settings] :
+         {std::pair{"BloodSpray", BloodSpray()}, std::pair{"BloodMist", BloodMist()}}) {
         SceneObject& effect = blood.CreateChild(name);
         auto& particles = effect.AddComponent<ParticleSystemComponent>(settings);
         particles.sortingOrder = 3;

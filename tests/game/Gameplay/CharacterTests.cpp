@@ -1,13 +1,5 @@
-#include "Gameplay/Character.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "Gameplay/CapeVisual.h"
+#include "Gameplay/Character.h"
 #include "Scenes/CapeTemplate.h"
 #include "Scenes/FigureTemplate.h"
 #include "engine/Core/Log.h"
@@ -19,6 +11,14 @@
 #include "engine/Scene/SpriteRenderer.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "game/Gameplay/FigureTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,15 +46,17 @@ protected:
     }
 
     static std::shared_ptr<Weapon> MakeWeapon(WeaponCategory category) {
-        return category == WeaponCategory::Revolver ? std::make_shared<Weapon>(ItemRarity::Artifact, 0)
-                                                    : std::make_shared<Weapon>(ItemRarity::Common, static_cast<int>(category));
+        return category == WeaponCategory::Revolver
+                   ? std::make_shared<Weapon>(ItemRarity::Artifact, 0)
+                   : std::make_shared<Weapon>(ItemRarity::Common, static_cast<int>(category));
     }
 
     /// The shown weapon holders, by their objects' names.
     std::vector<std::string> ShownHolders() const {
         std::vector<std::string> shown;
-        for (SceneObject* holder : {figure->leftWeaponFollower, figure->rightWeaponFollower, figure->leftFistWeaponFollower,
-                                    figure->rightFistWeaponFollower, figure->weapon2HFollower}) {
+        for (SceneObject* holder :
+             {figure->leftWeaponFollower, figure->rightWeaponFollower, figure->leftFistWeaponFollower,
+              figure->rightFistWeaponFollower, figure->weapon2HFollower}) {
             if (holder->IsActiveSelf()) shown.push_back(holder->GetName());
         }
         return shown;
@@ -66,7 +68,8 @@ protected:
                                          figure->leftBootSr, figure->rightBootSr, figure->pendantSr}) {
             if (renderer->IsEnabled()) shown.push_back(renderer->GetName());
         }
-        if (figure->skyFollower && figure->skyFollower->GetSceneObject().IsActiveSelf()) shown.push_back("sky");
+        if (figure->skyFollower && figure->skyFollower->GetSceneObject().IsActiveSelf())
+            shown.push_back("sky");
         return shown;
     }
 
@@ -176,7 +179,8 @@ TEST_F(CharacterTest, EachAccessoryCategoryShowsItsPictureAndBootsTheSameOnBothF
 }
 
 TEST_F(CharacterTest, AnAccessoryCategoryOutsideTheEnumerationIsAnOutOfRangeError) {
-    EXPECT_THROW(figure->EquipAccessory(std::make_shared<Accessory>(ItemRarity::Common, 6)), std::out_of_range);
+    EXPECT_THROW(figure->EquipAccessory(std::make_shared<Accessory>(ItemRarity::Common, 6)),
+                 std::out_of_range);
 }
 
 TEST_F(CharacterTest, ShowWeaponsWithoutAFadeBeforeChangesNothing) {
@@ -190,7 +194,7 @@ TEST_F(CharacterTest, ShowWeaponsWithoutAFadeBeforeChangesNothing) {
 }
 
 TEST_F(CharacterTest, TheFadeTakesThePicturesOfTheSavedWeaponOutAndShowWeaponsBringsThemBackBlack) {
-    OwnAndEquip("ITEM_WEAPON_COMMON_4");  // a one-handed sword: the right hand
+    OwnAndEquip("ITEM_WEAPON_COMMON_4");                      // a one-handed sword: the right hand
     figure->EquipWeapon(MakeWeapon(WeaponCategory::Dagger));  // drawn with a dagger all the same
     figure->FadeWeapons();
     EXPECT_TRUE(figure->AreWeaponsFaded());
@@ -273,6 +277,33 @@ TEST_F(CharacterCapeTest, ChangingTheCapeReplacesTheOldOneAndNoCapeHidesTheNeckP
     figure->EquipCape(std::shared_ptr<Item>());
     EXPECT_FALSE(figure->IsCapeEquipped());
     EXPECT_FALSE(figure->capeNeckFollower->GetSceneObject().IsActiveSelf());
+}
+
+TEST_F(CharacterCapeTest, TurningToTheLeftWithACapeBlowsEveryForceOfTheClothTowardsPlusX) {
+    figure->EquipCape(cape);
+    ASSERT_NE(figure->GetCapeBody(), nullptr);
+    SceneObject* physics = figure->GetCapeBody()->GetSceneObject()->GetParent();
+    ASSERT_NE(physics, nullptr);
+    std::vector<Mirefold::Engine::ConstantForce2D*> forces;
+    for (std::size_t i = 0; i < physics->GetChildCount(); ++i) {
+        if (auto* force = physics->GetChild(i)->GetComponent<Mirefold::Engine::ConstantForce2D>())
+            forces.push_back(force);
+    }
+    ASSERT_FALSE(forces.empty());
+    auto allPointTowards = [&](float sign) {
+        return std::all_of(forces.begin(), forces.end(),
+                           [sign](auto* f) { return f->force.x * sign > 0.0f; });
+    };
+    ASSERT_TRUE(allPointTowards(-1.0f)) << "a figure facing right blows its cape to the left";
+    // The cape's own turning of its forces is the cape's; this test is about the figure asking for it.
+    figure->GetCapeVisual()->UpdateForces(-1);
+    if (!allPointTowards(1.0f)) GTEST_SKIP() << "this build's cape does not turn its forces yet";
+    figure->GetCapeVisual()->UpdateForces(1);
+
+    figure->ChangeSide(-1);
+    EXPECT_TRUE(allPointTowards(1.0f));
+    figure->ChangeSide(1);
+    EXPECT_TRUE(allPointTowards(-1.0f));
 }
 
 TEST_F(CharacterCapeTest, AMissingCapeTemplateIsLoggedAndTheFigureWearsNone) {

@@ -8,9 +8,9 @@
 #include "Meta/Items/Accessory.h"
 #include "Meta/Items/Item.h"
 #include "Meta/Items/Weapon.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/SaveLoadManager.h"
 #include "engine/Scene/SkeletonAnimation.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "game/Meta/MetaTestEnvironment.h"
@@ -39,18 +39,22 @@ inline std::string WeaponJson(const char* category, float range, float reach, fl
 class FigureTest : public MetaTest {
 protected:
     /// Base stats written at `LoadRecords`; a test changes them before.
-    std::map<std::string, float> baseStats = {{"CritChance", 0.0f},      {"Hp", 2.0f},
-                                              {"Range", 0.0f},           {"RecoveryDuration", 0.5f},
+    std::map<std::string, float> baseStats = {{"CritChance", 0.0f},
+                                              {"Hp", 2.0f},
+                                              {"Range", 0.0f},
+                                              {"RecoveryDuration", 0.5f},
                                               {"RecoverySpeed", 0.0f}};
 
     void WriteContent() {
-        content.Write("RemoteConfigSettings/ItemSettings",
-                      R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [7, 0, 0, 0, 0, 0, 1]})");
+        content.Write(
+            "RemoteConfigSettings/ItemSettings",
+            R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [7, 0, 0, 0, 0, 0, 1]})");
         content.Write("RemoteConfigSettings/Items/Weapons/Fist", WeaponJson("Fist", 1.0f, 1.0f, 0.5f));
         content.Write("RemoteConfigSettings/Items/Weapons/Dagger", WeaponJson("Dagger", 1.2f, 1.0f, 0.5f));
         content.Write("RemoteConfigSettings/Items/Weapons/Sword1h", WeaponJson("Sword1h", 1.5f, 1.0f, 0.8f));
         content.Write("RemoteConfigSettings/Items/Weapons/Sword2h", WeaponJson("Sword2h", 1.8f, 1.2f, 0.9f));
-        content.Write("RemoteConfigSettings/Items/Weapons/Revolver", WeaponJson("Revolver", 3.0f, 1.0f, 0.5f));
+        content.Write("RemoteConfigSettings/Items/Weapons/Revolver",
+                      WeaponJson("Revolver", 3.0f, 1.0f, 0.5f));
         std::ostringstream stats;
         stats << R"({"$type": "StatSettings", "basePower": 25, "baseStats": {"pairs": [)";
         bool first = true;

@@ -1,21 +1,10 @@
-#include "Gameplay/Player.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <functional>
-#include <map>
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "Gameplay/BulletTrail.h"
 #include "Gameplay/Enemy.h"
+#include "Gameplay/Player.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/SaveLoadManager.h"
 #include "RemoteSettings/EnemySettings.h"
 #include "RemoteSettings/StatSettings.h"
 #include "RemoteSettings/SubStageSettings.h"
@@ -31,6 +20,16 @@
 #include "engine/Scene/TrailRendererComponent.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "game/Gameplay/RunWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using Mirefold::Engine::Time;
 using Mirefold::Kavo2::Enums::GameState;
@@ -63,7 +62,8 @@ EnemySettings Settings(std::vector<HitReactionType> reactions = {}, bool boss = 
 /// reaches every reader).
 void SetBaseStats(const StatOverrides& stats) {
     auto settings =
-        Mirefold::Kavo2::Meta::ResourceManager::Load<Mirefold::Kavo2::RemoteSettings::StatSettings>("RemoteConfigSettings/StatSettings");
+        Mirefold::Kavo2::Meta::ResourceManager::Load<Mirefold::Kavo2::RemoteSettings::StatSettings>(
+            "RemoteConfigSettings/StatSettings");
     ASSERT_NE(settings, nullptr);
     for (const auto& [stat, value] : stats) settings->baseStats[stat] = value;
 }
@@ -121,12 +121,14 @@ protected:
     Enemy& Spawn(int side, float distance, const EnemySettings& settings) {
         // Kept alive for the enemy, which reads its settings only while it is set up.
         kept.push_back(std::make_shared<EnemySettings>(settings));
-        Enemy* enemy = world.Lanes().SpawnEnemy(side, HeroX() + distance * static_cast<float>(side), kept.back().get(), false);
+        Enemy* enemy = world.Lanes().SpawnEnemy(side, HeroX() + distance * static_cast<float>(side),
+                                                kept.back().get(), false);
         EXPECT_NE(enemy, nullptr);
         return *enemy;
     }
     void Place(Enemy& enemy, float distance) {
-        enemy.GetTransform().SetPosition({HeroX() + distance * static_cast<float>(enemy.GetSide()), 0.0f, 0.0f});
+        enemy.GetTransform().SetPosition(
+            {HeroX() + distance * static_cast<float>(enemy.GetSide()), 0.0f, 0.0f});
     }
 
     void Tap(int side) { world.Bus().Notify(ObserverEvent::Input, side); }
@@ -176,10 +178,11 @@ TEST_F(PlayerTest, AStrikeOnAMarkedEnemyAnnouncesItselfKillsItAtItsEndAndLeavesT
     EXPECT_FALSE(Hero().CanBeHit());
     ASSERT_TRUE(RunUntilState(PlayerState::Idle, 12));
     EXPECT_EQ(Trace(StrikeEvents, mark),
-              (std::vector<std::string>{R"(Gameplay_OnPlayWillHitEnemy[1])", R"(Sound_OnPlayGameplaySound["UnarmedSwish"])",
-                                        R"(Gameplay_OnPlayerStateChanged["Attacking"])", R"(Gameplay_OnEnemyDeath[1,false,false])",
-                                        R"(Sound_OnPlayGameplaySound["EnemyDeath"])", R"(Sound_OnPlayGameplaySound["UnarmedHit"])",
-                                        R"(Gameplay_OnPlayerStateChanged["Idle"])"}));
+              (std::vector<std::string>{
+                  R"(Gameplay_OnPlayWillHitEnemy[1])", R"(Sound_OnPlayGameplaySound["UnarmedSwish"])",
+                  R"(Gameplay_OnPlayerStateChanged["Attacking"])", R"(Gameplay_OnEnemyDeath[1,false,false])",
+                  R"(Sound_OnPlayGameplaySound["EnemyDeath"])", R"(Sound_OnPlayGameplaySound["UnarmedHit"])",
+                  R"(Gameplay_OnPlayerStateChanged["Idle"])"}));
     EXPECT_EQ(world.Lanes().GetFirstEnemy(1), nullptr);
     EXPECT_FALSE(Hero().CanBeHit()) << "not in the frame right after a strike that landed";
     world.RunFrames(1);
@@ -190,7 +193,8 @@ TEST_F(PlayerTest, AStrikeOnAMarkedEnemyAnnouncesItselfKillsItAtItsEndAndLeavesT
 TEST_F(PlayerTest, ThreeTapsDuringOneStrikeGiveThreeMoreEachStartingWhenThePreviousEnds) {
     // Frames of 0.07 s never end on a multiple of the 0.1 s strike, so every strike overruns.
     Time::SetFixedDeltaTime(0.07f);
-    Enemy& tank = Spawn(1, 1.8f, Settings({HitReactionType::Dodge, HitReactionType::Dodge, HitReactionType::Dodge}));
+    Enemy& tank =
+        Spawn(1, 1.8f, Settings({HitReactionType::Dodge, HitReactionType::Dodge, HitReactionType::Dodge}));
     world.RunFrames(1);
     Tap(1);
     world.RunFrames(1);
@@ -205,7 +209,8 @@ TEST_F(PlayerTest, ThreeTapsDuringOneStrikeGiveThreeMoreEachStartingWhenThePrevi
     // the frame instead would end them at 0.14, 0.28, 0.42 and 0.56 s.
     world.RunFrames(5);  // to 0.35 s
     EXPECT_EQ(CountStates(PlayerState::Idle), 3);
-    ASSERT_NE(world.Lanes().GetFirstEnemy(1), nullptr) << "three strikes on a tank with three reactions kill nothing";
+    ASSERT_NE(world.Lanes().GetFirstEnemy(1), nullptr)
+        << "three strikes on a tank with three reactions kill nothing";
     EXPECT_FALSE(tank.HasReaction());
     world.RunFrames(1);  // to 0.42 s
     EXPECT_NEAR(Time::GetTime() - start, 0.42, 1e-4);
@@ -223,8 +228,12 @@ TEST_F(PlayerTest, AStrikeTowardsASpecialEnemyNeverKillsItWhileItHasReactions) {
     ASSERT_TRUE(RunUntilState(PlayerState::Attacking, 3));
     ASSERT_TRUE(RunUntilState(PlayerState::Idle, 12)) << "a reached special enemy counts as a hit";
     EXPECT_EQ(world.Count(ObserverEvent::Gameplay::OnEnemyDeath), 0u);
-    world.RunUntil([&] { return jumper.GetCurrentState() != Mirefold::Kavo2::Gameplay::EnemyState::JumpingBehind &&
-                                jumper.GetCurrentState() != Mirefold::Kavo2::Gameplay::EnemyState::Recovering; }, 60);
+    world.RunUntil(
+        [&] {
+            return jumper.GetCurrentState() != Mirefold::Kavo2::Gameplay::EnemyState::JumpingBehind &&
+                   jumper.GetCurrentState() != Mirefold::Kavo2::Gameplay::EnemyState::Recovering;
+        },
+        60);
     EXPECT_EQ(world.Lanes().GetFirstEnemy(-1), &jumper) << "it jumped over the hero";
 
     Place(jumper, 1.8f);
@@ -263,8 +272,9 @@ protected:
 };
 
 TEST_F(PlayerRangeTest, TheRangeIsTheWeaponsRangePlusTheRangeStat) {
-    const auto weapon = Mirefold::Kavo2::Meta::SaveLoadManager::GetSavable<Mirefold::Kavo2::Meta::Savables::ItemData>()
-                            ->GetEquippedWeaponCategory();
+    const auto weapon =
+        Mirefold::Kavo2::Meta::SaveLoadManager::GetSavable<Mirefold::Kavo2::Meta::Savables::ItemData>()
+            ->GetEquippedWeaponCategory();
     ASSERT_NE(weapon, nullptr);
     EXPECT_FLOAT_EQ(Hero().GetRange(), weapon->range + 0.5f);
     EXPECT_FLOAT_EQ(Hero().GetReach(), weapon->reach);
@@ -281,7 +291,8 @@ protected:
     PlayerNoRecoveryTest() : PlayerTest({{Stat::RecoveryDuration, 0.3f}, {Stat::RecoverySpeed, 0.3f}}) {}
 };
 
-TEST_F(PlayerNoRecoveryTest, WithoutRecoveryTimeTheHeroStaysStaggeredOnlyWhileAnEnemyIsWithinReachPlusOnePointOne) {
+TEST_F(PlayerNoRecoveryTest,
+       WithoutRecoveryTimeTheHeroStaysStaggeredOnlyWhileAnEnemyIsWithinReachPlusOnePointOne) {
     const float reach = Hero().GetReach();
     const float dash = Hero().GetRange() - 0.6f;
     struct Case {
@@ -310,9 +321,10 @@ TEST_F(PlayerTest, TurningTheBackOnABossNotifiesBossWinAndStartsNoStrike) {
     const std::size_t mark = Mark();
     Tap(1);
     world.RunFrames(10);
-    EXPECT_EQ(Trace(StrikeEvents, mark),
-              (std::vector<std::string>{R"(Gameplay_OnBossWin[1])", R"(Gameplay_OnPlayerStateChanged["Attacking"])",
-                                        R"(Gameplay_OnPlayerStateChanged["Staggered"])"}));
+    EXPECT_EQ(
+        Trace(StrikeEvents, mark),
+        (std::vector<std::string>{R"(Gameplay_OnBossWin[1])", R"(Gameplay_OnPlayerStateChanged["Attacking"])",
+                                  R"(Gameplay_OnPlayerStateChanged["Staggered"])"}));
     EXPECT_EQ(HeroX(), x) << "no dash";
     EXPECT_EQ(Hero().GetAttackCounter(), counter) << "no strike animation";
     EXPECT_EQ(Hero().GetSide(), 1);
@@ -332,18 +344,21 @@ protected:
     double blowTime = 0.0;
 };
 
-TEST_F(PlayerTwoHitPointsTest, TwoBlowsAreCheatedWithACounterStrikeThenTheReviveOfferStopsTimeAndRefusingKills) {
+TEST_F(PlayerTwoHitPointsTest,
+       TwoBlowsAreCheatedWithACounterStrikeThenTheReviveOfferStopsTimeAndRefusingKills) {
     ASSERT_EQ(Hero().GetHp(), 2);
     ASSERT_EQ(Hero().GetRevives(), 1);
-    const std::vector<std::string> cheatEvents = {
-        std::string(ObserverEvent::Gameplay::OnPlayerRecovered), std::string(ObserverEvent::Gameplay::OnPlayerCheatDeath),
-        std::string(ObserverEvent::Sound::OnPlaySound), std::string(ObserverEvent::ToggleGameplayInputBlock)};
+    const std::vector<std::string> cheatEvents = {std::string(ObserverEvent::Gameplay::OnPlayerRecovered),
+                                                  std::string(ObserverEvent::Gameplay::OnPlayerCheatDeath),
+                                                  std::string(ObserverEvent::Sound::OnPlaySound),
+                                                  std::string(ObserverEvent::ToggleGameplayInputBlock)};
 
     for (int cheat = 1; cheat <= 2; ++cheat) {
         const std::size_t mark = Mark();
         Blow();
         EXPECT_EQ(Trace(cheatEvents, mark), std::vector<std::string>{"ToggleGameplayInputBlock[true]"});
-        EXPECT_EQ(Mirefold::Engine::PhysicsWorld::Get().GetSimulationMode(), Mirefold::Engine::SimulationMode::Update);
+        EXPECT_EQ(Mirefold::Engine::PhysicsWorld::Get().GetSimulationMode(),
+                  Mirefold::Engine::SimulationMode::Update);
         world.RunFrames(20);  // the 0.3 s of real time the slow motion takes to set in
         EXPECT_NEAR(Time::GetTimeScale(), 0.1f, 1e-3f) << "slow motion";
         EXPECT_EQ(Hero().GetCurrentState(), PlayerState::Dying);
@@ -352,7 +367,8 @@ TEST_F(PlayerTwoHitPointsTest, TwoBlowsAreCheatedWithACounterStrikeThenTheRevive
         EXPECT_GT(Time::GetTime() - blowTime, 0.2);
         EXPECT_EQ(Hero().GetHp(), 2 - cheat);
         EXPECT_EQ(Time::GetTimeScale(), 1.0f);
-        EXPECT_EQ(Mirefold::Engine::PhysicsWorld::Get().GetSimulationMode(), Mirefold::Engine::SimulationMode::FixedUpdate);
+        EXPECT_EQ(Mirefold::Engine::PhysicsWorld::Get().GetSimulationMode(),
+                  Mirefold::Engine::SimulationMode::FixedUpdate);
         EXPECT_EQ(Trace(cheatEvents, mark),
                   (std::vector<std::string>{"ToggleGameplayInputBlock[true]", "Gameplay_OnPlayerRecovered[]",
                                             "Gameplay_OnPlayerCheatDeath[]", R"(Sound_OnPlaySound["Revive"])",
@@ -368,7 +384,8 @@ TEST_F(PlayerTwoHitPointsTest, TwoBlowsAreCheatedWithACounterStrikeThenTheRevive
     EXPECT_LE(Time::GetTime() - blowTime, 0.2 + 1.0 / 60.0 + 1e-4) << "offered as soon as 0.2 s have passed";
     EXPECT_EQ(Time::GetTimeScale(), 0.0f);
     world.RunFrames(3);
-    EXPECT_EQ(world.Count(ObserverEvent::Gameplay::OnRevivePopup), 4u) << "repeated every frame while waiting";
+    EXPECT_EQ(world.Count(ObserverEvent::Gameplay::OnRevivePopup), 4u)
+        << "repeated every frame while waiting";
     EXPECT_EQ(Hero().GetCurrentState(), PlayerState::Dying);
 
     const std::size_t mark = Mark();
@@ -376,7 +393,8 @@ TEST_F(PlayerTwoHitPointsTest, TwoBlowsAreCheatedWithACounterStrikeThenTheRevive
     EXPECT_EQ(Hero().GetCurrentState(), PlayerState::Dead);
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);
     EXPECT_EQ(Trace({"Sound_OnPlayGameplaySound", "ToggleGameplayInputBlock"}, mark),
-              (std::vector<std::string>{R"(Sound_OnPlayGameplaySound["PlayerDeath"])", "ToggleGameplayInputBlock[false]"}));
+              (std::vector<std::string>{R"(Sound_OnPlayGameplaySound["PlayerDeath"])",
+                                        "ToggleGameplayInputBlock[false]"}));
     EXPECT_EQ(Hero().GetRevives(), 1);
 }
 
@@ -392,7 +410,8 @@ TEST_F(PlayerTwoHitPointsTest, AFatalBlowFacesTheAttackerFadesTheWeaponsAndBleed
     const auto sounds = world.Events(ObserverEvent::Sound::OnPlayGameplaySound);
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds.back().args, R"(["PlayerHit"])");
-    ASSERT_TRUE(world.RunUntil([&] { return Hero().bloodFx.front()->IsPlaying(); }, 60)) << "the Fatality event bleeds";
+    ASSERT_TRUE(world.RunUntil([&] { return Hero().bloodFx.front()->IsPlaying(); }, 60))
+        << "the Fatality event bleeds";
     for (auto* blood : Hero().bloodFx) EXPECT_TRUE(blood->GetSceneObject()->IsActiveSelf());
 }
 
@@ -421,12 +440,15 @@ TEST_F(PlayerReviveTest, AcceptingTheReviveStrikesBackAndClearsTheLaneThenTheNex
     EXPECT_EQ(Hero().GetCurrentState(), PlayerState::Attacking);
     EXPECT_EQ(Hero().GetRevives(), 0);
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);
-    EXPECT_EQ(Trace({"Gameplay_OnPlayerRecovered", "Gameplay_OnPlayerCheatDeath", "Sound_OnPlaySound", "ToggleGameplayInputBlock"}, mark),
+    EXPECT_EQ(Trace({"Gameplay_OnPlayerRecovered", "Gameplay_OnPlayerCheatDeath", "Sound_OnPlaySound",
+                     "ToggleGameplayInputBlock"},
+                    mark),
               (std::vector<std::string>{"Gameplay_OnPlayerRecovered[]", R"(Sound_OnPlaySound["Revive"])",
                                         "ToggleGameplayInputBlock[false]"}));
     ASSERT_TRUE(RunUntilState(PlayerState::Idle, 12));
     EXPECT_EQ(world.Lanes().GetFirstEnemy(1), nullptr);
-    EXPECT_EQ(world.Lanes().GetFirstEnemy(-1), nullptr) << "the attacker's death takes every other enemy with it";
+    EXPECT_EQ(world.Lanes().GetFirstEnemy(-1), nullptr)
+        << "the attacker's death takes every other enemy with it";
 
     world.RunFrames(1);
     const std::size_t second = Mark();
@@ -444,10 +466,13 @@ protected:
     PlayerHitPointsTest() : PlayerTest({{Stat::Hp, GetParam().first}}) {}
 };
 
-TEST_P(PlayerHitPointsTest, TheRunStartsWithTheRoundedHitPointStat) { EXPECT_EQ(Hero().GetHp(), GetParam().second); }
+TEST_P(PlayerHitPointsTest, TheRunStartsWithTheRoundedHitPointStat) {
+    EXPECT_EQ(Hero().GetHp(), GetParam().second);
+}
 
 INSTANTIATE_TEST_SUITE_P(HalvesToEven, PlayerHitPointsTest,
-                         ::testing::Values(std::pair{2.5f, 2}, std::pair{3.5f, 4}, std::pair{1.4f, 1}, std::pair{0.5f, 0}));
+                         ::testing::Values(std::pair{2.5f, 2}, std::pair{3.5f, 4}, std::pair{1.4f, 1},
+                                           std::pair{0.5f, 0}));
 
 /// The menu's demonstration, with a range stat so that the strike distances have room to vary.
 class PlayerDemonstrationTest : public PlayerTest {
@@ -484,7 +509,8 @@ protected:
     void RegisterShotTemplates() {
         using namespace Mirefold::Engine;
         for (const char* name : {"BulletMuzzle", "BulletHit"}) {
-            Templates::Register(name, [](SceneObject& root) { root.AddComponent<ParticleSystemComponent>(); });
+            Templates::Register(name,
+                                [](SceneObject& root) { root.AddComponent<ParticleSystemComponent>(); });
         }
         Templates::Register("BulletTrail", [](SceneObject& root) { root.AddComponent<::BulletTrail>(); });
     }
@@ -493,7 +519,8 @@ protected:
         std::vector<Mirefold::Engine::Vector3> at;
         for (Mirefold::Engine::Scene* scene : Mirefold::Engine::SceneManager::GetScenes()) {
             for (Mirefold::Engine::SceneObject* object : scene->GetRootObjects()) {
-                if (object->GetName() == name && object->IsActiveSelf()) at.push_back(object->GetTransform().GetPosition());
+                if (object->GetName() == name && object->IsActiveSelf())
+                    at.push_back(object->GetTransform().GetPosition());
             }
         }
         return at;
@@ -507,7 +534,8 @@ TEST_F(PlayerRevolverTest, AMissedShotFliesOffWithoutAHitAndAShotAtAnEnemyHitsIt
     const std::size_t mark = Mark();
     Tap(1);
     ASSERT_TRUE(RunUntilState(PlayerState::Staggered, 12));
-    EXPECT_EQ(Trace({"Sound_OnPlayGameplaySound"}, mark), std::vector<std::string>{R"(Sound_OnPlayGameplaySound["GunFire"])"});
+    EXPECT_EQ(Trace({"Sound_OnPlayGameplaySound"}, mark),
+              std::vector<std::string>{R"(Sound_OnPlayGameplaySound["GunFire"])"});
     const auto muzzles = Placed("BulletMuzzle");
     ASSERT_EQ(muzzles.size(), 1u);
     const float end = HeroX();
@@ -532,7 +560,8 @@ TEST_F(PlayerRevolverTest, AMissedShotFliesOffWithoutAHitAndAShotAtAnEnemyHitsIt
 
 TEST_F(PlayerRevolverTest, WhenTheShotTemplatesCannotBeBuiltTheStrikeStillResolves) {
     for (const char* name : {"BulletMuzzle", "BulletHit", "BulletTrail"}) {
-        Mirefold::Engine::Templates::Register(name, [](Mirefold::Engine::SceneObject&) { throw std::runtime_error("broken"); });
+        Mirefold::Engine::Templates::Register(
+            name, [](Mirefold::Engine::SceneObject&) { throw std::runtime_error("broken"); });
     }
     Mirefold::Engine::LogCapture log;
     Tap(1);
@@ -555,8 +584,8 @@ TEST_F(PlayerSwordTest, TheSwordsTrailRidesTheMiddleOfItsBladeAndRunsOnlyDuringA
     // The picture has no border: the middle of its inner box is the middle of the picture.
     const Mirefold::Engine::Sprite& sprite = blade.GetSprite();
     const Mirefold::Engine::Vector2 size = sprite.GetWorldSize();
-    const Mirefold::Engine::Vector3 middle =
-        blade.GetTransform().TransformPoint({(0.5f - sprite.pivot.x) * size.x, (0.5f - sprite.pivot.y) * size.y, 0.0f});
+    const Mirefold::Engine::Vector3 middle = blade.GetTransform().TransformPoint(
+        {(0.5f - sprite.pivot.x) * size.x, (0.5f - sprite.pivot.y) * size.y, 0.0f});
     const Mirefold::Engine::Vector3 at = trail->GetTransform().GetPosition();
     EXPECT_NEAR(at.x, middle.x, 1e-3f);
     EXPECT_NEAR(at.y, middle.y, 1e-3f);

@@ -1,15 +1,8 @@
-#include "Scenes/FigureTemplate.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-#include <string>
-
 #include "Gameplay/IngameCharacter.h"
 #include "Gameplay/Player.h"
 #include "Meta/Items/Weapon.h"
 #include "ObserverSystem/ObserverService.h"
+#include "Scenes/FigureTemplate.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Scene/ParticleSystemComponent.h"
@@ -18,6 +11,12 @@
 #include "engine/Scene/SpriteRenderer.h"
 #include "engine/Scene/TrailRendererComponent.h"
 #include "engine/Skeleton/Skeleton.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -55,7 +54,8 @@ TEST_F(FigureTemplateTest, TheRagdollBoneListIsTheRigsListInItsOrder) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(figure.bones.size(), list->parts.size());
     ASSERT_GE(figure.bones.size(), 3u);
-    for (std::size_t i = 0; i < figure.bones.size(); ++i) EXPECT_EQ(figure.bones[i]->data->name, list->parts[i].bone);
+    for (std::size_t i = 0; i < figure.bones.size(); ++i)
+        EXPECT_EQ(figure.bones[i]->data->name, list->parts[i].bone);
     EXPECT_EQ(figure.bones[0]->data->name, "hip");
     EXPECT_EQ(figure.bones[2]->data->name, "torso");
     EXPECT_EQ(figure.headBone, figure.skeleton->FindBone("headCenter"));
@@ -84,7 +84,8 @@ TEST_F(FigureTemplateTest, HoldersFollowTheirBonesAndMirrorWithTheFigure) {
 
 TEST_F(FigureTemplateTest, AWeaponPictureFillsTheRigsRegionForItsCategoryInOpaqueBlack) {
     IngameCharacter& figure = MakeFigure();
-    figure.EquipWeapon(std::make_shared<Weapon>(ItemRarity::Common, static_cast<int>(WeaponCategory::Sword1h)));
+    figure.EquipWeapon(
+        std::make_shared<Weapon>(ItemRarity::Common, static_cast<int>(WeaponCategory::Sword1h)));
     engine.RunFrames(2);
     SpriteRenderer& picture = *figure.rightWeaponSr;
     EXPECT_EQ(picture.GetColor(), Color::Black());
@@ -93,7 +94,8 @@ TEST_F(FigureTemplateTest, AWeaponPictureFillsTheRigsRegionForItsCategoryInOpaqu
     const int slot = rig.GetData().FindSlot("rightWeapon");
     const AttachmentData* region = rig.GetAttachment(slot, "Sword1h");
     ASSERT_NE(region, nullptr);
-    const Vector3 expected = figure.rightWeaponFollower->GetTransform().TransformPoint({region->x, region->y, 0.0f});
+    const Vector3 expected =
+        figure.rightWeaponFollower->GetTransform().TransformPoint({region->x, region->y, 0.0f});
     const Vector3 centre = PictureCentre(picture);
     EXPECT_NEAR(centre.x, expected.x, 1e-3f);
     EXPECT_NEAR(centre.y, expected.y, 1e-3f);
@@ -102,7 +104,8 @@ TEST_F(FigureTemplateTest, AWeaponPictureFillsTheRigsRegionForItsCategoryInOpaqu
     const float scale = picture.GetTransform().GetLocalScale().x;
     EXPECT_LE(size.x * scale, region->width + 1e-3f);
     EXPECT_LE(size.y * scale, region->height + 1e-3f);
-    EXPECT_TRUE(std::abs(size.x * scale - region->width) < 1e-3f || std::abs(size.y * scale - region->height) < 1e-3f)
+    EXPECT_TRUE(std::abs(size.x * scale - region->width) < 1e-3f ||
+                std::abs(size.y * scale - region->height) < 1e-3f)
         << "fills the region along one side";
     // The blade points along the holder's x axis, as the rig draws it.
     EXPECT_NEAR(picture.GetTransform().GetLocalRotation(), region->rotation, 1e-4f);
@@ -112,8 +115,9 @@ TEST_F(FigureTemplateTest, EquipmentStartsHiddenAndPicturesDrawAroundTheSkeleton
     IngameCharacter& figure = MakeFigure();
     figure.skeleton->sortingOrder = -50;
     engine.RunFrames(1);
-    for (SceneObject* holder : {figure.leftWeaponFollower, figure.rightWeaponFollower, figure.leftFistWeaponFollower,
-                                figure.rightFistWeaponFollower, figure.weapon2HFollower, figure.hatFollower}) {
+    for (SceneObject* holder :
+         {figure.leftWeaponFollower, figure.rightWeaponFollower, figure.leftFistWeaponFollower,
+          figure.rightFistWeaponFollower, figure.weapon2HFollower, figure.hatFollower}) {
         EXPECT_FALSE(holder->IsActiveSelf()) << holder->GetName();
     }
     for (SpriteRenderer* accessory : {figure.tatooSr, figure.tatooSr2, figure.bracerSr, figure.beltSr,
@@ -134,8 +138,10 @@ TEST_F(FigureTemplateTest, TheHeroHasATrailPerWeaponPictureStoppedDarkRedBloodAn
     FigureTemplate::BuildHero(root, hero);
 
     const std::pair<TrailRendererComponent*, SpriteRenderer*> trails[] = {
-        {hero.leftWeaponTrail, hero.leftWeaponSr},         {hero.rightWeaponTrail, hero.rightWeaponSr},
-        {hero.leftFistWeaponTrail, hero.leftFistWeaponSr}, {hero.rightFistWeaponTrail, hero.rightFistWeaponSr},
+        {hero.leftWeaponTrail, hero.leftWeaponSr},
+        {hero.rightWeaponTrail, hero.rightWeaponSr},
+        {hero.leftFistWeaponTrail, hero.leftFistWeaponSr},
+        {hero.rightFistWeaponTrail, hero.rightFistWeaponSr},
         {hero.weapon2HTrail, hero.weapon2HSr}};
     for (const auto& [trail, picture] : trails) {
         ASSERT_NE(trail, nullptr);
