@@ -103,8 +103,10 @@ void RunOverlay::Place() {
     const Engine::CameraComponent* camera = Engine::CameraComponent::GetMain();
     if (!camera) return;
     // Pinned to the screen's top-left corner, on the street's plane, one texture pixel per screen pixel.
-    const Engine::Vector3 corner = camera->ScreenToWorldOnPlane({MarginPixels, MarginPixels}, 0.0f);
-    const Engine::Vector3 next = camera->ScreenToWorldOnPlane({MarginPixels + 100.0f, MarginPixels}, 0.0f);
+    // Screen points count from the bottom-left corner.
+    const float top = static_cast<float>(camera->GetPixelHeight()) - MarginPixels;
+    const Engine::Vector3 corner = camera->ScreenToWorldOnPlane({MarginPixels, top}, 0.0f);
+    const Engine::Vector3 next = camera->ScreenToWorldOnPlane({MarginPixels + 100.0f, top}, 0.0f);
     const float unitsPer100Pixels = next.x - corner.x;
     if (unitsPer100Pixels > 0.0f) label->pixelsPerUnit = 10000.0f / (unitsPer100Pixels * 100.0f);
     label->GetTransform().SetPosition({corner.x, corner.y, 0.0f});

@@ -1,0 +1,142 @@
+// The run headless, without drawing: one frame of a busy late-stage run (both lanes full, the
+// lanes running faster than 15 units a second, ragdolls flying) — its game logic, animation and
+// physics — and whole sub-stages played by the bot, with how many times faster than real time
+// they simulate. Shipped content, a fresh save per game, no log lines.
+
+#include "Gameplay/Enemy.h"
+#include "Gameplay/Managers/EnemyManager.h"
+#include "Gameplay/Managers/GameManager.h"
+#include "Gameplay/Ragdoll.h"
+#include "Meta/HeadlessGame.h"
+#include "Meta/SaveLoadManager.h"
+#include "Meta/Savables/TutorialData.h"
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/SceneManager.h"
+#include "engine/Core/SceneObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Mirefold::Kavo2;
+using Mirefold::Kavo2::Enums::GameState;
+
+fs::path BenchFolder(const std::string& name) {
+    const fs::path folder = fs::temp_directory_path() / ("kavo2_bench_" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+void CompleteTutorials() {
+    auto* tutorials = Meta::SaveLoadManager::GetSavable<Meta::Savables::TutorialData>();
+    for (auto type : {Enums::TutorialType::Initial, Enums::TutorialType::Jumper, Enums::TutorialType::Tank}) {
+        tutorials->CompleteTutorial(type);
+    }
+}
+
+Meta::HeadlessGame::Settings BotRun(const fs::path& folder, int stage, int subStage, std::uint32_t seed) {
+    Scenes::RunOptions run;
+    run.start = Scenes::RunOptions::Start::Run;
+    run.stage = stage;
+    run.subStage = subStage;
+    run.bot = true;
+    return {.contentFolder = KAVO2_SOURCE_CONTENT_DIR, .dataFolder = folder, .run = run, .prepare = CompleteTutorials, .seed = seed};
+}
+
+GameState State() { return Gameplay::GameManager::instance->GetState(); }
+
+int CountActive(const Mirefold::Engine::SceneObject& object, auto&& counts) {
+    int n = object.IsActiveSelf() && counts(object) ? 1 : 0;
+    for (std::size_t i = 0; i < object.GetChildCount(); ++i) n += CountActive(*object.GetChild(i), counts);
+    return n;
+}
+
+/// Ragdolls in flight anywhere in the loaded scenes.
+int FlyingRagdolls() {
+    int n = 0;
+    for (const auto* scene : Mirefold::Engine::SceneManager::GetScenes()) {
+        for (const auto* root : scene->GetRootObjects()) {
+            n += CountActive(*root, [](const auto& o) { return o.template GetComponent<Gameplay::Ragdoll>() != nullptr; });
+        }
+    }
+    return n;
+}
+
+void BM_BusyRunFrame(benchmark::State& state) {
+    Mirefold::Engine::Log::SetConsoleEnabled(false);
+    const fs::path folder = BenchFolder("busy_frame");
+    Meta::HeadlessGame game(BotRun(folder, 11, 1, 3));
+    game.RunUntil([] { return State() == GameState::Started; }, 180);
+    auto& lanes = *Gameplay::EnemyManager::instance;
+    auto& bus = *Mirefold::ObserverSystem::ObserverService::instance;
+    // Late in the run: count kills on the empty lanes until the street runs past 15 units a second.
+    for (int i = 0; i < 400 && lanes.GetCurrentEnemyMovementSpeed() <= 16.0f; ++i) {
+        bus.Notify(Mirefold::ObserverSystem::ObserverEvent::Gameplay::OnEnemyDeath, 1, false, false);
+    }
+    game.RunFrames(240);
+    if (State() != GameState::Started) {
+        state.SkipWithError("the run ended before it could be measured");
+        return;
+    }
+    double enemies = 0, ragdolls = 0;
+    for (auto _ : state) {
+        game.RunFrames(1);
+        enemies += static_cast<double>(lanes.GetLane(-1).size() + lanes.GetLane(1).size());
+        state.PauseTiming();
+        ragdolls += FlyingRagdolls();
+        const bool over = State() != GameState::Started;
+        state.ResumeTiming();
+        if (over) {
+            state.SkipWithError("the run ended while it was measured");
+            break;
+        }
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["enemies"] = enemies / frames;
+    state.counters["ragdolls"] = ragdolls / frames;
+    state.counters["speed"] = lanes.GetCurrentEnemyMovementSpeed();
+}
+BENCHMARK(BM_BusyRunFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+/// The bot plays a whole sub-stage from a new game until the run ends.
+void BM_BotPlaysSubStage(benchmark::State& state, int stage, int subStage) {
+    Mirefold::Engine::Log::SetConsoleEnabled(false);
+    const fs::path folder = BenchFolder("sub_stage");
+    double frames = 0, won = 0, wall = 0;
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Meta::HeadlessGame game(BotRun(folder, stage, subStage, seed++));
+        const auto start = std::chrono::steady_clock::now();
+        int played = 0;
+        game.RunUntil(
+            [&] {
+                ++played;
+                return State() == GameState::GameOver;
+            },
+            60 * 60 * 10);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        frames += played;
+        won += Gameplay::GameManager::instance && State() == GameState::GameOver ? 1 : 0;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames / runs;
+    state.counters["simulated_s"] = frames / 60.0 / runs;
+    // Seconds of play simulated per second of computer time, set-up excluded.
+    state.counters["x_real_time"] = wall > 0 ? frames / 60.0 / wall : 0;
+    state.counters["ended"] = won / runs;
+}
+BENCHMARK_CAPTURE(BM_BotPlaysSubStage, first_chapter, 0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_BotPlaysSubStage, late_chapter, 9, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
