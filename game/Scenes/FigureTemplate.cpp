@@ -206,18 +206,19 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
 void FigureTemplate::BuildHero(SceneObject& root, Gameplay::Player& player) {
     Build(root, player);
 
+    // A pale smear behind the figure: the silhouette stays whole while the blade sweeps.
     TrailSettings trail;
-    trail.time = 0.14f;
+    trail.time = 0.12f;
     trail.minVertexDistance = 0.03f;
-    trail.widthOverLength = FloatCurve(1.0f, 0.25f);
-    trail.color = ColorGradient(Color(1.0f, 1.0f, 1.0f, 0.55f), Color(1.0f, 1.0f, 1.0f, 0.0f));
+    trail.widthOverLength = FloatCurve(1.0f, 0.3f);
+    trail.color = ColorGradient(Color(1.0f, 1.0f, 1.0f, 0.32f), Color(1.0f, 1.0f, 1.0f, 0.0f));
     trail.blend = BlendMode::Alpha;
     player.trailSettings = trail;
     auto addTrail = [&](SpriteRenderer* picture) -> TrailRendererComponent* {
         if (!picture) return nullptr;
         auto& component =
             picture->GetSceneObject()->CreateChild("Trail").AddComponent<TrailRendererComponent>(trail);
-        component.sortingOrder = 2;
+        component.sortingOrder = -1;
         return &component;
     };
     player.leftWeaponTrail = addTrail(player.leftWeaponSr);
