@@ -597,3 +597,19 @@ TEST_F(PlayerSwordTest, TheSwordsTrailRidesTheMiddleOfItsBladeAndRunsOnlyDuringA
     EXPECT_FALSE(trail->IsEmitting());
     EXPECT_TRUE(trail->IsVisible()) << "it fades out instead of vanishing";
 }
+
+TEST_F(PlayerTest, TheTutorialEmptiesTheQueueAndAWaitForThePlayerStandsTheHeroUp) {
+    Tap(1);
+    world.RunFrames(1);
+    Tap(1);
+    Tap(-1);
+    ASSERT_EQ(Hero().GetQueuedInputCount(), 2u);
+    world.Bus().Notify(ObserverEvent::Gameplay::OnClearInputQueue);
+    EXPECT_EQ(Hero().GetQueuedInputCount(), 0u);
+    ASSERT_TRUE(RunUntilState(PlayerState::Staggered, 12));
+    world.RunFrames(2);
+    EXPECT_EQ(CountStates(PlayerState::Attacking), 1) << "the emptied taps strike nothing";
+
+    world.Bus().Notify(ObserverEvent::Gameplay::OnTutorialStarted);
+    EXPECT_EQ(Hero().GetCurrentState(), PlayerState::Idle);
+}
