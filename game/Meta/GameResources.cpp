@@ -5,6 +5,7 @@
 #include "SFX/SfxSetting.h"
 #include "Scenes/BackgroundTemplates.h"
 #include "Scenes/CapeTemplate.h"
+#include "Scenes/EffectTemplates.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Art/SpriteFactory.h"
 #include "engine/Core/Engine.h"
@@ -42,6 +43,7 @@ void GameResources::RegisterTemplates() {
     Scenes::RagdollTemplate::Register();
     Scenes::CapeTemplate::RegisterAll();
     Scenes::RegisterBackgroundTemplates();
+    Scenes::EffectTemplates::Register();
 }
 
 void GameResources::RegisterResolvers() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Gameplay/CapeVisual.h"
 #include "Meta/Items/ItemSlot.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CapeSettings.h"
@@ -140,6 +141,18 @@ void CapeTemplate::Build(SceneObject& root, Enums::ItemRarity rarity) {
         sprite.sortingOrder = -2 - i;  // behind the figure, the hem lowest
         above = &body;
     }
+
+    const Parts parts = GetParts(root);
+    auto& visual = root.AddComponent<Gameplay::CapeVisual>();
+    for (ConstantForce2D* force : parts.constantForces) visual.constantForces.push_back(MakeHandle(force));
+    for (SpriteRenderer* sprite : parts.srs) visual.srs.push_back(MakeHandle(sprite));
+    visual.rb = MakeHandle(parts.rb);
+    visual.rootSr = MakeHandle(parts.rootSr);
+    if (HasNeckMaterial(rarity)) visual.neckMaterial = Gameplay::CapeNeckMaterial{.picture = {}, .color = trim};
+}
+
+bool CapeTemplate::HasNeckMaterial(Enums::ItemRarity rarity) {
+    return static_cast<int>(rarity) >= static_cast<int>(Enums::ItemRarity::Legendary);
 }
 
 CapeTemplate::Parts CapeTemplate::GetParts(const SceneObject& root) {

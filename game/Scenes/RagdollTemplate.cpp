@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "Gameplay/Ragdoll.h"
 #include "Scenes/CollisionLayers.h"
+#include "Scenes/EffectTemplates.h"
 #include "engine/Art/Painter.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
@@ -14,6 +16,7 @@
 #include "engine/Physics/HingeJoint2D.h"
 #include "engine/Physics/Rigidbody2D.h"
 #include "engine/Render/Sprite.h"
+#include "engine/Scene/ParticleSystemComponent.h"
 #include "engine/Scene/SkeletonAnimation.h"
 #include "engine/Scene/SkeletonCache.h"
 #include "engine/Scene/SpriteRenderer.h"
@@ -176,6 +179,27 @@ void RagdollTemplate::Build(SceneObject& root) {
         hinge.SetUseLimits(part.HasLimits());
         hinge.SetLimits({part.minAngle, part.maxAngle});
     }
+
+    auto& ragdollComponent = root.AddComponent<Gameplay::Ragdoll>();
+    const Parts parts = GetParts(root);
+    ragdollComponent.ragdollBones = parts.bodies;
+    ragdollComponent.srs = parts.sprites;
+    ragdollComponent.SetJoints();
+    auto bodyOf = [&](std::string_view bone) -> SceneObject* {
+        for (std::size_t i = 0; i < ragdoll->parts.size(); ++i)
+            if (ragdoll->parts[i].bone == bone) return bodies[i]->GetSceneObject();
+        return nullptr;
+    };
+    // A normal kill bleeds from the middle of the torso, where the blow lands.
+    if (static_cast<std::size_t>(HitPart) < bodies.size()) {
+        const RagdollPart& torso = ragdoll->parts[static_cast<std::size_t>(HitPart)];
+        ragdollComponent.bloodFx =
+            &EffectTemplates::AddBlood(*bodies[static_cast<std::size_t>(HitPart)]->GetSceneObject(), {torso.length * 0.6f, 0.0f}, false);
+    }
+    // A critical kill bleeds where it came apart.
+    for (std::string_view cut : {"head", "upperArmR", "upperArmL", "thighR", "thighL"}) {
+        if (SceneObject* part = bodyOf(cut)) ragdollComponent.massacreBloodFxs.push_back(&EffectTemplates::AddBlood(*part, {}, true));
+    }
 }
 
 RagdollTemplate::Parts RagdollTemplate::GetParts(const SceneObject& root) {
@@ -191,16 +215,19 @@ RagdollTemplate::Parts RagdollTemplate::GetParts(const SceneObject& root) {
     return parts;
 }
 
-void RagdollTemplate::PlaceOnFigure(SceneObject& root, const SkeletonAnimation& figure) {
+void RagdollTemplate::PlaceOnFigure(SceneObject& root, const SkeletonAnimation& figure,
+                                    std::span<const Bone* const> bones) {
     const std::shared_ptr<const RagdollDefinition> ragdoll = SkeletonCache::Get().LoadRagdoll(Skeleton);
     const Engine::Skeleton* skeleton = figure.GetSkeleton();
     if (!ragdoll || !skeleton) return;
     const bool mirrored = figure.IsMirrored();
     const Parts parts = GetParts(root);
     const float z = root.GetTransform().GetPosition().z;
+    const bool listed = bones.size() == ragdoll->parts.size() &&
+                        std::none_of(bones.begin(), bones.end(), [](const Bone* bone) { return bone == nullptr; });
     for (std::size_t i = 0; i < parts.bodies.size() && i < ragdoll->parts.size(); ++i) {
         const RagdollPart& part = ragdoll->parts[i];
-        const Bone& bone = skeleton->GetBones()[static_cast<std::size_t>(part.boneIndex)];
+        const Bone& bone = listed ? *bones[i] : skeleton->GetBones()[static_cast<std::size_t>(part.boneIndex)];
         Rigidbody2D& body = *parts.bodies[i];
         SceneObject& object = *body.GetSceneObject();
         // The joint is remade from the new pose, so that its limits count from there.

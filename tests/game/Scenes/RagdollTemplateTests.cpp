@@ -32,6 +32,16 @@ protected:
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine.Step(1.0f / 60.0f);
     }
+    /// A ragdoll out of its template, switched on and simulating, as an activation leaves it (the
+    /// template's `Ragdoll` switches it off at creation).
+    static Handle<SceneObject> MakeLive() {
+        Handle<SceneObject> ragdoll = Templates::Instantiate(std::string(RagdollTemplate::Path));
+        if (!ragdoll) return ragdoll;
+        EXPECT_FALSE(ragdoll->IsActiveSelf()) << "a fresh ragdoll waits switched off";
+        ragdoll->SetActive(true);
+        for (Rigidbody2D* body : RagdollTemplate::GetParts(*ragdoll).bodies) body->SetSimulated(true);
+        return ragdoll;
+    }
     static void AddStreet() {
         SceneObject& street = SceneObject::Create("Street");
         street.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
@@ -44,7 +54,7 @@ protected:
 TEST_F(RagdollTemplateTest, ItHasOneBodyPerListedBoneInTheListsOrderHingedToItsParent) {
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->parts.size(), 2u);
-    Handle<SceneObject> ragdoll = Templates::Instantiate(std::string(RagdollTemplate::Path));
+    Handle<SceneObject> ragdoll = MakeLive();
     ASSERT_TRUE(ragdoll);
     Run(1.0f / 60.0f);  // joints are made at the first physics frame
     const RagdollTemplate::Parts parts = RagdollTemplate::GetParts(*ragdoll);
@@ -76,7 +86,7 @@ TEST_F(RagdollTemplateTest, ItHasOneBodyPerListedBoneInTheListsOrderHingedToItsP
 
 TEST_F(RagdollTemplateTest, ADroppedRagdollStaysInOnePieceAndComesToRestOnTheStreet) {
     AddStreet();
-    Handle<SceneObject> ragdoll = Templates::Instantiate(std::string(RagdollTemplate::Path));
+    Handle<SceneObject> ragdoll = MakeLive();
     ragdoll->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
     RagdollTemplate::GetParts(*ragdoll).bodies[RagdollTemplate::HitPart]->SetVelocity({3.0f, 2.0f});
     Run(4.0f);
@@ -99,7 +109,7 @@ TEST_F(RagdollTemplateTest, PlacedOnAMirroredFigureItsPartsSitOnTheBonesAndBendT
     figure.SetFlipX(true);
     figure.GetState()->SetAnimation(0, "Sword1hFatality", false);
     figure.Step(0.3f);
-    Handle<SceneObject> ragdoll = Templates::Instantiate(std::string(RagdollTemplate::Path));
+    Handle<SceneObject> ragdoll = MakeLive();
     Run(1.0f / 60.0f);
     RagdollTemplate::PlaceOnFigure(*ragdoll, figure);
     const RagdollTemplate::Parts parts = RagdollTemplate::GetParts(*ragdoll);
