@@ -1,6 +1,7 @@
 #include "engine/Art/SpriteFactory.h"
 
 #include "engine/Art/BackgroundTheme.h"
+#include "engine/Art/GameplayArt.h"
 #include "engine/Art/IconArt.h"
 #include "engine/Art/UiArt.h"
 #include "engine/Core/Log.h"
@@ -138,6 +139,17 @@ bool SpriteFactory::TryBuild(std::string_view path, Sprite& out) const {
         const SpriteBorder border = picture.border;
         out = Sprite::FromTexture(Texture::FromImage(std::move(picture.image)));
         out.border = border;
+        return true;
+    }
+    if (StartsWith(path, "Gameplay/", rest)) {
+        if (!GameplayArt::IsName(rest)) return false;
+        int w = 0, h = 0;
+        GameplayArt::GetSize(rest, w, h);
+        // The rune and the portal stand on the street; the marks hang from their centre.
+        const bool standing = rest == "Rune" || rest == "Portal";
+        out = Lazy(
+            w, h, [name = std::string(rest)] { return GameplayArt::Paint(name); },
+            standing ? Vector2{0.5f, 0.0f} : Vector2{0.5f, 0.5f});
         return true;
     }
     if (StartsWith(path, "Background/", rest)) {

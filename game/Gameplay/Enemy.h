@@ -63,6 +63,8 @@ public:
     bool GetKillAllWhenDead() const { return _killAllWhenDead; }
     bool GetKnockbackWhenHit() const { return _knockbackWhenHit; }
     EnemyState GetCurrentState() const { return _currentState; }
+    /// From the start of its death until it is back in the pool.
+    bool IsDying() const { return _dying; }
     float GetTimeToMeetPlayer() const { return _timeToMeetPlayer; }
     float GetDistanceToPlayer() const { return _distanceToPlayer; }
     const std::string& GetWeaponCategoryName() const { return _weaponCategory; }
@@ -128,6 +130,7 @@ private:
     bool _bossKillTrigger = false;
     bool _bossSubscribed = false;
     bool _jumpPending = false;
+    bool _dying = false;
     int _bossReactionCount = 0;
     float _attackRange = 1.0f;
     float _playerMinDistance = 0.9f;

@@ -5,7 +5,7 @@
 namespace Mirefold::Kavo2::Gameplay {
 
 // Interim bodies: the portal is being built.
-void PortalManager::Enable(std::shared_ptr<RemoteSettings::SubStageSettings> settings) { _settings = std::move(settings); }
+void PortalManager::Enable(std::shared_ptr<::SubStageSettings> settings) { _settings = std::move(settings); }
 void PortalManager::Disable() {}
 void PortalManager::DealDamage(double, Enums::DamageType, bool, bool) {}
 float PortalManager::GetProgress() const { return 0.0f; }

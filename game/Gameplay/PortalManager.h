@@ -7,9 +7,7 @@
 #include "Structs/Enums/GameState.h"
 #include "engine/Core/Vector.h"
 
-namespace Mirefold::Kavo2::RemoteSettings {
-struct SubStageSettings;
-}
+class SubStageSettings;
 
 namespace Mirefold::Kavo2::Gameplay {
 
@@ -22,7 +20,7 @@ public:
     static constexpr float StaggerFillMax = 100.0f;
 
     /// Full hit points and an empty gauge (both announced); starts listening.
-    void Enable(std::shared_ptr<RemoteSettings::SubStageSettings> settings);
+    void Enable(std::shared_ptr<::SubStageSettings> settings);
     /// Stops listening.
     void Disable();
     /// Deals `amount` (crit multiplies by 1 + `CritDamageBonus`, then a 0.95..1.05 spread);
@@ -51,7 +49,7 @@ private:
 
     double _currentHp = 0.0;
     float _currentStaggerFill = 0.0f;
-    std::shared_ptr<RemoteSettings::SubStageSettings> _settings;
+    std::shared_ptr<::SubStageSettings> _settings;
     bool _gameOngoing = false;
     bool _enabled = false;
 };

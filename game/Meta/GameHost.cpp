@@ -15,7 +15,7 @@
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
 #include "Scenes/LoadingScene.h"
-#include "Scenes/ShowcaseScene.h"
+#include "Scenes/MainScene.h"
 #include "Utility/Language.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
@@ -172,7 +172,16 @@ int GameHost::Run() {
     GameResources::Register();
 
     Engine::SceneManager::RegisterScene(std::string(Scenes::LoadingSceneName), Scenes::BuildLoadingScene);
-    Engine::SceneManager::RegisterScene(std::string(Scenes::ShowcaseSceneName), Scenes::BuildShowcaseScene);
+    Scenes::RunOptions run;
+    run.start = _options.run ? Scenes::RunOptions::Start::Run : Scenes::RunOptions::Start::Demonstration;
+    run.trial = _options.trial;
+    run.stage = _options.stage;
+    run.subStage = _options.subStage;
+    run.bot = _options.bot;
+    run.botRevives = _options.botRevives;
+    run.quitWhenOver = _options.run && _options.headless && _options.frames == 0;
+    Engine::SceneManager::RegisterScene(std::string(Scenes::MainSceneName),
+                                        [run](Engine::Scene& scene) { Scenes::BuildMainScene(scene, run); });
     Engine::SceneManager::RegisterScene(std::string(Scenes::AnimViewerSceneName), Scenes::BuildAnimViewerScene);
     Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
@@ -185,7 +194,7 @@ int GameHost::Run() {
     // built from settings that are about to change.
     SaveLoadManager::Initialize(Engine::DataFolder::Get());
     Engine::SceneManager::LoadSceneAdditive(
-        std::string(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::ShowcaseSceneName));
+        std::string(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName));
 
     Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
     std::unique_ptr<Engine::InputScriptPlayer> player;

@@ -6,6 +6,7 @@
 #include "Scenes/BackgroundTemplates.h"
 #include "Scenes/CapeTemplate.h"
 #include "Scenes/EffectTemplates.h"
+#include "Scenes/EnemyTemplate.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Art/SpriteFactory.h"
 #include "engine/Core/Engine.h"
@@ -41,6 +42,7 @@ void GameResources::Register() {
 
 void GameResources::RegisterTemplates() {
     Scenes::RagdollTemplate::Register();
+    Scenes::EnemyTemplate::Register();
     Scenes::CapeTemplate::RegisterAll();
     Scenes::RegisterBackgroundTemplates();
     Scenes::EffectTemplates::Register();

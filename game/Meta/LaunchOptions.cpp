@@ -34,6 +34,8 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--offline", [&] { o.offline = true; }},      {"--headless", [&] { o.headless = true; }},
         {"--verbose", [&] { o.verbose = true; }},      {"--help", [&] { o.help = true; }},
         {"-h", [&] { o.help = true; }},             {"--anim-viewer", [&] { o.animViewer = true; }},
+        {"--run", [&] { o.run = true; }},           {"--autoplay", [&] { o.autoplay = true; }},
+        {"--trial", [&] { o.trial = true; }},       {"--bot", [&] { o.bot = true; }},
     };
     // Each valued option reads its text and says whether it was acceptable.
     using Valued = std::function<bool(const std::string&)>;
@@ -49,6 +51,23 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
              std::uint32_t seed = 0;
              if (!TryParseInt(v, seed)) return false;
              o.seed = seed;
+             return true;
+         }},
+        {"--stage", [&](const std::string& v) {
+             int stage = 0;
+             if (!TryParseInt(v, stage) || stage < 0) return false;
+             o.stage = stage;
+             return true;
+         }},
+        {"--substage", [&](const std::string& v) {
+             int subStage = 0;
+             if (!TryParseInt(v, subStage) || subStage < 1) return false;
+             o.subStage = subStage;
+             return true;
+         }},
+        {"--revive", [&](const std::string& v) {
+             if (v != "yes" && v != "no") return false;
+             o.botRevives = v == "yes";
              return true;
          }},
         {"--script", text(o.scriptFile)},
@@ -89,6 +108,11 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
     }
     // A screenshot is of a given frame: without a frame count there is no last frame to take.
     if (!o.screenshotFile.empty() && o.frames == 0) result.error = "option '--screenshot' needs '--frames N'";
+    if (o.run && o.autoplay) result.error = "options '--run' and '--autoplay' exclude each other";
+    if (o.subStage && !o.stage) result.error = "option '--substage' needs '--stage S'";
+    if (o.subStage && o.trial) result.error = "a trial is sub-stage 0: '--substage' and '--trial' exclude each other";
+    // The stage and trial choices only make sense for a run.
+    if ((o.stage || o.trial || o.bot) && !o.autoplay) o.run = true;
     return result;
 }
 
@@ -122,6 +146,16 @@ Automation:
   --help                 show this text
 
 Development:
+  --run                  start straight in a run of the saved progress (after it, a tap or
+                         Enter goes on to the next run); with --headless the game quits once
+                         the run's end has been shown, unless --frames N says otherwise
+  --autoplay             show the menu's demonstration run (the default without --run)
+  --stage S              the run plays chapter S (its first sub-stage unless --substage)
+  --substage N           ... and its sub-stage N (1 or more)
+  --trial                the run is a trial: the boss of the next chapter, or of chapter S
+  --bot                  a simple bot plays the run: it taps a lane when its head enemy is
+                         marked, and declines the revive offer unless --revive yes
+  --revive yes|no        the bot's answer to the revive offer (default no)
   --anim-viewer          show the figures' viewer: every animation with its weapon in hand,
                          a cape, an enemy and falling ragdolls (Right/Left: next/previous
                          animation, Space: drop a ragdoll); with --headless, --frames N and

@@ -30,7 +30,20 @@ struct LaunchOptions {
     std::string screenshotFile;
     bool verbose = false;
     bool help = false;
-    /// Development: show the figures' viewer instead of the game.
+    /// Development: start straight in a run of the saved progress instead of the demonstration.
+    bool run = false;
+    /// Development: show the menu's demonstration (the default when no run is asked for).
+    bool autoplay = false;
+    /// Development: the run is the next chapter's trial.
+    bool trial = false;
+    /// Development: play this chapter (and sub-stage) instead of the saved progress.
+    std::optional<int> stage;
+    std::optional<int> subStage;
+    /// Development: the bot plays (it taps a lane when its head enemy is marked).
+    bool bot = false;
+    /// Development: the bot's answer to the revive offer.
+    bool botRevives = false;
+    /// Show the figures' viewer instead of the game.
     bool animViewer = false;
     /// Development: write a contact sheet of the animations to this PNG and quit; empty = none.
     std::string animSheetFile;

@@ -8,6 +8,8 @@
 #include "Structs/Enums/HitReactionType.h"
 #include "engine/Core/Vector.h"
 
+class SubStageSettings;
+
 namespace Mirefold::Engine {
 class CameraComponent;
 class Transform;
@@ -15,7 +17,6 @@ class Transform;
 
 namespace Mirefold::Kavo2::RemoteSettings {
 struct EnemySettings;
-struct SubStageSettings;
 }  // namespace Mirefold::Kavo2::RemoteSettings
 
 namespace Mirefold::Kavo2::Gameplay {
@@ -39,7 +40,7 @@ public:
     Engine::CameraComponent* camera = nullptr;
 
     /// Stores the sub-stage, its name hash and whether it is a boss fight (sub-stage 0).
-    void InitializeStage(std::shared_ptr<RemoteSettings::SubStageSettings> settings);
+    void InitializeStage(std::shared_ptr<::SubStageSettings> settings);
 
     /// The head of the lane (+1 right, anything else left), or null.
     Enemy* GetFirstEnemy(int side) const;
@@ -88,7 +89,7 @@ private:
     void OnEnemyJumped(Enemy* enemy, int side);
     float GetSpawnLine(int side) const;
 
-    std::shared_ptr<RemoteSettings::SubStageSettings> _subStageSettings;
+    std::shared_ptr<::SubStageSettings> _subStageSettings;
     EnemyLane _leftEnemies;
     EnemyLane _rightEnemies;
     bool _spawning = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "Extensions/Singleton.h"
@@ -10,12 +12,13 @@
 #include "engine/Core/Handle.h"
 #include "engine/Tween/Tween.h"
 
+class SubStageSettings;
+
 namespace Mirefold::Engine {
 class SceneObject;
 }
 
 namespace Mirefold::Kavo2::RemoteSettings {
-struct SubStageSettings;
 struct ReviveSettings;
 struct RuneSettings;
 }  // namespace Mirefold::Kavo2::RemoteSettings
@@ -43,6 +46,8 @@ public:
     Engine::SceneObject* runeObject = nullptr;
     Engine::SceneObject* runePickup = nullptr;
     std::shared_ptr<RemoteSettings::RuneSettings> runeSettings;
+    /// Development: runs play this (chapter, sub-stage) instead of the saved progress.
+    std::optional<std::pair<int, int>> stageOverride;
 
     Player& GetPlayer() const { return *player; }
     Enums::GameState GetState() const { return _state; }
@@ -51,7 +56,7 @@ public:
     bool IsTrial() const { return _trial; }
     bool IsRuneActive() const { return _runeActive; }
     /// The run's sub-stage (null before the first load).
-    const std::shared_ptr<RemoteSettings::SubStageSettings>& GetSubStageSettings() const { return _subStageSettings; }
+    const std::shared_ptr<::SubStageSettings>& GetSubStageSettings() const { return _subStageSettings; }
     /// The run's skill, or null.
     IngameSkill* GetSkill() const { return _skill.get(); }
 
@@ -74,6 +79,7 @@ public:
     /// Enters `AutoPlay` from any state.
     void StartAutoPlay();
 
+    GameManager();
     ~GameManager() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -84,7 +90,7 @@ protected:
 
 private:
     void ChangeState(Enums::GameState newState);
-    void LoadStage(std::shared_ptr<RemoteSettings::SubStageSettings> settings);
+    void LoadStage(std::shared_ptr<::SubStageSettings> settings);
     void LoadStage(const std::string& stageId);
     void LoadStage(int stage, int subStage);
     void LoadCurrentStage();
@@ -99,7 +105,7 @@ private:
     void OnPortalDestroyed();
     void EndRun(float progress, float delay);
 
-    std::shared_ptr<RemoteSettings::SubStageSettings> _subStageSettings;
+    std::shared_ptr<::SubStageSettings> _subStageSettings;
     double _runeStateStartTime = 0.0;
     bool _runeActive = false;
     Engine::Tween _runeScaleTween;
@@ -108,6 +114,7 @@ private:
     bool _spawningRune = false;
     std::unique_ptr<IngameSkill> _skill;
     bool _trial = false;
+    bool _runEnded = false;
 };
 
 }  // namespace Mirefold::Kavo2::Gameplay

@@ -54,8 +54,10 @@ protected:
 }  // namespace
 
 TEST_F(GameHostTest, AScriptedHeadlessRunTracesEveryStrikeOfThePlayer) {
-    LaunchOptions options = Headless(40);
-    options.scriptFile = Write("script.json", R"([{"frame": 5, "tapViewport": [0.9, 0.5]}, {"frame": 20, "key": "A"}])").string();
+    LaunchOptions options = Headless(100);
+    options.run = true;
+    // The run takes strikes once it has started, a second after it begins.
+    options.scriptFile = Write("script.json", R"([{"frame": 5, "tapViewport": [0.9, 0.5]}, {"frame": 70, "tapViewport": [0.9, 0.5]}, {"frame": 85, "key": "A"}])").string();
     options.traceEventsFile = (_folder / "trace.jsonl").string();
     ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
     std::istringstream trace(Read(options.traceEventsFile));
@@ -64,9 +66,9 @@ TEST_F(GameHostTest, AScriptedHeadlessRunTracesEveryStrikeOfThePlayer) {
         if (line.find("\"id\":\"Input\"") != std::string::npos) lines.push_back(line);
     }
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].starts_with("{\"frame\":5,\"time\":0.0833")) << lines[0];
+    EXPECT_TRUE(lines[0].starts_with("{\"frame\":70,\"time\":1.166")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with(",\"id\":\"Input\",\"args\":[1]}")) << lines[0];
-    EXPECT_TRUE(lines[1].starts_with("{\"frame\":20,\"time\":0.333")) << lines[1];
+    EXPECT_TRUE(lines[1].starts_with("{\"frame\":85,\"time\":1.4")) << lines[1];
     EXPECT_TRUE(lines[1].ends_with(",\"id\":\"Input\",\"args\":[-1]}")) << lines[1];
 }
 

@@ -71,7 +71,8 @@ TEST(GameResources, RegisteringMakesTheGamesTemplatesAndGroundsResolve) {
         {"Backgrounds/Stage7Background", true},
         {"Capes/ITEM_CAPE_EPIC_1", false},
         {"Backgrounds/Stage8Background", false},
-        {"Gameplay/Enemy", false},
+        {"Gameplay/Enemy", true},
+        {"Gameplay/Nothing", false},
     };
     for (const PathCase& c : templates) {
         EXPECT_EQ(ResourceManager::CanResolve(ResourceManager::Template, c.path), c.resolves) << c.path;

@@ -1,0 +1,65 @@
+#include "Scenes/EnemyTemplate.h"
+
+#include <string>
+
+#include "Gameplay/Enemy.h"
+#include "Scenes/FigureTemplate.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Core/Templates.h"
+#include "engine/Render/ParticleSystem.h"
+#include "engine/Scene/ParticleSystemComponent.h"
+#include "engine/Scene/SpriteRenderer.h"
+
+namespace Mirefold::Kavo2::Scenes {
+namespace {
+
+using namespace Mirefold::Engine;
+
+ParticleSettings LandDust() {
+    ParticleSettings settings;
+    settings.duration = 0.2f;
+    settings.lifetimeMin = 0.4f;
+    settings.lifetimeMax = 0.9f;
+    settings.speedMin = 1.0f;
+    settings.speedMax = 4.0f;
+    settings.gravity = {0.0f, -1.5f};
+    settings.sizeMin = 0.25f;
+    settings.sizeMax = 0.6f;
+    settings.startColor = Color{0.55f, 0.52f, 0.5f, 0.6f};
+    settings.bursts = {{0.0f, 40}};
+    return settings;
+}
+
+}  // namespace
+
+void EnemyTemplate::Register() { Templates::Register(std::string(Path), &EnemyTemplate::Build); }
+
+void EnemyTemplate::Build(SceneObject& root) {
+    auto& enemy = root.AddComponent<Gameplay::Enemy>();
+    FigureTemplate::Build(root, enemy);
+
+    SceneObject& mark = root.CreateChild("HitMark");
+    auto& markSr = mark.AddComponent<SpriteRenderer>("Gameplay/HitMark");
+    markSr.size = {0.22f, 0.22f};
+    markSr.color = Color::Black();
+    markSr.sortingOrder = 40;
+    enemy.hitMarkSr = &markSr;
+    enemy.hitMarkOffset = {0.0f, MarkHeight, 0.0f};
+
+    SceneObject& arrow = mark.CreateChild("Arrow");
+    arrow.GetTransform().SetLocalPosition({0.0f, 0.55f, 0.0f});
+    auto& arrowSr = arrow.AddComponent<SpriteRenderer>("Gameplay/Arrow");
+    arrowSr.size = {0.36f, 0.48f};
+    arrowSr.color = Color{1.0f, 0.85f, 0.2f, 1.0f};
+    arrowSr.sortingOrder = 41;
+    enemy.hitMarkArrowSr = &arrowSr;
+    arrow.SetActive(false);
+
+    SceneObject& land = root.CreateChild("LandEffect");
+    auto& dust = land.AddComponent<ParticleSystemComponent>(LandDust());
+    dust.playOnEnable = true;
+    enemy.landEffect = &land;
+    land.SetActive(false);
+}
+
+}  // namespace Mirefold::Kavo2::Scenes

@@ -1,0 +1,137 @@
+#include "Scenes/MainScene.h"
+
+#include "Background/EnvironmentManager.h"
+#include "Gameplay/GameplayTutorialManager.h"
+#include "Gameplay/Managers/CameraManager.h"
+#include "Gameplay/Managers/EnemyManager.h"
+#include "Gameplay/Managers/EnemyPoolManager.h"
+#include "Gameplay/Managers/GameManager.h"
+#include "Gameplay/Managers/InputManager.h"
+#include "Gameplay/Managers/RagdollPoolManager.h"
+#include "Gameplay/Player.h"
+#include "Gameplay/PortalManager.h"
+#include "Gameplay/PortalVisual.h"
+#include "Meta/ResourceManager.h"
+#include "RemoteSettings/CameraSettings.h"
+#include "RemoteSettings/ReviveSettings.h"
+#include "RemoteSettings/RuneSettings.h"
+#include "Scenes/BackgroundTemplates.h"
+#include "Scenes/EnemyTemplate.h"
+#include "Scenes/FigureTemplate.h"
+#include "Scenes/RevivePrompt.h"
+#include "Scenes/RunBot.h"
+#include "Scenes/RunDirector.h"
+#include "Scenes/RunOverlay.h"
+#include "Scenes/TutorialPrompt.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Core/Templates.h"
+#include "engine/Scene/CameraComponent.h"
+#include "engine/Scene/SpriteRenderer.h"
+#include "engine/Scene/TextLabel.h"
+
+namespace Mirefold::Kavo2::Scenes {
+namespace {
+
+using namespace Mirefold::Engine;
+
+constexpr std::string_view RunePickupTemplate = "Gameplay/RunePickup";
+/// Draws over everything of the street.
+constexpr int OverlayLayer = 20;
+
+template <class T>
+std::shared_ptr<T> LoadSettings(std::string_view path) {
+    return Meta::ResourceManager::Load<T>(std::string(path));
+}
+
+}  // namespace
+
+void BuildMainScene(Scene& scene, const RunOptions& options) {
+    // The camera hangs from the rig the shakes move; its own position is the follow and the zoom.
+    SceneObject& rig = scene.CreateObject("Camera Rig");
+    SceneObject& cameraObject = rig.CreateChild("Main Camera");
+    cameraObject.GetTransform().SetLocalPosition({0.0f, 1.9f, -10.0f});
+    auto& camera = cameraObject.AddComponent<CameraComponent>();
+    camera.isMain = true;
+
+    BuildEnvironment(scene);
+    // Street furniture the scroll slides past.
+    SceneObject& street = scene.CreateObject("Street");
+
+    SceneObject& hero = scene.CreateObject("Hero");
+    auto& player = hero.AddComponent<Gameplay::Player>();
+    FigureTemplate::BuildHero(hero, player);
+
+    SceneObject& left = scene.CreateObject("Left Lane");
+    SceneObject& right = scene.CreateObject("Right Lane");
+    SceneObject& spareEnemies = scene.CreateObject("Enemy Pool");
+
+    SceneObject& rune = scene.CreateObject("Rune");
+    auto& runeSr = rune.AddComponent<SpriteRenderer>("Gameplay/Rune");
+    runeSr.size = {0.5f, 0.625f};
+    runeSr.sortingOrder = 5;
+    SceneObject* runePickup = nullptr;
+    if (Templates::IsRegistered(std::string(RunePickupTemplate))) {
+        runePickup = Templates::Instantiate(std::string(RunePickupTemplate), scene).Get();
+    }
+    if (!runePickup) runePickup = &scene.CreateObject("Rune Pickup");
+
+    SceneObject& portal = scene.CreateObject("Portal");
+    portal.GetTransform().SetLocalPosition({0.0f, 0.0f, 9.0f});
+    auto& portalSr = portal.AddComponent<SpriteRenderer>("Gameplay/Portal");
+    portalSr.size = {3.3f, 5.4f};
+    portalSr.sortingOrder = -10;
+    auto& portalVisual = portal.AddComponent<Gameplay::PortalVisual>();
+    portalVisual.sprite = &portalSr;
+
+    SceneObject& gameplay = scene.CreateObject("Gameplay");
+    auto& pool = gameplay.AddComponent<Gameplay::EnemyPoolManager>();
+    pool.parentTransform = &spareEnemies.GetTransform();
+    pool.enemyTemplate = std::string(EnemyTemplate::Path);
+
+    auto& lanes = gameplay.AddComponent<Gameplay::EnemyManager>();
+    lanes.leftEnemyContainer = &left.GetTransform();
+    lanes.rightEnemyContainer = &right.GetTransform();
+    lanes.enemyPoolManager = &pool;
+    lanes.camera = &camera;
+
+    gameplay.AddComponent<Gameplay::PortalManager>();
+    gameplay.AddComponent<Gameplay::GameplayTutorialManager>();
+    gameplay.AddComponent<Gameplay::InputManager>();
+    gameplay.AddComponent<Gameplay::RagdollPoolManager>();
+
+    auto& cameras = gameplay.AddComponent<Gameplay::CameraManager>();
+    cameras.ground = &street.GetTransform();
+    cameras.mainCam = &camera;
+    cameras.mainCamShaker = &rig.GetTransform();
+    cameras.settings = LoadSettings<RemoteSettings::CameraSettings>("RemoteConfigSettings/CameraSettings");
+
+    auto& game = gameplay.AddComponent<Gameplay::GameManager>();
+    game.player = &player;
+    game.runeObject = &rune;
+    game.runePickup = runePickup;
+    game.reviveSettings = LoadSettings<RemoteSettings::ReviveSettings>("RemoteConfigSettings/ReviveSettings");
+    game.runeSettings = LoadSettings<RemoteSettings::RuneSettings>("RemoteConfigSettings/RuneSettings");
+
+    // Stand-ins for the menus and the HUD.
+    SceneObject& flow = scene.CreateObject("Run Flow");
+    auto& tutorial = flow.AddComponent<TutorialPrompt>();
+    auto& revive = flow.AddComponent<RevivePrompt>();
+    auto& director = flow.AddComponent<RunDirector>();
+    director.options = options;
+    if (options.bot) flow.AddComponent<RunBot>().revives = options.botRevives;
+
+    SceneObject& overlayObject = scene.CreateObject("Run Overlay");
+    auto& label = overlayObject.AddComponent<TextLabel>("", 22);
+    label.align = TextAlign::Left;
+    label.verticalAlign = TextVerticalAlign::Top;
+    label.outlineWidth = 2;
+    label.sortingLayer = OverlayLayer;
+    auto& overlay = overlayObject.AddComponent<RunOverlay>();
+    overlay.label = &label;
+    overlay.tutorial = &tutorial;
+    overlay.revive = &revive;
+    overlay.director = &director;
+}
+
+}  // namespace Mirefold::Kavo2::Scenes

@@ -1,0 +1,59 @@
+#include "Scenes/RunBot.h"
+
+#include "Gameplay/Enemy.h"
+#include "Gameplay/Managers/EnemyManager.h"
+#include "Gameplay/Managers/GameManager.h"
+#include "Gameplay/Player.h"
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
+#include "engine/Core/Time.h"
+#include "engine/Scene/InputSystem.h"
+#include "engine/Scene/RenderSystem.h"
+
+namespace Mirefold::Kavo2::Scenes {
+
+using ObserverSystem::ObserverEvent;
+using ObserverSystem::ObserverService;
+
+void RunBot::OnEnable() {
+    ObserverService::instance->Subscribe<&RunBot::OnRevivePopup>(ObserverEvent::Gameplay::OnRevivePopup, this);
+}
+
+void RunBot::OnDisable() {
+    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+}
+
+void RunBot::Update() {
+    auto* game = Gameplay::GameManager::instance.Get();
+    auto* lanes = Gameplay::EnemyManager::instance.Get();
+    if (!game || !lanes || !game->IsGameStarted() || !game->player) return;
+    _answeredRevive = _answeredRevive && game->player->GetCurrentState() == Gameplay::PlayerState::Dying;
+    if (game->player->GetCurrentState() != Gameplay::PlayerState::Idle) return;
+    // A tap is read in the frame after it is made: one at a time, and none while the last waits.
+    if (_lastTapFrame >= Engine::Time::GetFrameCount() - 1) return;
+    for (const int side : {1, -1}) {
+        const Gameplay::Enemy* head = lanes->GetFirstEnemy(side);
+        if (head && head->IsHitMarked()) {
+            Tap(side);
+            return;
+        }
+    }
+}
+
+void RunBot::Tap(int side) {
+    const auto& render = Engine::RenderSystem::Get();
+    const float width = static_cast<float>(render.GetScreenWidth());
+    const float height = static_cast<float>(render.GetScreenHeight());
+    Engine::InputSystem::Get().InjectTap({side > 0 ? width * 0.75f : width * 0.25f, height * 0.5f});
+    _lastTapFrame = Engine::Time::GetFrameCount();
+    ++_taps;
+}
+
+void RunBot::OnRevivePopup() {
+    // The offer repeats every frame while it waits; it is answered once.
+    if (_answeredRevive) return;
+    _answeredRevive = true;
+    ObserverService::instance->Notify(ObserverEvent::Gameplay::OnRevive, revives);
+}
+
+}  // namespace Mirefold::Kavo2::Scenes

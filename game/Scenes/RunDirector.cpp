@@ -1,0 +1,111 @@
+#include "Scenes/RunDirector.h"
+
+#include "Gameplay/Managers/GameManager.h"
+#include "Meta/SaveLoadManager.h"
+#include "Meta/Savables/StageData.h"
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
+#include "engine/Core/Engine.h"
+#include "engine/Core/Time.h"
+#include "engine/Scene/Input.h"
+
+namespace Mirefold::Kavo2::Scenes {
+
+using ObserverSystem::ObserverEvent;
+using ObserverSystem::ObserverService;
+
+namespace {
+
+/// Seconds the end of a run stays on screen after the end screen's own delay, before a headless
+/// run quits or the next input is taken.
+constexpr float EndShowSeconds = 1.5f;
+
+}  // namespace
+
+void RunDirector::OnEnable() {
+    auto& bus = *ObserverService::instance;
+    bus.Subscribe<&RunDirector::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+    bus.Subscribe<&RunDirector::OnGameOver>(ObserverEvent::Gameplay::OnGameOverUI, this);
+}
+
+void RunDirector::OnDisable() {
+    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+}
+
+void RunDirector::Start() {
+    if (options.stage) {
+        Gameplay::GameManager::instance->stageOverride =
+            std::pair{*options.stage, options.trial ? 0 : options.subStage.value_or(1)};
+    }
+    // The menu fades in first: the hero is dressed and the chapter's scenery set.
+    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
+    if (options.start == RunOptions::Start::Run) {
+        StartRun();
+    } else {
+        StartDemonstration();
+    }
+}
+
+void RunDirector::StartDemonstration() {
+    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::MainMenu);
+    _text = "Tap, or press Enter, to play";
+}
+
+void RunDirector::StartRun() {
+    _runOver = false;
+    _text.clear();
+    auto& bus = *ObserverService::instance;
+    bus.Notify(ObserverEvent::Gameplay::OnGameplayType, options.trial);
+    bus.Notify(ObserverEvent::OnMetaStateBegin::Gameplay);
+}
+
+void RunDirector::OnGameOver(bool trial, float progress, float delay) {
+    _runOver = true;
+    _overTime = Engine::Time::GetUnscaledTime();
+    _overDelay = delay;
+    _lastRunWon = progress >= 1.0f;
+    _lastRunTrial = trial;
+    ++_runsEnded;
+    // Clearing a run moves the saved progress on, as the end-of-run screen will.
+    if (_lastRunWon && !Gameplay::GameManager::instance->stageOverride) {
+        if (auto* stages = Meta::SaveLoadManager::GetSavable<Meta::Savables::StageData>()) {
+            if (trial) {
+                stages->IncreaseStage();
+            } else {
+                stages->IncreaseSubStage();
+            }
+        }
+    }
+    Meta::SaveLoadManager::SaveAllDirty();
+    _text = std::string(_lastRunWon ? "Portal destroyed!" : "The hero fell.") + "  Tap, or press Enter, for the next run";
+}
+
+void RunDirector::Update() {
+    if (_state == Enums::GameState::AutoPlay && !_runOver && WasStartPressed()) {
+        StartRun();
+        return;
+    }
+    if (!_runOver) return;
+    const bool shown = Engine::Time::GetUnscaledTime() - _overTime >= _overDelay + EndShowSeconds;
+    if (!shown) return;
+    if (options.quitWhenOver) {
+        Engine::Engine::Current().RequestQuit();
+        return;
+    }
+    if (!options.bot && !WasStartPressed()) return;
+    // Back through the menu's demonstration, as the end-of-run screen does, then straight on.
+    _runOver = false;
+    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
+    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::MainMenu);
+    options.trial = false;
+    StartRun();
+}
+
+bool RunDirector::WasStartPressed() {
+    using Engine::Input;
+    return Input::WasPrimaryPressedThisFrame() || Input::GetKeyDown(Engine::Key::Enter) ||
+           Input::GetKeyDown(Engine::Key::Space) || Input::GetGamepadButtonDown(Engine::GamepadButton::A) ||
+           Input::GetGamepadButtonDown(Engine::GamepadButton::Start);
+}
+
+}  // namespace Mirefold::Kavo2::Scenes

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "Scenes/RunOptions.h"
+#include "Structs/Enums/GameState.h"
+#include "engine/Core/Component.h"
+
+namespace Mirefold::Kavo2::Scenes {
+
+/// Starts and restarts runs in the main scene while the application's menus are not there yet:
+/// it announces the application states the run listens to ("OnMetaStateBegin_FadingInToMainMenu",
+/// "OnMetaStateBegin_MainMenu", "Gameplay_OnGameplayType", "OnMetaStateBegin_Gameplay") exactly as
+/// the menus will. In the demonstration a tap, Enter, Space or the controller's A or Start button
+/// starts a run; after a run the same input goes back to the demonstration and on to the next run.
+/// A cleared run advances the saved progress. With `quitWhenOver` the game quits once a run's end
+/// has been shown.
+class RunDirector final : public Engine::Component {
+public:
+    RunOptions options;
+
+    /// What the director asks of the player now; empty while a run is being played.
+    const std::string& GetText() const { return _text; }
+    int GetRunsEnded() const { return _runsEnded; }
+    /// Whether the last run ended with the portal destroyed.
+    bool WasLastRunWon() const { return _lastRunWon; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void StartDemonstration();
+    void StartRun();
+    void OnGameStateChanged(Enums::GameState state) { _state = state; }
+    void OnGameOver(bool trial, float progress, float delay);
+    static bool WasStartPressed();
+
+    Enums::GameState _state = Enums::GameState::Loading;
+    bool _runOver = false;
+    double _overTime = 0.0;
+    float _overDelay = 0.0f;
+    bool _lastRunWon = false;
+    bool _lastRunTrial = false;
+    int _runsEnded = 0;
+    std::string _text;
+};
+
+}  // namespace Mirefold::Kavo2::Scenes
