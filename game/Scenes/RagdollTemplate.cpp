@@ -153,7 +153,7 @@ void RagdollTemplate::Build(SceneObject& root) {
         object.GetTransform().SetLocalRotation(bone.GetWorldRotation());
 
         auto& body = object.AddComponent<Rigidbody2D>();
-        body.SetMass(std::max(0.2f, part.length * part.radius * 40.0f));
+        body.SetMass(PartMass);
         body.SetAngularDamping(0.5f);
         auto& capsule = object.AddComponent<CapsuleCollider2D>();
         capsule.SetDirection(CapsuleDirection2D::Horizontal);

@@ -34,6 +34,10 @@ public:
     static constexpr std::string_view Skeleton = "Humanoid";
     /// Index of the part a normal kill's blow pushes.
     static constexpr int HitPart = 2;
+    /// Mass of every part (kg). Even masses, so that the blow given to one part carries the whole
+    /// body at the speed the weapons' hit vectors were tuned for, instead of the torso dragging the
+    /// rest off screen.
+    static constexpr float PartMass = 1.0f;
 
     /// Registers the template under `Path` in the current engine context.
     static void Register();
