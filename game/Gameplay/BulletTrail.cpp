@@ -1,10 +1,10 @@
 #include "Gameplay/BulletTrail.h"
 
-#include <array>
-
 #include "Utility/PoolManager.h"
 #include "engine/Scene/LineRenderer.h"
 #include "engine/Scene/TweenSystem.h"
+
+#include <array>
 
 using Mirefold::Engine::Color;
 using Mirefold::Engine::LineRenderer;
@@ -26,7 +26,8 @@ void BulletTrail::Initialize(Mirefold::Engine::Vector3 startPos, Mirefold::Engin
     _fade = Mirefold::Engine::TweenSystem::Current()
                 .ToFloat([] { return 0.0f; },
                          [line](float t) {
-                             line->SetColors(Color::Lerp(FlashStart, FadedStart, t), Color::Lerp(FlashEnd, FadedEnd, t));
+                             line->SetColors(Color::Lerp(FlashStart, FadedStart, t),
+                                             Color::Lerp(FlashEnd, FadedEnd, t));
                          },
                          1.0f, FadeDuration)
                 .SetEase(Mirefold::Engine::Ease::InQuad)

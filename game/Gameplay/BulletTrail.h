@@ -16,9 +16,11 @@ class BulletTrail final : public Mirefold::Engine::Component {
 public:
     static constexpr float FadeDuration = 0.2f;
     /// The line's colours at the shot and at the end of the fade (start of the line, end of it).
-    static constexpr Mirefold::Engine::Color FlashStart = Mirefold::Engine::Color::FromBytes(255, 235, 4, 255);
+    static constexpr Mirefold::Engine::Color FlashStart =
+        Mirefold::Engine::Color::FromBytes(255, 235, 4, 255);
     static constexpr Mirefold::Engine::Color FlashEnd = Mirefold::Engine::Color::FromBytes(0, 0, 0, 0);
-    static constexpr Mirefold::Engine::Color FadedStart = Mirefold::Engine::Color::FromBytes(255, 255, 255, 0);
+    static constexpr Mirefold::Engine::Color FadedStart =
+        Mirefold::Engine::Color::FromBytes(255, 255, 255, 0);
     static constexpr Mirefold::Engine::Color FadedEnd = Mirefold::Engine::Color::FromBytes(255, 255, 255, 0);
 
     /// Scene data: the line (defaults to the one on the same object).

@@ -1,17 +1,18 @@
 #include "Gameplay/CapeVisual.h"
 
-#include <cmath>
-
 #include "engine/Core/SceneObject.h"
 #include "engine/Physics/ConstantForce2D.h"
 #include "engine/Physics/Rigidbody2D.h"
 #include "engine/Scene/SpriteRenderer.h"
 
+#include <cmath>
+
 namespace Mirefold::Kavo2::Gameplay {
 
 void CapeVisual::UpdateForces(int side) {
     for (const auto& handle : constantForces) {
-        if (Engine::ConstantForce2D* force = handle.Get()) force->force = {-static_cast<float>(side) * std::abs(force->force.x), 0.0f};
+        if (Engine::ConstantForce2D* force = handle.Get())
+            force->force = {-static_cast<float>(side) * std::abs(force->force.x), 0.0f};
     }
 }
 
@@ -22,9 +23,13 @@ void CapeVisual::SetUI() {
     if (Engine::SpriteRenderer* sprite = rootSr.Get()) sprite->sortingLayer = UISortingLayer;
 }
 
-Engine::Rigidbody2D* CapeVisual::GetRb() const { return rb.Get(); }
+Engine::Rigidbody2D* CapeVisual::GetRb() const {
+    return rb.Get();
+}
 
-Engine::SpriteRenderer* CapeVisual::GetRootSr() const { return rootSr.Get(); }
+Engine::SpriteRenderer* CapeVisual::GetRootSr() const {
+    return rootSr.Get();
+}
 
 void CapeVisual::ApplyNeckMaterial(Engine::SpriteRenderer& neck) const {
     if (!neckMaterial) return;

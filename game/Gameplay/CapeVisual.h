@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "engine/Core/Color.h"
 #include "engine/Core/Component.h"
 #include "engine/Core/Handle.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Mirefold::Engine {
 class ConstantForce2D;

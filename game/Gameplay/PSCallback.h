@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/Core/Component.h"
 #include "engine/Core/Handle.h"
+
+#include <cstdint>
 
 namespace Mirefold::Engine {
 class ParticleSystemComponent;

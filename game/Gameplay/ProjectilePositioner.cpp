@@ -15,11 +15,14 @@ void ProjectilePositioner::StartUpdating(Engine::Transform& target) {
     Follow();
 }
 
-void ProjectilePositioner::StopUpdating() { _updating = false; }
+void ProjectilePositioner::StopUpdating() {
+    _updating = false;
+}
 
 void ProjectilePositioner::OnEnable() {
     if (auto* bus = ObserverService::instance.Get())
-        bus->Subscribe<&ProjectilePositioner::StopUpdating>(ObserverEvent::Gameplay::OnSkillUIDestroyed, this);
+        bus->Subscribe<&ProjectilePositioner::StopUpdating>(ObserverEvent::Gameplay::OnSkillUIDestroyed,
+                                                            this);
 }
 
 void ProjectilePositioner::OnDisable() {

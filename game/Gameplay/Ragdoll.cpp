@@ -34,7 +34,8 @@ void Ragdoll::Awake() {
 void Ragdoll::SetJoints() {
     _joints.clear();
     for (Rigidbody2D* body : ragdollBones) {
-        for (Engine::HingeJoint2D* joint : body->GetSceneObject()->GetComponents<Engine::HingeJoint2D>()) _joints.push_back(joint);
+        for (Engine::HingeJoint2D* joint : body->GetSceneObject()->GetComponents<Engine::HingeJoint2D>())
+            _joints.push_back(joint);
     }
 }
 
@@ -83,25 +84,34 @@ void Ragdoll::Activate(Engine::Vector2 hitVector, const Engine::SkeletonAnimatio
 
     Engine::TweenManager& tweens = Engine::TweenSystem::Current();
     const Engine::Handle<Component> self = GetHandle();
-    _bloodTimer = tweens.DelayedCall(BloodDelay, [self] {
-        if (auto* ragdoll = dynamic_cast<Ragdoll*>(self.Get())) ragdoll->Bleed();
-    }, true).SetLink(self);
+    _bloodTimer = tweens
+                      .DelayedCall(
+                          BloodDelay,
+                          [self] {
+                              if (auto* ragdoll = dynamic_cast<Ragdoll*>(self.Get())) ragdoll->Bleed();
+                          },
+                          true)
+                      .SetLink(self);
 
     SetColor(Color::White());
     _colorTween = AnimateColor(massacre ? MassacreColor : DeadColor, GreyDuration);
 
-    _lifeTimer = tweens.DelayedCall(Lifetime, [self] {
-        if (auto* ragdoll = dynamic_cast<Ragdoll*>(self.Get())) ragdoll->Deactivate();
-    }, true).SetLink(self);
+    _lifeTimer = tweens
+                     .DelayedCall(
+                         Lifetime,
+                         [self] {
+                             if (auto* ragdoll = dynamic_cast<Ragdoll*>(self.Get())) ragdoll->Deactivate();
+                         },
+                         true)
+                     .SetLink(self);
 }
 
 void Ragdoll::Deactivate() {
     _colorTween.Kill();
     // From the colour the parts have (a critical kill's black too), out to nothing.
-    _colorTween = AnimateColor(_color.WithAlpha(FadeColor.a), FadeDuration)
-                      .OnComplete([self = GetHandle()] {
-                          if (auto* ragdoll = dynamic_cast<Ragdoll*>(self.Get())) ragdoll->Restart();
-                      });
+    _colorTween = AnimateColor(_color.WithAlpha(FadeColor.a), FadeDuration).OnComplete([self = GetHandle()] {
+        if (auto* ragdoll = dynamic_cast<Ragdoll*>(self.Get())) ragdoll->Restart();
+    });
 }
 
 void Ragdoll::Restart() {

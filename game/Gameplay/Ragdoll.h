@@ -1,12 +1,12 @@
 #pragma once
 
-#include <span>
-#include <vector>
-
 #include "engine/Core/Color.h"
 #include "engine/Core/Component.h"
 #include "engine/Core/Vector.h"
 #include "engine/Tween/Tween.h"
+
+#include <span>
+#include <vector>
 
 namespace Mirefold::Engine {
 struct Bone;

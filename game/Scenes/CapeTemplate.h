@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Structs/Enums/ItemRarity.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Structs/Enums/ItemRarity.h"
 
 namespace Mirefold::Engine {
 class ConstantForce2D;

@@ -1,13 +1,13 @@
 #include "Scenes/EffectTemplates.h"
 
-#include <string>
-
 #include "Gameplay/BulletTrail.h"
 #include "Gameplay/PSCallback.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
 #include "engine/Scene/LineRenderer.h"
 #include "engine/Scene/ParticleSystemComponent.h"
+
+#include <string>
 
 namespace Mirefold::Kavo2::Scenes {
 namespace {
@@ -65,22 +65,23 @@ ParticleSettings EffectTemplates::GetHitSettings() {
 }
 
 ParticleSettings EffectTemplates::GetBloodSettings(bool massacre) {
-    ParticleSettings settings = Burst(massacre ? 18 : 24, massacre ? 0.4f : 0.1f);
-    if (massacre) {
-        // A pulsing gush from each cut rather than one splash.
-        settings.bursts = {{0.0f, 8}, {0.15f, 6}, {0.3f, 4}};
-        settings.maxParticles = 36;
-    }
-    settings.lifetimeMin = 0.35f, settings.lifetimeMax = 0.9f;
-    settings.speedMin = massacre ? 1.0f : 1.5f, settings.speedMax = massacre ? 3.5f : 4.5f;
+    // A splash, then a short spray: the body flies on while it bleeds, so the spray leaves a trail
+    // along its flight. A critical kill gushes from every cut in pulses.
+    ParticleSettings settings = Burst(massacre ? 8 : 14, massacre ? 0.5f : 0.3f);
+    if (massacre) settings.bursts = {{0.0f, 8}, {0.15f, 6}, {0.3f, 5}};
+    settings.rateOverTime = massacre ? 24.0f : 50.0f;
+    settings.maxParticles = 64;
+    settings.lifetimeMin = 0.4f, settings.lifetimeMax = 0.85f;
+    settings.speedMin = 1.0f, settings.speedMax = massacre ? 4.0f : 3.5f;
     settings.direction = 90.0f;
-    settings.spread = massacre ? 120.0f : 70.0f;
-    settings.gravity = {0.0f, -12.0f};
+    settings.spread = massacre ? 110.0f : 80.0f;
+    settings.gravity = {0.0f, -14.0f};
     settings.drag = 0.5f;
-    settings.sizeMin = 0.035f, settings.sizeMax = 0.1f;
-    settings.sizeOverLife = FloatCurve(1.0f, 0.5f);
-    settings.startColor = Color::FromBytes(140, 6, 10);
-    settings.colorOverLife = ColorGradient({{0.0f, Color::White()}, {0.7f, Color::White()}, {1.0f, Color(1, 1, 1, 0)}});
+    settings.sizeMin = 0.07f, settings.sizeMax = massacre ? 0.18f : 0.16f;
+    settings.sizeOverLife = FloatCurve(1.0f, 0.45f);
+    settings.startColor = Color::FromBytes(170, 10, 14);
+    settings.colorOverLife =
+        ColorGradient({{0.0f, Color::White()}, {0.7f, Color::White()}, {1.0f, Color(1, 1, 1, 0)}});
     return settings;
 }
 
@@ -100,7 +101,8 @@ ParticleSettings EffectTemplates::GetRunePickupSettings() {
     return settings;
 }
 
-ParticleSystemComponent& EffectTemplates::AddBlood(SceneObject& parent, Vector2 localPosition, bool massacre) {
+ParticleSystemComponent& EffectTemplates::AddBlood(SceneObject& parent, Vector2 localPosition,
+                                                   bool massacre) {
     SceneObject& object = parent.CreateChild(massacre ? "MassacreBlood" : "Blood");
     object.GetTransform().SetLocalPosition({localPosition.x, localPosition.y, 0.0f});
     auto& effect = object.AddComponent<ParticleSystemComponent>(GetBloodSettings(massacre));
@@ -120,10 +122,14 @@ void EffectTemplates::Register() {
         line.SetColors(::BulletTrail::FadedStart, ::BulletTrail::FadedEnd);  // nothing shows before a shot
         root.AddComponent<::BulletTrail>().lr = &line;
     });
-    Templates::Register(std::string(BulletMuzzle), [](SceneObject& root) { BuildPooledEffect(root, GetMuzzleSettings()); });
-    Templates::Register(std::string(BulletHit), [](SceneObject& root) { BuildPooledEffect(root, GetHitSettings()); });
-    Templates::Register(std::string(Blood), [](SceneObject& root) { BuildPooledEffect(root, GetBloodSettings(false)); });
-    Templates::Register(std::string(MassacreBlood), [](SceneObject& root) { BuildPooledEffect(root, GetBloodSettings(true)); });
+    Templates::Register(std::string(BulletMuzzle),
+                        [](SceneObject& root) { BuildPooledEffect(root, GetMuzzleSettings()); });
+    Templates::Register(std::string(BulletHit),
+                        [](SceneObject& root) { BuildPooledEffect(root, GetHitSettings()); });
+    Templates::Register(std::string(Blood),
+                        [](SceneObject& root) { BuildPooledEffect(root, GetBloodSettings(false)); });
+    Templates::Register(std::string(MassacreBlood),
+                        [](SceneObject& root) { BuildPooledEffect(root, GetBloodSettings(true)); });
     Templates::Register(std::string(RunePickup), [](SceneObject& root) {
         auto& effect = root.AddComponent<ParticleSystemComponent>(GetRunePickupSettings());
         effect.playOnEnable = true;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/Core/Vector.h"
 #include "engine/Render/ParticleSystem.h"
+
+#include <string_view>
 
 namespace Mirefold::Engine {
 class ParticleSystemComponent;
@@ -46,8 +46,8 @@ public:
     /// A hidden blood effect (not playing, object inactive) as a child "Blood" (or
     /// "MassacreBlood") of `parent` at `localPosition`: for effects that belong to a figure or a
     /// ragdoll rather than to the pool. Owned by `parent`'s tree.
-    static Engine::ParticleSystemComponent& AddBlood(Engine::SceneObject& parent, Engine::Vector2 localPosition,
-                                                     bool massacre);
+    static Engine::ParticleSystemComponent& AddBlood(Engine::SceneObject& parent,
+                                                     Engine::Vector2 localPosition, bool massacre);
 };
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -1,7 +1,5 @@
 #include "Gameplay/Managers/CameraManager.h"
 
-#include <algorithm>
-
 #include "Gameplay/Enemy.h"
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
@@ -16,6 +14,9 @@
 #include "engine/Scene/RenderSystem.h"
 #include "engine/Scene/TweenTransform.h"
 #include "engine/Tween/SmoothDamp.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace Mirefold::Kavo2::Gameplay {
 
@@ -35,7 +36,8 @@ void SetGlobal(std::string_view name, Engine::Vector3 at) {
 
 float CameraManager::GetFieldOfView(float width, float height) {
     if (!(width > 0.0f) || !(height > 0.0f)) return FovMin;
-    const float t = std::clamp((width / height - AspectRatioMin) / (AspectRatioMax - AspectRatioMin), 0.0f, 1.0f);
+    const float t =
+        std::clamp((width / height - AspectRatioMin) / (AspectRatioMax - AspectRatioMin), 0.0f, 1.0f);
     return FovMin + (FovMax - FovMin) * t;
 }
 
@@ -88,9 +90,24 @@ void CameraManager::FitFieldOfView() {
 
 void CameraManager::Update() {
     Engine::SceneObject* cameraObject = _mainCamTransform.Get();
-    if (!cameraObject || !settings) return;
+    if (!cameraObject) return;
     FitFieldOfView();  // the window may have been resized
     const float dt = Time::GetDeltaTime();
+    // Without its settings (a missing record is logged by the loader) the camera holds still, but
+    // the street goes on scrolling.
+    if (settings) Follow(dt);
+
+    const float scroll = Speed * dt;
+    if (ground) ground->SetPosition(ground->GetPosition() - Engine::Vector3{scroll, 0.0f, 0.0f});
+    _xPos += scroll;
+
+    Engine::Transform& camera = cameraObject->GetTransform();
+    camera.SetLocalPosition(_pos);
+    const Engine::Vector3 at = camera.GetPosition();
+    SetGlobal(CameraPosition, {at.x + _xPos, at.y, at.z});
+}
+
+void CameraManager::Follow(float dt) {
     const RemoteSettings::CameraSettings& s = *settings;
     const EnemyManager* enemies = EnemyManager::instance.Get();
     const bool bossFight = enemies && enemies->GetBossFight();
@@ -103,7 +120,8 @@ void CameraManager::Update() {
             targetX = boss ? (hero.x + boss->GetTransform().GetPosition().x) * 0.5f : hero.x + BossLookAhead;
         }
         _pos.x = Engine::SmoothDamp(_pos.x, targetX, _chaseVelocityX, s.chaseSmoothTimeX, NoSpeedLimit, dt);
-        _pos.y = Engine::SmoothDamp(_pos.y, hero.y + _yOffset, _chaseVelocityY, s.chaseSmoothTimeY, NoSpeedLimit, dt);
+        _pos.y = Engine::SmoothDamp(_pos.y, hero.y + _yOffset, _chaseVelocityY, s.chaseSmoothTimeY,
+                                    NoSpeedLimit, dt);
     }
 
     if (bossFight) {
@@ -115,17 +133,9 @@ void CameraManager::Update() {
             _pos.z = Engine::SmoothDamp(_pos.z, s.minZoom, _zoomVelocity, s.zoomSmoothTime, NoSpeedLimit, dt);
         }
     } else {
-        _pos.z = Engine::SmoothDamp(_pos.z, s.maxZoom, _zoomVelocity, s.zoomSmoothTime * 0.5f, NoSpeedLimit, dt);
+        _pos.z =
+            Engine::SmoothDamp(_pos.z, s.maxZoom, _zoomVelocity, s.zoomSmoothTime * 0.5f, NoSpeedLimit, dt);
     }
-
-    const float scroll = Speed * dt;
-    if (ground) ground->SetPosition(ground->GetPosition() - Engine::Vector3{scroll, 0.0f, 0.0f});
-    _xPos += scroll;
-
-    Engine::Transform& camera = cameraObject->GetTransform();
-    camera.SetLocalPosition(_pos);
-    const Engine::Vector3 at = camera.GetPosition();
-    SetGlobal(CameraPosition, {at.x + _xPos, at.y, at.z});
 }
 
 void CameraManager::Shake() {

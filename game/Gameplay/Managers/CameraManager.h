@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <string_view>
-
 #include "Extensions/Singleton.h"
 #include "engine/Core/Handle.h"
 #include "engine/Core/Vector.h"
 #include "engine/Tween/Tween.h"
+
+#include <memory>
+#include <string_view>
 
 namespace Mirefold::Engine {
 class CameraComponent;
@@ -80,6 +80,8 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The follow (hero, or hero and boss) and the zoom, over `dt` seconds of game time.
+    void Follow(float dt);
     /// "Gameplay_OnPlayWillHitEnemy": the hero is about to strike an enemy.
     void StartZoom(int side);
     /// One tilt to a random angle after a random delay; the next follows when it completes.

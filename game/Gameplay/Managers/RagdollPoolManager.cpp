@@ -1,15 +1,17 @@
 #include "Gameplay/Managers/RagdollPoolManager.h"
 
-#include <algorithm>
-
 #include "Gameplay/Ragdoll.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
 
+#include <algorithm>
+
 namespace Mirefold::Kavo2::Gameplay {
 
-Engine::Transform& RagdollPoolManager::GetHolder() { return parentTransform ? *parentTransform : GetTransform(); }
+Engine::Transform& RagdollPoolManager::GetHolder() {
+    return parentTransform ? *parentTransform : GetTransform();
+}
 
 Ragdoll* RagdollPoolManager::Get() {
     while (!_pool.empty()) {
@@ -17,7 +19,8 @@ Ragdoll* RagdollPoolManager::Get() {
         _pool.pop_back();
         if (spare && !Engine::IsGoneOrGoing(spare)) return spare;
     }
-    Engine::Handle<Engine::SceneObject> made = Engine::Templates::Instantiate(ragdollTemplate, &GetHolder().GetSceneObject());
+    Engine::Handle<Engine::SceneObject> made =
+        Engine::Templates::Instantiate(ragdollTemplate, &GetHolder().GetSceneObject());
     if (!made) return nullptr;
     auto* ragdoll = made->GetComponent<Ragdoll>();
     if (!ragdoll) {
@@ -33,7 +36,9 @@ void RagdollPoolManager::Destroy(Ragdoll* ragdoll) {
         Engine::Destroy(ragdoll->GetSceneObject());
         return;
     }
-    if (std::any_of(_pool.begin(), _pool.end(), [ragdoll](const auto& spare) { return spare.Get() == ragdoll; })) return;
+    if (std::any_of(_pool.begin(), _pool.end(),
+                    [ragdoll](const auto& spare) { return spare.Get() == ragdoll; }))
+        return;
     Engine::SceneObject& object = *ragdoll->GetSceneObject();
     object.GetTransform().SetParent(&GetHolder(), true);
     object.SetActive(false);

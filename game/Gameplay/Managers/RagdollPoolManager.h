@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "Extensions/Singleton.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Core/Handle.h"
+
+#include <string>
+#include <vector>
 
 namespace Mirefold::Engine {
 class Transform;

@@ -1,9 +1,4 @@
 #include "Gameplay/BulletTrail.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "Scenes/EffectTemplates.h"
 #include "Utility/PoolManager.h"
 #include "engine/Core/Engine.h"
@@ -11,6 +6,10 @@
 #include "engine/Core/Templates.h"
 #include "engine/Core/Time.h"
 #include "engine/Scene/LineRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -30,7 +29,8 @@ protected:
 };
 
 TEST_F(BulletTrailTest, AShotLineFlashesFromTheMuzzleToTheTargetFadesAndGoesBackToThePool) {
-    BulletTrail* trail = pools->Get<BulletTrail>(std::string(EffectTemplates::BulletTrail), {1.2f, 1.2f, 0.0f});
+    BulletTrail* trail =
+        pools->Get<BulletTrail>(std::string(EffectTemplates::BulletTrail), {1.2f, 1.2f, 0.0f});
     ASSERT_NE(trail, nullptr);
     trail->Initialize({1.2f, 1.2f, 0.0f}, {9.0f, 2.0f, 0.0f});
     const LineRenderer& line = *trail->lr;
@@ -42,7 +42,8 @@ TEST_F(BulletTrailTest, AShotLineFlashesFromTheMuzzleToTheTargetFadesAndGoesBack
 
     engine.RunFrames(6);  // half the fade: the in-quad ease has gone a quarter of the way
     EXPECT_NEAR(line.GetStartColor().a, 0.75f, 0.02f);
-    EXPECT_NEAR(line.GetStartColor().b, BulletTrail::FlashStart.b + 0.25f * (1.0f - BulletTrail::FlashStart.b), 0.02f);
+    EXPECT_NEAR(line.GetStartColor().b,
+                BulletTrail::FlashStart.b + 0.25f * (1.0f - BulletTrail::FlashStart.b), 0.02f);
     EXPECT_TRUE(trail->GetSceneObject()->IsActiveSelf());
 
     engine.RunFrames(7);

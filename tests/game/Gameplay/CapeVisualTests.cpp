@@ -1,7 +1,4 @@
 #include "Gameplay/CapeVisual.h"
-
-#include <gtest/gtest.h>
-
 #include "Scenes/CapeTemplate.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
@@ -9,6 +6,8 @@
 #include "engine/Physics/ConstantForce2D.h"
 #include "engine/Physics/Rigidbody2D.h"
 #include "engine/Scene/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
 
 namespace Mirefold::Kavo2::Gameplay {
 namespace {

@@ -1,13 +1,12 @@
 #include "Gameplay/PSCallback.h"
-
-#include <gtest/gtest.h>
-
 #include "Scenes/EffectTemplates.h"
 #include "Utility/PoolManager.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
 #include "engine/Scene/ParticleSystemComponent.h"
+
+#include <gtest/gtest.h>
 
 namespace Mirefold::Kavo2::Gameplay {
 namespace {
@@ -22,7 +21,9 @@ protected:
         EffectTemplates::Register();
         pools = &SceneObject::Create("Pools").AddComponent<PoolManager>();
     }
-    std::size_t IdleEffects(const ParticleSystemComponent* effect) { return pools->FindPool(effect)->GetIdleCount(); }
+    std::size_t IdleEffects(const ParticleSystemComponent* effect) {
+        return pools->FindPool(effect)->GetIdleCount();
+    }
 
     Mirefold::Engine::Engine engine{EngineSettings{.rethrowExceptions = true}};
     PoolManager* pools = nullptr;
@@ -77,7 +78,8 @@ TEST_F(PSCallbackTest, AnEffectSwitchedOffAndOnInOneFrameStaysInUse) {
 
 TEST_F(PSCallbackTest, AnEffectNoPoolHandedOutStaysWhereItIs) {
     const Handle<SceneObject> placed = Templates::Instantiate(std::string(EffectTemplates::BulletHit));
-    auto* pooled = pools->Get<ParticleSystemComponent>(std::string(EffectTemplates::BulletHit));  // the pool exists
+    auto* pooled =
+        pools->Get<ParticleSystemComponent>(std::string(EffectTemplates::BulletHit));  // the pool exists
     placed->GetComponent<ParticleSystemComponent>()->Play();
     engine.RunFrames(60);
     placed->SetActive(false);
@@ -85,7 +87,8 @@ TEST_F(PSCallbackTest, AnEffectNoPoolHandedOutStaysWhereItIs) {
     EXPECT_EQ(placed->GetTransform().GetParent(), nullptr);
     EXPECT_EQ(IdleEffects(pooled), 1u) << "only the pooled one went back";
     EXPECT_EQ(pools->Get<ParticleSystemComponent>(std::string(EffectTemplates::BulletHit)), pooled);
-    EXPECT_NE(pools->Get<ParticleSystemComponent>(std::string(EffectTemplates::BulletHit))->GetSceneObject(), placed.Get());
+    EXPECT_NE(pools->Get<ParticleSystemComponent>(std::string(EffectTemplates::BulletHit))->GetSceneObject(),
+              placed.Get());
 }
 
 }  // namespace

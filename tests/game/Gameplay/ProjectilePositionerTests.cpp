@@ -1,11 +1,10 @@
 #include "Gameplay/ProjectilePositioner.h"
-
-#include <gtest/gtest.h>
-
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
+
+#include <gtest/gtest.h>
 
 namespace Mirefold::Kavo2::Gameplay {
 namespace {

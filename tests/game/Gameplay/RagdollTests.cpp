@@ -1,13 +1,6 @@
-#include "Gameplay/Ragdoll.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "Gameplay/IngameCharacter.h"
 #include "Gameplay/Managers/RagdollPoolManager.h"
+#include "Gameplay/Ragdoll.h"
 #include "Scenes/CollisionLayers.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Core/Engine.h"
@@ -21,6 +14,12 @@
 #include "engine/Scene/SkeletonAnimation.h"
 #include "engine/Scene/SkeletonCache.h"
 #include "engine/Scene/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace Mirefold::Kavo2::Gameplay {
 namespace {
@@ -54,7 +53,8 @@ struct RagdollScene {
         figure->skeleton->Step(0.2f);
         const auto list = SkeletonCache::Get().LoadRagdoll(RagdollTemplate::Skeleton);
         for (const RagdollPart& part : list->parts)
-            figure->bones.push_back(&figure->skeleton->GetSkeleton()->GetBones()[static_cast<std::size_t>(part.boneIndex)]);
+            figure->bones.push_back(
+                &figure->skeleton->GetSkeleton()->GetBones()[static_cast<std::size_t>(part.boneIndex)]);
     }
 
     /// Runs frames of 1/60 s of real time for `seconds` of real time.
@@ -100,7 +100,8 @@ float LargestJointGap(const Ragdoll& ragdoll, const std::vector<std::pair<Vector
 
 std::vector<std::pair<Vector2, float>> PoseOf(const Ragdoll& ragdoll) {
     std::vector<std::pair<Vector2, float>> pose;
-    for (const Rigidbody2D* body : ragdoll.ragdollBones) pose.emplace_back(body->GetPosition(), body->GetRotation());
+    for (const Rigidbody2D* body : ragdoll.ragdollBones)
+        pose.emplace_back(body->GetPosition(), body->GetRotation());
     return pose;
 }
 
@@ -147,7 +148,8 @@ TEST_P(RagdollLifeTest, ANormalKillFliesAssembledGreysBleedsFadesAndIsBackInTheP
     for (const ParticleSystemComponent* effect : ragdoll->massacreBloodFxs) EXPECT_FALSE(IsShown(effect));
 
     scene.Run(0.5f);
-    for (const SpriteRenderer* sprite : ragdoll->srs) EXPECT_TRUE(ColorNear(sprite->color, Ragdoll::DeadColor));
+    for (const SpriteRenderer* sprite : ragdoll->srs)
+        EXPECT_TRUE(ColorNear(sprite->color, Ragdoll::DeadColor));
     for (const HingeJoint2D* joint : ragdoll->GetJoints()) EXPECT_TRUE(joint->IsConnected());
     EXPECT_EQ(ragdoll->GetJoints().size(), ragdoll->ragdollBones.size() - 1);
 
@@ -187,10 +189,12 @@ TEST_F(RagdollTest, ACriticalKillBreaksApartTurnsBlackUsesTheMassacreBloodAndIsD
     EXPECT_FALSE(IsShown(ragdoll->bloodFx));
     ASSERT_FALSE(ragdoll->massacreBloodFxs.empty());
     for (const ParticleSystemComponent* effect : ragdoll->massacreBloodFxs) EXPECT_TRUE(IsShown(effect));
-    for (const Rigidbody2D* body : ragdoll->ragdollBones) EXPECT_EQ(body->GetComponent<HingeJoint2D>(), nullptr);
+    for (const Rigidbody2D* body : ragdoll->ragdollBones)
+        EXPECT_EQ(body->GetComponent<HingeJoint2D>(), nullptr);
 
     scene.Run(0.6f);
-    for (const SpriteRenderer* sprite : ragdoll->srs) EXPECT_TRUE(ColorNear(sprite->color, Ragdoll::MassacreColor));
+    for (const SpriteRenderer* sprite : ragdoll->srs)
+        EXPECT_TRUE(ColorNear(sprite->color, Ragdoll::MassacreColor));
     EXPECT_GT(LargestJointGap(*ragdoll, pose), 0.3f) << "the pieces fly apart";
 
     scene.Run(2.7f);

@@ -1,9 +1,8 @@
 #include "Gameplay/SmoothFollower.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

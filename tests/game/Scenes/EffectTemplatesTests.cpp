@@ -1,17 +1,16 @@
-#include "Scenes/EffectTemplates.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Gameplay/BulletTrail.h"
 #include "Gameplay/PSCallback.h"
 #include "Meta/GameResources.h"
+#include "Scenes/EffectTemplates.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
 #include "engine/Scene/LineRenderer.h"
 #include "engine/Scene/ParticleSystemComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace Mirefold::Kavo2::Scenes {
 namespace {
@@ -25,8 +24,9 @@ protected:
 
 TEST_F(EffectTemplatesTest, TheGameRegistersEveryEffectOfTheRun) {
     Meta::GameResources::RegisterTemplates();
-    for (std::string_view path : {EffectTemplates::BulletTrail, EffectTemplates::BulletMuzzle, EffectTemplates::BulletHit,
-                                  EffectTemplates::Blood, EffectTemplates::MassacreBlood, EffectTemplates::RunePickup}) {
+    for (std::string_view path :
+         {EffectTemplates::BulletTrail, EffectTemplates::BulletMuzzle, EffectTemplates::BulletHit,
+          EffectTemplates::Blood, EffectTemplates::MassacreBlood, EffectTemplates::RunePickup}) {
         EXPECT_TRUE(Templates::IsRegistered(std::string(path))) << path;
     }
     EXPECT_EQ(EffectTemplates::RunePickup, "Gameplay/RunePickup");
@@ -46,8 +46,9 @@ TEST_F(EffectTemplatesTest, TheShotLineIsATwoPointWorldLineWithItsTrail) {
 
 TEST_F(EffectTemplatesTest, PooledBurstsPlayWhenSwitchedOnAndReturnThemselvesButTheRunePickupDoesNot) {
     EffectTemplates::Register();
-    for (std::string_view path : {EffectTemplates::BulletMuzzle, EffectTemplates::BulletHit, EffectTemplates::Blood,
-                                  EffectTemplates::MassacreBlood, EffectTemplates::RunePickup}) {
+    for (std::string_view path :
+         {EffectTemplates::BulletMuzzle, EffectTemplates::BulletHit, EffectTemplates::Blood,
+          EffectTemplates::MassacreBlood, EffectTemplates::RunePickup}) {
         const Handle<SceneObject> effect = Templates::Instantiate(std::string(path));
         ASSERT_TRUE(effect) << path;
         auto* particles = effect->GetComponent<ParticleSystemComponent>();

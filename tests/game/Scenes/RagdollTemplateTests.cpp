@@ -1,11 +1,5 @@
-#include "Scenes/RagdollTemplate.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-
 #include "Scenes/CollisionLayers.h"
+#include "Scenes/RagdollTemplate.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
@@ -18,6 +12,11 @@
 #include "engine/Scene/SkeletonCache.h"
 #include "engine/Scene/SpriteRenderer.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
 namespace Mirefold::Kavo2::Scenes {
 namespace {
 
@@ -26,7 +25,8 @@ using namespace Mirefold::Engine;
 class RagdollTemplateTest : public ::testing::Test {
 protected:
     Mirefold::Engine::Engine engine{EngineSettings{.rethrowExceptions = true}};
-    std::shared_ptr<const RagdollDefinition> list = SkeletonCache::Get().LoadRagdoll(RagdollTemplate::Skeleton);
+    std::shared_ptr<const RagdollDefinition> list =
+        SkeletonCache::Get().LoadRagdoll(RagdollTemplate::Skeleton);
 
     void SetUp() override { RagdollTemplate::Register(); }
     void Run(float seconds) {
@@ -114,7 +114,8 @@ TEST_F(RagdollTemplateTest, PlacedOnAMirroredFigureItsPartsSitOnTheBonesAndBendT
     RagdollTemplate::PlaceOnFigure(*ragdoll, figure);
     const RagdollTemplate::Parts parts = RagdollTemplate::GetParts(*ragdoll);
     for (std::size_t i = 0; i < parts.bodies.size(); ++i) {
-        const Bone& bone = figure.GetSkeleton()->GetBones()[static_cast<std::size_t>(list->parts[i].boneIndex)];
+        const Bone& bone =
+            figure.GetSkeleton()->GetBones()[static_cast<std::size_t>(list->parts[i].boneIndex)];
         const Vector3 at = figure.GetBoneWorldPosition(bone);
         EXPECT_NEAR(parts.bodies[i]->GetPosition().x, at.x, 1e-4f) << list->parts[i].bone;
         EXPECT_NEAR(parts.bodies[i]->GetPosition().y, at.y, 1e-4f) << list->parts[i].bone;

@@ -1,12 +1,5 @@
-#include "Gameplay/Managers/CameraManager.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-#include <set>
-
 #include "Gameplay/IngameSkill.h"
+#include "Gameplay/Managers/CameraManager.h"
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/Player.h"
@@ -21,6 +14,12 @@
 #include "engine/Scene/CameraComponent.h"
 #include "engine/Scene/RenderSystem.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
 namespace Mirefold::Kavo2::Gameplay {
 namespace {
 
@@ -34,7 +33,8 @@ TEST(CameraFieldOfViewTest, TheFieldOfViewNarrowsFromFourByThreeToSevenByThree) 
     };
     for (const Case c : {Case{1024, 768, 78.0f}, Case{2100, 900, 62.0f}, Case{1920, 1080, 70.888885f},
                          Case{1000, 1000, 78.0f}, Case{3200, 900, 62.0f}, Case{0, 0, 78.0f}}) {
-        EXPECT_NEAR(CameraManager::GetFieldOfView(c.width, c.height), c.fieldOfView, 1e-3f) << c.width << "x" << c.height;
+        EXPECT_NEAR(CameraManager::GetFieldOfView(c.width, c.height), c.fieldOfView, 1e-3f)
+            << c.width << "x" << c.height;
     }
 }
 
@@ -150,6 +150,15 @@ TEST_F(CameraManagerTest, TheStreetScrollsThreeUnitsPerSecondOfGameTime) {
     EXPECT_FLOAT_EQ(at.z, cameraAt.z);
     const ShaderVector start = RenderSystem::Get().GetGlobals().GetVector(CameraManager::CameraStartPosition);
     EXPECT_EQ(start, (ShaderVector{0.0f, 1.5f, -10.0f, 0.0f}));
+}
+
+TEST_F(CameraManagerTest, WithoutItsSettingsTheCameraHoldsStillButTheStreetScrolls) {
+    manager->settings = nullptr;
+    heroTransform->SetPosition({3.0f, 0.0f, 0.0f});
+    const float before = manager->GetScrollDistance();
+    Run(1.0f);
+    EXPECT_EQ(CameraAt(), (Vector3{0.0f, 1.5f, -10.0f}));
+    EXPECT_NEAR(manager->GetScrollDistance() - before, 3.0f, 1e-3f);
 }
 
 TEST_F(CameraManagerTest, ASecondShakeRestartsFromTheRestPosition) {
