@@ -10,6 +10,7 @@
 #include "Meta/HeadlessGame.h"
 #include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/TutorialData.h"
+#include "ObserverSystem/Handler.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Log.h"
@@ -19,7 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -138,5 +142,46 @@ void BM_BotPlaysSubStage(benchmark::State& state, int stage, int subStage) {
 }
 BENCHMARK_CAPTURE(BM_BotPlaysSubStage, first_chapter, 0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_BotPlaysSubStage, late_chapter, 9, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+namespace {
+
+/// Resident memory of this process, bytes.
+double ResidentBytes() {
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file) return 0;
+    long size = 0, resident = 0;
+    const int read = std::fscanf(file, "%ld %ld", &size, &resident);
+    std::fclose(file);
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+/// 100 runs in a row in one game, the bot playing, each straight after the last as the menu's
+/// "next run" does: the memory after the last run is the memory after the first.
+void BM_HundredRunsMemory(benchmark::State& state) {
+    Mirefold::Engine::Log::SetConsoleEnabled(false);
+    const fs::path folder = BenchFolder("hundred_runs");
+    for (auto _ : state) {
+        Meta::HeadlessGame game(BotRun(folder, 0, 2, 5));
+        auto& bus = *Mirefold::ObserverSystem::ObserverService::instance;
+        int ended = 0;
+        auto handler = Mirefold::ObserverSystem::Handler<bool, float, float>::Bind(&ended, 1, [&ended](bool, float, float) { ++ended; });
+        bus.Subscribe(Mirefold::ObserverSystem::ObserverEvent::Gameplay::OnGameOverUI, handler);
+        double afterFirst = 0;
+        game.RunUntil([&] {
+            if (ended == 1 && afterFirst == 0) afterFirst = ResidentBytes();
+            return ended >= 100;
+        }, 60 * 60 * 60 * 3);
+        const double afterLast = ResidentBytes();
+        bus.Unsubscribe(Mirefold::ObserverSystem::ObserverEvent::Gameplay::OnGameOverUI,
+                        Mirefold::ObserverSystem::Handler<bool, float, float>::Key(&ended, 1));
+        state.counters["runs"] = ended;
+        state.counters["rss_first_MB"] = afterFirst / 1e6;
+        state.counters["rss_last_MB"] = afterLast / 1e6;
+        state.counters["growth_kB"] = (afterLast - afterFirst) / 1e3;
+    }
+}
+BENCHMARK(BM_HundredRunsMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -35,6 +35,9 @@ public:
     void InjectTap(Vector2 screenPosition);
     void InjectKeyPress(Key key);
     void InjectGamepadPress(GamepadButton button);
+    /// A press at the start of the next frame, also when called during a frame: a player made of
+    /// code that decides in its step is seen by every component alike, the frame after.
+    void QueueTap(Vector2 screenPosition) { _pending.push_back({Injection::Kind::Tap, screenPosition}); }
 
 private:
     struct Injection {

@@ -5,6 +5,7 @@
 #include "SFX/SfxSetting.h"
 #include "Scenes/BackgroundTemplates.h"
 #include "Scenes/CapeTemplate.h"
+#include "Scenes/EffectTemplates.h"
 #include "Scenes/EnemyTemplate.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Art/SpriteFactory.h"
@@ -44,6 +45,7 @@ void GameResources::RegisterTemplates() {
     Scenes::EnemyTemplate::Register();
     Scenes::CapeTemplate::RegisterAll();
     Scenes::RegisterBackgroundTemplates();
+    Scenes::EffectTemplates::Register();
 }
 
 void GameResources::RegisterResolvers() {

@@ -1,10 +1,6 @@
 #include "Scenes/CapeTemplate.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <memory>
-
+#include "Gameplay/CapeVisual.h"
 #include "Meta/Items/ItemSlot.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CapeSettings.h"
@@ -20,6 +16,11 @@
 #include "engine/Physics/Rigidbody2D.h"
 #include "engine/Render/Sprite.h"
 #include "engine/Scene/SpriteRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
 
 namespace Mirefold::Kavo2::Scenes {
 namespace {
@@ -45,14 +46,15 @@ Sprite PaintSegment(float topWidth, float bottomWidth, bool hem, Color trim) {
         const float cx = static_cast<float>(width) * 0.5f;
         const float top = 2.0f, bottom = static_cast<float>(height) - 2.0f;
         const float ht = topWidth * PixelsPerUnit * 0.5f, hb = bottomWidth * PixelsPerUnit * 0.5f;
-        const std::array<Vector2, 4> cloth = {Vector2{cx - ht, top}, Vector2{cx + ht, top}, Vector2{cx + hb, bottom},
-                                              Vector2{cx - hb, bottom}};
+        const std::array<Vector2, 4> cloth = {Vector2{cx - ht, top}, Vector2{cx + ht, top},
+                                              Vector2{cx + hb, bottom}, Vector2{cx - hb, bottom}};
         painter.FillPolygon(cloth, Color::Black());
         if (hem) {
             const float band = 0.035f * PixelsPerUnit;
             const float t = (bottom - band - top) / (bottom - top);
             const float hm = ht + (hb - ht) * t;
-            const std::array<Vector2, 4> trimBand = {Vector2{cx - hm, bottom - band}, Vector2{cx + hm, bottom - band},
+            const std::array<Vector2, 4> trimBand = {Vector2{cx - hm, bottom - band},
+                                                     Vector2{cx + hm, bottom - band},
                                                      Vector2{cx + hb, bottom}, Vector2{cx - hb, bottom}};
             painter.FillPolygon(trimBand, trim);
         }
@@ -67,7 +69,8 @@ Sprite PaintShoulders() {
     Texture texture = Texture::Lazy(width, height, [=] {
         Image image(width, height, Color(0.0f, 0.0f, 0.0f, 0.0f));
         Painter painter(image);
-        painter.FillRoundedRect(2, 2, static_cast<float>(width) - 4, static_cast<float>(height) - 4, 8, Color::Black());
+        painter.FillRoundedRect(2, 2, static_cast<float>(width) - 4, static_cast<float>(height) - 4, 8,
+                                Color::Black());
         return image;
     });
     return Sprite::FromTexture(texture, {0.5f, 0.5f}, PixelsPerUnit);
@@ -89,7 +92,8 @@ void CapeTemplate::Register(Enums::ItemRarity rarity, int index) {
 
 int CapeTemplate::RegisterAll() {
     int count = 0;
-    for (const auto& cape : Meta::ResourceManager::LoadAll<RemoteSettings::CapeSettings>("RemoteConfigSettings/Items/Capes")) {
+    for (const auto& cape :
+         Meta::ResourceManager::LoadAll<RemoteSettings::CapeSettings>("RemoteConfigSettings/Items/Capes")) {
         if (!cape) continue;
         Register(cape->rarity, cape->index);
         ++count;
@@ -135,11 +139,25 @@ void CapeTemplate::Build(SceneObject& root, Enums::ItemRarity rarity) {
         auto& wind = segment.AddComponent<ConstantForce2D>();
         wind.force = {-HemWind * (1.0f + 2.0f * t1) / 3.0f, 0.0f};
 
-        auto& sprite = segment.AddComponent<SpriteRenderer>(PaintSegment(
-            TopWidth + (HemWidth - TopWidth) * t0, TopWidth + (HemWidth - TopWidth) * t1, i == segments - 1, trim));
+        auto& sprite = segment.AddComponent<SpriteRenderer>(
+            PaintSegment(TopWidth + (HemWidth - TopWidth) * t0, TopWidth + (HemWidth - TopWidth) * t1,
+                         i == segments - 1, trim));
         sprite.sortingOrder = -2 - i;  // behind the figure, the hem lowest
         above = &body;
     }
+
+    const Parts parts = GetParts(root);
+    auto& visual = root.AddComponent<Gameplay::CapeVisual>();
+    for (ConstantForce2D* force : parts.constantForces) visual.constantForces.push_back(MakeHandle(force));
+    for (SpriteRenderer* sprite : parts.srs) visual.srs.push_back(MakeHandle(sprite));
+    visual.rb = MakeHandle(parts.rb);
+    visual.rootSr = MakeHandle(parts.rootSr);
+    if (HasNeckMaterial(rarity))
+        visual.neckMaterial = Gameplay::CapeNeckMaterial{.picture = {}, .color = trim};
+}
+
+bool CapeTemplate::HasNeckMaterial(Enums::ItemRarity rarity) {
+    return static_cast<int>(rarity) >= static_cast<int>(Enums::ItemRarity::Legendary);
 }
 
 CapeTemplate::Parts CapeTemplate::GetParts(const SceneObject& root) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Structs/Enums/ItemRarity.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Structs/Enums/ItemRarity.h"
 
 namespace Mirefold::Engine {
 class ConstantForce2D;
@@ -18,7 +18,7 @@ namespace Mirefold::Kavo2::Scenes {
 /// The physics capes worn by the figures, one template per cape item at "Capes/" + its item id
 /// ("Capes/ITEM_CAPE_EPIC_0"). The tree:
 ///
-///     <cape root>                     (the cape's behaviour goes here)
+///     <cape root>                     `Gameplay::CapeVisual`, wired to the pieces below
 ///       Physics                       the rigid body's parent: the wearer detaches it, so that
 ///                                     the cloth simulates in world space
 ///         Root                        kinematic `Rigidbody2D` the wearer drags along its "cape"
@@ -27,7 +27,8 @@ namespace Mirefold::Kavo2::Scenes {
 ///                                     one above, each pushed by a `ConstantForce2D` (wind and
 ///                                     drag towards -x: behind a figure facing right), a sprite
 ///
-/// Higher rarities hang longer and carry their rarity's colour on the hem. The cloth touches
+/// Higher rarities hang longer and carry their rarity's colour on the hem; from Legendary up the
+/// cape also gives the wearer's neck piece that colour (its neck material). The cloth touches
 /// nothing (`CollisionLayers::Cape`).
 class CapeTemplate {
 public:
@@ -59,6 +60,8 @@ public:
     static Parts GetParts(const Engine::SceneObject& root);
     /// Number of cloth segments of a cape of `rarity`.
     static int GetSegmentCount(Enums::ItemRarity rarity);
+    /// Whether a cape of `rarity` tints its wearer's neck piece.
+    static bool HasNeckMaterial(Enums::ItemRarity rarity);
 };
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -1,11 +1,8 @@
 #include "Scenes/RagdollTemplate.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-#include <string>
-
+#include "Gameplay/Ragdoll.h"
 #include "Scenes/CollisionLayers.h"
+#include "Scenes/EffectTemplates.h"
 #include "engine/Art/Painter.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
@@ -14,11 +11,17 @@
 #include "engine/Physics/HingeJoint2D.h"
 #include "engine/Physics/Rigidbody2D.h"
 #include "engine/Render/Sprite.h"
+#include "engine/Scene/ParticleSystemComponent.h"
 #include "engine/Scene/SkeletonAnimation.h"
 #include "engine/Scene/SkeletonCache.h"
 #include "engine/Scene/SpriteRenderer.h"
 #include "engine/Skeleton/RagdollDefinition.h"
 #include "engine/Skeleton/Skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
 
 namespace Mirefold::Kavo2::Scenes {
 namespace {
@@ -47,7 +50,8 @@ struct PartPicture {
 
 /// Paints the set-up pose's shapes of every part's bone (and of the unlisted bones hanging from
 /// it) into one picture per part, hung from the bone's origin.
-std::vector<PartPicture> PaintParts(const std::shared_ptr<const SkeletonData>& data, const RagdollDefinition& ragdoll) {
+std::vector<PartPicture> PaintParts(const std::shared_ptr<const SkeletonData>& data,
+                                    const RagdollDefinition& ragdoll) {
     Skeleton skeleton(data);
     skeleton.SetToSetupPose();
     skeleton.UpdateWorldTransform();
@@ -69,13 +73,14 @@ std::vector<PartPicture> PaintParts(const std::shared_ptr<const SkeletonData>& d
         const int bone = skeleton.GetSlots()[static_cast<std::size_t>(item.slot)].data->bone;
         const int part = partOf(bone);
         if (part < 0) continue;
-        const Affine2D toPart =
-            Inverse(bones[static_cast<std::size_t>(ragdoll.parts[static_cast<std::size_t>(part)].boneIndex)].world);
+        const Affine2D toPart = Inverse(
+            bones[static_cast<std::size_t>(ragdoll.parts[static_cast<std::size_t>(part)].boneIndex)].world);
         Outline outline;
         for (std::uint32_t v = 0; v < item.vertexCount; ++v)
             outline.push_back(toPart.Apply(drawn.vertices[item.firstVertex + v]));
         outlines[static_cast<std::size_t>(part)].push_back(std::move(outline));
-        orders[static_cast<std::size_t>(part)] = std::min(orders[static_cast<std::size_t>(part)], static_cast<int>(order));
+        orders[static_cast<std::size_t>(part)] =
+            std::min(orders[static_cast<std::size_t>(part)], static_cast<int>(order));
     }
 
     std::vector<PartPicture> pictures(ragdoll.parts.size());
@@ -94,7 +99,8 @@ std::vector<PartPicture> PaintParts(const std::shared_ptr<const SkeletonData>& d
         for (const Outline& o : outlines[p]) {
             Outline mapped;
             for (Vector2 v : o)
-                mapped.push_back({(v.x - minX) * PixelsPerUnit + Padding, (maxY - v.y) * PixelsPerUnit + Padding});
+                mapped.push_back(
+                    {(v.x - minX) * PixelsPerUnit + Padding, (maxY - v.y) * PixelsPerUnit + Padding});
             pixels.push_back(std::move(mapped));
         }
         Texture texture = Texture::Lazy(width, height, [width, height, pixels] {
@@ -133,7 +139,8 @@ void RagdollTemplate::Build(SceneObject& root) {
     const std::shared_ptr<const SkeletonData> data = cache.Load(Skeleton);
     const std::shared_ptr<const RagdollDefinition> ragdoll = cache.LoadRagdoll(Skeleton);
     if (!data || !ragdoll || ragdoll->parts.empty()) {
-        Log::Error("The ragdoll has no parts: the rig '" + std::string(Skeleton) + "' or its ragdoll list is missing");
+        Log::Error("The ragdoll has no parts: the rig '" + std::string(Skeleton) +
+                   "' or its ragdoll list is missing");
         return;
     }
     const std::vector<PartPicture>& pictures = PicturesFor(data, *ragdoll);
@@ -150,7 +157,7 @@ void RagdollTemplate::Build(SceneObject& root) {
         object.GetTransform().SetLocalRotation(bone.GetWorldRotation());
 
         auto& body = object.AddComponent<Rigidbody2D>();
-        body.SetMass(std::max(0.2f, part.length * part.radius * 40.0f));
+        body.SetMass(PartMass);
         body.SetAngularDamping(0.5f);
         auto& capsule = object.AddComponent<CapsuleCollider2D>();
         capsule.SetDirection(CapsuleDirection2D::Horizontal);
@@ -176,6 +183,28 @@ void RagdollTemplate::Build(SceneObject& root) {
         hinge.SetUseLimits(part.HasLimits());
         hinge.SetLimits({part.minAngle, part.maxAngle});
     }
+
+    auto& ragdollComponent = root.AddComponent<Gameplay::Ragdoll>();
+    const Parts parts = GetParts(root);
+    ragdollComponent.ragdollBones = parts.bodies;
+    ragdollComponent.srs = parts.sprites;
+    ragdollComponent.SetJoints();
+    auto bodyOf = [&](std::string_view bone) -> SceneObject* {
+        for (std::size_t i = 0; i < ragdoll->parts.size(); ++i)
+            if (ragdoll->parts[i].bone == bone) return bodies[i]->GetSceneObject();
+        return nullptr;
+    };
+    // A normal kill bleeds from the middle of the torso, where the blow lands.
+    if (static_cast<std::size_t>(HitPart) < bodies.size()) {
+        const RagdollPart& torso = ragdoll->parts[static_cast<std::size_t>(HitPart)];
+        ragdollComponent.bloodFx = &EffectTemplates::AddBlood(
+            *bodies[static_cast<std::size_t>(HitPart)]->GetSceneObject(), {torso.length * 0.6f, 0.0f}, false);
+    }
+    // A critical kill bleeds where it came apart.
+    for (std::string_view cut : {"head", "upperArmR", "upperArmL", "thighR", "thighL"}) {
+        if (SceneObject* part = bodyOf(cut))
+            ragdollComponent.massacreBloodFxs.push_back(&EffectTemplates::AddBlood(*part, {}, true));
+    }
 }
 
 RagdollTemplate::Parts RagdollTemplate::GetParts(const SceneObject& root) {
@@ -191,16 +220,21 @@ RagdollTemplate::Parts RagdollTemplate::GetParts(const SceneObject& root) {
     return parts;
 }
 
-void RagdollTemplate::PlaceOnFigure(SceneObject& root, const SkeletonAnimation& figure) {
+void RagdollTemplate::PlaceOnFigure(SceneObject& root, const SkeletonAnimation& figure,
+                                    std::span<const Bone* const> bones) {
     const std::shared_ptr<const RagdollDefinition> ragdoll = SkeletonCache::Get().LoadRagdoll(Skeleton);
     const Engine::Skeleton* skeleton = figure.GetSkeleton();
     if (!ragdoll || !skeleton) return;
     const bool mirrored = figure.IsMirrored();
     const Parts parts = GetParts(root);
     const float z = root.GetTransform().GetPosition().z;
+    const bool listed =
+        bones.size() == ragdoll->parts.size() &&
+        std::none_of(bones.begin(), bones.end(), [](const Bone* bone) { return bone == nullptr; });
     for (std::size_t i = 0; i < parts.bodies.size() && i < ragdoll->parts.size(); ++i) {
         const RagdollPart& part = ragdoll->parts[i];
-        const Bone& bone = skeleton->GetBones()[static_cast<std::size_t>(part.boneIndex)];
+        const Bone& bone =
+            listed ? *bones[i] : skeleton->GetBones()[static_cast<std::size_t>(part.boneIndex)];
         Rigidbody2D& body = *parts.bodies[i];
         SceneObject& object = *body.GetSceneObject();
         // The joint is remade from the new pose, so that its limits count from there.

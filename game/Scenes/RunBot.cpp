@@ -16,7 +16,10 @@ using ObserverSystem::ObserverEvent;
 using ObserverSystem::ObserverService;
 
 void RunBot::OnEnable() {
-    ObserverService::instance->Subscribe<&RunBot::OnRevivePopup>(ObserverEvent::Gameplay::OnRevivePopup, this);
+    auto& bus = *ObserverService::instance;
+    bus.Subscribe<&RunBot::OnRevivePopup>(ObserverEvent::Gameplay::OnRevivePopup, this);
+    bus.Subscribe<&RunBot::OnTutorialPopup>(ObserverEvent::Gameplay::OnTutorialPopup, this);
+    bus.Subscribe<&RunBot::OnTutorialPopupClose>(ObserverEvent::Gameplay::OnTutorialPopupClose, this);
 }
 
 void RunBot::OnDisable() {
@@ -31,6 +34,10 @@ void RunBot::Update() {
     if (game->player->GetCurrentState() != Gameplay::PlayerState::Idle) return;
     // A tap is read in the frame after it is made: one at a time, and none while the last waits.
     if (_lastTapFrame >= Engine::Time::GetFrameCount() - 1) return;
+    if (const Gameplay::Enemy* lesson = _lesson.Get()) {
+        if (lesson->IsHitMarked()) Tap(lesson->GetSide());
+        return;
+    }
     for (const int side : {1, -1}) {
         const Gameplay::Enemy* head = lanes->GetFirstEnemy(side);
         if (head && head->IsHitMarked()) {
@@ -44,10 +51,12 @@ void RunBot::Tap(int side) {
     const auto& render = Engine::RenderSystem::Get();
     const float width = static_cast<float>(render.GetScreenWidth());
     const float height = static_cast<float>(render.GetScreenHeight());
-    Engine::InputSystem::Get().InjectTap({side > 0 ? width * 0.75f : width * 0.25f, height * 0.5f});
+    Engine::InputSystem::Get().QueueTap({side > 0 ? width * 0.75f : width * 0.25f, height * 0.5f});
     _lastTapFrame = Engine::Time::GetFrameCount();
     ++_taps;
 }
+
+void RunBot::OnTutorialPopup(Gameplay::Enemy* enemy, Enums::TutorialType) { _lesson = Engine::Handle<Gameplay::Enemy>(enemy); }
 
 void RunBot::OnRevivePopup() {
     // The offer repeats every frame while it waits; it is answered once.

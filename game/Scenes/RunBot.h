@@ -1,13 +1,19 @@
 #pragma once
 
+#include "Structs/Enums/TutorialType.h"
 #include "engine/Core/Component.h"
+#include "engine/Core/Handle.h"
+
+namespace Mirefold::Kavo2::Gameplay {
+class Enemy;
+}
 
 namespace Mirefold::Kavo2::Scenes {
 
 /// A simple scripted player for headless runs, tests and benchmarks: while the hero stands idle in
 /// a started run, it taps the half of the screen of a lane whose head enemy is marked (the right
-/// lane first), like a player would; it answers the revive offer with `revives`, and steps through
-/// a tutorial the way the lesson asks. Taps go through the platform's input, so the run's own
+/// lane first), like a player would; it answers the revive offer with `revives`, and during a lesson
+/// taps only towards the lesson's enemy, as the lesson asks. Taps go through the platform's input, so the run's own
 /// rules (the input block, one strike per frame) apply to them.
 class RunBot final : public Engine::Component {
 public:
@@ -21,11 +27,15 @@ public:
 
 private:
     void OnRevivePopup();
+    void OnTutorialPopup(Gameplay::Enemy* enemy, Enums::TutorialType type);
+    void OnTutorialPopupClose() { _lesson = {}; }
     void Tap(int side);
 
     int _taps = 0;
     int _lastTapFrame = -1;
     bool _answeredRevive = false;
+    /// The enemy of the lesson being taught: the only one a tap may go to meanwhile.
+    Engine::Handle<Gameplay::Enemy> _lesson;
 };
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -53,6 +53,18 @@ TEST(InputSystem, AFrameBegunByTheLoopIsNotBegunAgain) {
     EXPECT_EQ(journal, (std::vector<std::string>{"down "}));
 }
 
+TEST(InputSystem, ATapQueuedDuringAFrameIsPressedInTheNextOneForEveryComponent) {
+    Engine engine;
+    std::vector<std::string> journal;
+    SceneObject::Create("Probe").AddComponent<InputProbe>(journal);
+    InputSystem& input = InputSystem::Get();
+    input.BeginFrame();
+    input.QueueTap({1, 1});
+    EXPECT_FALSE(Input::WasPrimaryPressedThisFrame()) << "not in the frame that queued it";
+    engine.RunFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"", "down "}));
+}
+
 TEST(Input, WithoutAnEngineNothingIsPressed) {
     EXPECT_FALSE(Input::WasPrimaryPressedThisFrame());
     EXPECT_FALSE(Input::GetKey(Key::A));

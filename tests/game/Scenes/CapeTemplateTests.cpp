@@ -1,11 +1,6 @@
-#include "Scenes/CapeTemplate.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CapeSettings.h"
+#include "Scenes/CapeTemplate.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
@@ -14,6 +9,10 @@
 #include "engine/Physics/PhysicsWorld.h"
 #include "engine/Physics/Rigidbody2D.h"
 #include "engine/Scene/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace Mirefold::Kavo2::Scenes {
 namespace {
@@ -43,16 +42,19 @@ TEST_F(CapeTemplateTest, EachCapeHasItsTemplateUnderCapesAndItsItemId) {
     CapeTemplate::Register(ItemRarity::Epic, 0);
     EXPECT_TRUE(Templates::IsRegistered("Capes/ITEM_CAPE_EPIC_0"));
     EXPECT_FALSE(Templates::IsRegistered("Capes/ITEM_CAPE_EPIC_1"));
-    EXPECT_LT(CapeTemplate::GetSegmentCount(ItemRarity::Common), CapeTemplate::GetSegmentCount(ItemRarity::Artifact));
+    EXPECT_LT(CapeTemplate::GetSegmentCount(ItemRarity::Common),
+              CapeTemplate::GetSegmentCount(ItemRarity::Artifact));
 }
 
 TEST_F(CapeTemplateTest, EveryShippedCapeGetsItsTemplate) {
     Meta::ResourceManager::ResetForTests();
     Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
-    const auto capes = Meta::ResourceManager::LoadAll<RemoteSettings::CapeSettings>("RemoteConfigSettings/Items/Capes");
+    const auto capes =
+        Meta::ResourceManager::LoadAll<RemoteSettings::CapeSettings>("RemoteConfigSettings/Items/Capes");
     EXPECT_EQ(CapeTemplate::RegisterAll(), static_cast<int>(capes.size()));
     ASSERT_FALSE(capes.empty());
-    for (const auto& cape : capes) EXPECT_TRUE(Templates::IsRegistered(CapeTemplate::GetPath(cape->rarity, cape->index)));
+    for (const auto& cape : capes)
+        EXPECT_TRUE(Templates::IsRegistered(CapeTemplate::GetPath(cape->rarity, cape->index)));
     Meta::ResourceManager::ResetForTests();
 }
 
@@ -80,7 +82,8 @@ TEST_F(CapeTemplateTest, TheClothHangsFromAKinematicRootThroughHingesAndIsBlownB
     EXPECT_LT(hem->GetPosition().y, 1.5f - 0.2f) << "the cloth hangs down";
     for (ConstantForce2D* force : parts.constantForces) {
         EXPECT_TRUE(force->GetComponent<HingeJoint2D>()->IsConnected());
-        EXPECT_LT((force->GetComponent<Rigidbody2D>()->GetPosition() - parts.rb->GetPosition()).Length(), 1.2f);
+        EXPECT_LT((force->GetComponent<Rigidbody2D>()->GetPosition() - parts.rb->GetPosition()).Length(),
+                  1.2f);
     }
 
     // Facing the other way: the forces turn and the hem swings over.

@@ -1,11 +1,5 @@
-#include "Scenes/RagdollTemplate.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-
 #include "Scenes/CollisionLayers.h"
+#include "Scenes/RagdollTemplate.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
@@ -18,6 +12,11 @@
 #include "engine/Scene/SkeletonCache.h"
 #include "engine/Scene/SpriteRenderer.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
 namespace Mirefold::Kavo2::Scenes {
 namespace {
 
@@ -26,11 +25,22 @@ using namespace Mirefold::Engine;
 class RagdollTemplateTest : public ::testing::Test {
 protected:
     Mirefold::Engine::Engine engine{EngineSettings{.rethrowExceptions = true}};
-    std::shared_ptr<const RagdollDefinition> list = SkeletonCache::Get().LoadRagdoll(RagdollTemplate::Skeleton);
+    std::shared_ptr<const RagdollDefinition> list =
+        SkeletonCache::Get().LoadRagdoll(RagdollTemplate::Skeleton);
 
     void SetUp() override { RagdollTemplate::Register(); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine.Step(1.0f / 60.0f);
+    }
+    /// A ragdoll out of its template, switched on and simulating, as an activation leaves it (the
+    /// template's `Ragdoll` switches it off at creation).
+    static Handle<SceneObject> MakeLive() {
+        Handle<SceneObject> ragdoll = Templates::Instantiate(std::string(RagdollTemplate::Path));
+        if (!ragdoll) return ragdoll;
+        EXPECT_FALSE(ragdoll->IsActiveSelf()) << "a fresh ragdoll waits switched off";
+        ragdoll->SetActive(true);
+        for (Rigidbody2D* body : RagdollTemplate::GetParts(*ragdoll).bodies) body->SetSimulated(true);
+        return ragdoll;
     }
     static void AddStreet() {
         SceneObject& street = SceneObject::Create("Street");
@@ -44,7 +54,7 @@ protected:
 TEST_F(RagdollTemplateTest, ItHasOneBodyPerListedBoneInTheListsOrderHingedToItsParent) {
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->parts.size(), 2u);
-    Handle<SceneObject> ragdoll = Templates::Instantiate(std::string(RagdollTemplate::Path));
+    Handle<SceneObject> ragdoll = MakeLive();
     ASSERT_TRUE(ragdoll);
     Run(1.0f / 60.0f);  // joints are made at the first physics frame
     const RagdollTemplate::Parts parts = RagdollTemplate::GetParts(*ragdoll);
@@ -76,7 +86,7 @@ TEST_F(RagdollTemplateTest, ItHasOneBodyPerListedBoneInTheListsOrderHingedToItsP
 
 TEST_F(RagdollTemplateTest, ADroppedRagdollStaysInOnePieceAndComesToRestOnTheStreet) {
     AddStreet();
-    Handle<SceneObject> ragdoll = Templates::Instantiate(std::string(RagdollTemplate::Path));
+    Handle<SceneObject> ragdoll = MakeLive();
     ragdoll->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
     RagdollTemplate::GetParts(*ragdoll).bodies[RagdollTemplate::HitPart]->SetVelocity({3.0f, 2.0f});
     Run(4.0f);
@@ -99,12 +109,13 @@ TEST_F(RagdollTemplateTest, PlacedOnAMirroredFigureItsPartsSitOnTheBonesAndBendT
     figure.SetFlipX(true);
     figure.GetState()->SetAnimation(0, "Sword1hFatality", false);
     figure.Step(0.3f);
-    Handle<SceneObject> ragdoll = Templates::Instantiate(std::string(RagdollTemplate::Path));
+    Handle<SceneObject> ragdoll = MakeLive();
     Run(1.0f / 60.0f);
     RagdollTemplate::PlaceOnFigure(*ragdoll, figure);
     const RagdollTemplate::Parts parts = RagdollTemplate::GetParts(*ragdoll);
     for (std::size_t i = 0; i < parts.bodies.size(); ++i) {
-        const Bone& bone = figure.GetSkeleton()->GetBones()[static_cast<std::size_t>(list->parts[i].boneIndex)];
+        const Bone& bone =
+            figure.GetSkeleton()->GetBones()[static_cast<std::size_t>(list->parts[i].boneIndex)];
         const Vector3 at = figure.GetBoneWorldPosition(bone);
         EXPECT_NEAR(parts.bodies[i]->GetPosition().x, at.x, 1e-4f) << list->parts[i].bone;
         EXPECT_NEAR(parts.bodies[i]->GetPosition().y, at.y, 1e-4f) << list->parts[i].bone;
