@@ -287,13 +287,23 @@ void Character::EquipCape(const std::shared_ptr<Meta::Items::Item>& cape) {
     capeTransform.SetPosition({anchor.x, anchor.y, capeTransform.GetPosition().z});
 
     // The cloth simulates in world space: its body's holder leaves the figure's tree.
-    if (auto* body = made->GetComponentInChildren<Engine::Rigidbody2D>(true)) {
+    Engine::Rigidbody2D* body = _capeVisual ? _capeVisual->GetRb() : nullptr;
+    if (!body) body = made->GetComponentInChildren<Engine::Rigidbody2D>(true);
+    if (body) {
         _capeBody = Engine::Handle<Engine::Rigidbody2D>(body);
         Engine::SceneObject* holder = body->GetSceneObject()->GetParent();
         if (!holder) holder = body->GetSceneObject();
         holder->GetTransform().SetParent(nullptr, true);
         holder->SetActive(true);
         _capePhysics = holder->GetHandle();
+    }
+    if (capeNeck) {
+        // The neck piece takes this cape's look, or its own black without one.
+        capeNeck->SetColor(Engine::Color::Black());
+        if (_capeVisual && _capeVisual->GetNeckMaterial()) {
+            _capeVisual->ApplyNeckMaterial(*capeNeck);
+            FitPicture(*capeNeck, "capeNeck");
+        }
     }
     Show(capeNeckFollower, true);
 

@@ -2,6 +2,7 @@
 
 #include "Gameplay/IngameCharacter.h"
 #include "Gameplay/Player.h"
+#include "Scenes/EffectTemplates.h"
 #include "engine/Art/Painter.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Render/Sprite.h"
@@ -21,9 +22,6 @@ namespace Mirefold::Kavo2::Scenes {
 namespace {
 
 using namespace Mirefold::Engine;
-
-/// The dark red of the hero's blood.
-constexpr Color BloodColor{0.42f, 0.02f, 0.03f, 1.0f};
 
 /// The bone a rig slot rides on; `fallback` when the rig lacks the slot.
 std::string SlotBone(const SkeletonAnimation& skeleton, std::string_view slot, std::string_view fallback) {
@@ -69,42 +67,6 @@ Sprite PaintCollar() {
         return image;
     });
     return Sprite::FromTexture(texture, {0.5f, 0.5f}, 200.0f);
-}
-
-ParticleSettings BloodSpray() {
-    ParticleSettings s;
-    s.duration = 0.3f;
-    s.bursts = {{0.0f, 36}, {0.08f, 18}};
-    s.lifetimeMin = 0.35f, s.lifetimeMax = 0.8f;
-    s.speedMin = 1.5f, s.speedMax = 5.0f;
-    s.direction = 90.0f;
-    s.spread = 120.0f;
-    s.emitRadius = 0.05f;
-    s.gravity = {0.0f, -12.0f};
-    s.drag = 0.6f;
-    s.sizeMin = 0.03f, s.sizeMax = 0.08f;
-    s.sizeOverLife = FloatCurve(1.0f, 0.6f);
-    s.startColor = BloodColor;
-    s.colorOverLife = ColorGradient(Color::White(), Color(0.6f, 0.6f, 0.6f, 0.0f));
-    s.alignToVelocity = true;
-    return s;
-}
-
-ParticleSettings BloodMist() {
-    ParticleSettings s;
-    s.duration = 0.2f;
-    s.bursts = {{0.0f, 14}};
-    s.lifetimeMin = 0.4f, s.lifetimeMax = 0.9f;
-    s.speedMin = 0.3f, s.speedMax = 1.2f;
-    s.spread = 360.0f;
-    s.emitRadius = 0.1f;
-    s.gravity = {0.0f, -1.5f};
-    s.drag = 1.5f;
-    s.sizeMin = 0.12f, s.sizeMax = 0.24f;
-    s.sizeOverLife = FloatCurve(0.6f, 1.4f);
-    s.startColor = BloodColor.WithAlpha(0.7f);
-    s.colorOverLife = ColorGradient(Color::White(), Color(1.0f, 1.0f, 1.0f, 0.0f));
-    return s;
 }
 
 /// The artifact tattoo's aura: pale motes of sky rising around the figure.
@@ -228,16 +190,10 @@ void FigureTemplate::BuildHero(SceneObject& root, Gameplay::Player& player) {
     player.weapon2HTrail = addTrail(player.weapon2HSr);
 
     auto& skeleton = *player.skeleton;
+    // The game's blood: a splash and a gush, from the neck, where the finishing blows land.
     SceneObject& blood = AddFollower(root, "Blood", skeleton, "neck", false);
-    player.bloodFx.clear();
-    for (auto [name, settings] :
-         {std::pair{"BloodSpray", BloodSpray()}, std::pair{"BloodMist", BloodMist()}}) {
-        SceneObject& effect = blood.CreateChild(name);
-        auto& particles = effect.AddComponent<ParticleSystemComponent>(settings);
-        particles.sortingOrder = 3;
-        effect.SetActive(false);
-        player.bloodFx.push_back(&particles);
-    }
+    player.bloodFx = {&EffectTemplates::AddBlood(blood, {0.0f, 0.0f}, false),
+                      &EffectTemplates::AddBlood(blood, {0.0f, 0.0f}, true)};
 
     SceneObject& sky = root.CreateChild("SkyFollower");
     sky.GetTransform().SetLocalPosition({0.0f, 1.1f, 0.1f});

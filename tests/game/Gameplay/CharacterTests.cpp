@@ -4,7 +4,6 @@
 #include "Scenes/FigureTemplate.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
-#include "engine/Core/Templates.h"
 #include "engine/Physics/ConstantForce2D.h"
 #include "engine/Physics/Rigidbody2D.h"
 #include "engine/Scene/SkeletonAnimation.h"
@@ -222,17 +221,14 @@ TEST_F(CharacterTest, EquipAllItemsDressesTheFigureInTheSavedEquipment) {
     EXPECT_FALSE(figure->capeNeckFollower->GetSceneObject().IsActiveSelf());
 }
 
-/// The figure with the cape templates registered: the cape's root carries a `CapeVisual`.
+/// The figure with two cape templates: a common cape and a legendary one, whose neck look is its
+/// rarity's colour.
 class CharacterCapeTest : public CharacterTest {
 protected:
     void SetUp() override {
         CharacterTest::SetUp();
-        Mirefold::Engine::Templates::Register("Capes/ITEM_CAPE_COMMON_0", [](SceneObject& root) {
-            Mirefold::Kavo2::Scenes::CapeTemplate::Build(root, ItemRarity::Common);
-            if (!root.GetComponent<Mirefold::Kavo2::Gameplay::CapeVisual>()) {
-                root.AddComponent<Mirefold::Kavo2::Gameplay::CapeVisual>();
-            }
-        });
+        Mirefold::Kavo2::Scenes::CapeTemplate::Register(ItemRarity::Common, 0);
+        Mirefold::Kavo2::Scenes::CapeTemplate::Register(ItemRarity::Legendary, 0);
     }
     const std::shared_ptr<Item> cape = std::make_shared<Item>(ItemRarity::Common, ItemSlot::Cape, 0);
 };
@@ -295,15 +291,21 @@ TEST_F(CharacterCapeTest, TurningToTheLeftWithACapeBlowsEveryForceOfTheClothTowa
                            [sign](auto* f) { return f->force.x * sign > 0.0f; });
     };
     ASSERT_TRUE(allPointTowards(-1.0f)) << "a figure facing right blows its cape to the left";
-    // The cape's own turning of its forces is the cape's; this test is about the figure asking for it.
-    figure->GetCapeVisual()->UpdateForces(-1);
-    if (!allPointTowards(1.0f)) GTEST_SKIP() << "this build's cape does not turn its forces yet";
-    figure->GetCapeVisual()->UpdateForces(1);
-
     figure->ChangeSide(-1);
     EXPECT_TRUE(allPointTowards(1.0f));
     figure->ChangeSide(1);
     EXPECT_TRUE(allPointTowards(-1.0f));
+}
+
+TEST_F(CharacterCapeTest, TheNeckPieceTakesTheCapesLookAndLosesItWithTheNextCape) {
+    figure->EquipCape(std::make_shared<Item>(ItemRarity::Legendary, ItemSlot::Cape, 0));
+    ASSERT_NE(figure->GetCapeVisual(), nullptr);
+    ASSERT_NE(figure->GetCapeVisual()->GetNeckMaterial(), nullptr);
+    EXPECT_EQ(figure->capeNeck->GetColor(), figure->GetCapeVisual()->GetNeckMaterial()->color);
+    EXPECT_NE(figure->capeNeck->GetColor(), Color::Black());
+
+    figure->EquipCape(cape);
+    EXPECT_EQ(figure->capeNeck->GetColor(), Color::Black()) << "a common cape has no neck look";
 }
 
 TEST_F(CharacterCapeTest, AMissingCapeTemplateIsLoggedAndTheFigureWearsNone) {
