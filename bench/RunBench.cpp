@@ -17,6 +17,8 @@
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Scene/RenderSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -183,5 +185,37 @@ void BM_HundredRunsMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HundredRunsMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+/// The busy late-stage run of `BM_BusyRunFrame`, each frame also drawn by the software renderer
+/// at 1280 × 720 (what a screenshot of a headless run costs, and the fallback of the window).
+void BM_BusyRunRenderedFrame(benchmark::State& state) {
+    Mirefold::Engine::Log::SetConsoleEnabled(false);
+    const fs::path folder = BenchFolder("busy_rendered");
+    Meta::HeadlessGame game(BotRun(folder, 11, 1, 3));
+    game.RunUntil([] { return State() == GameState::Started; }, 180);
+    auto& lanes = *Gameplay::EnemyManager::instance;
+    auto& bus = *Mirefold::ObserverSystem::ObserverService::instance;
+    for (int i = 0; i < 400 && lanes.GetCurrentEnemyMovementSpeed() <= 16.0f; ++i) {
+        bus.Notify(Mirefold::ObserverSystem::ObserverEvent::Gameplay::OnEnemyDeath, 1, false, false);
+    }
+    game.RunFrames(240);
+    auto renderer = Mirefold::Engine::Renderer::CreateOffscreen(1280, 720);
+    auto& render = Mirefold::Engine::RenderSystem::Get();
+    for (auto _ : state) {
+        game.RunFrames(1);
+        render.RenderTo(*renderer);
+        benchmark::DoNotOptimize(renderer.get());
+        if (State() != GameState::Started) {
+            state.SkipWithError("the run ended while it was measured");
+            break;
+        }
+    }
+    state.SetLabel("logic, animation, physics and drawing, 1280x720, software renderer");
+}
+BENCHMARK(BM_BusyRunRenderedFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
