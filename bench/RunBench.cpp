@@ -8,11 +8,13 @@
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/Ragdoll.h"
 #include "Meta/HeadlessGame.h"
+#include "Meta/ResourceManager.h"
 #include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/TutorialData.h"
 #include "ObserverSystem/Handler.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
+#include "RemoteSettings/StatSettings.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneManager.h"
@@ -49,6 +51,13 @@ void CompleteTutorials() {
     }
 }
 
+/// A hero who takes a long time to fall: the busy street is measured, not the bot's luck.
+void SturdyHero() {
+    CompleteTutorials();
+    auto stats = Meta::ResourceManager::Load<RemoteSettings::StatSettings>("RemoteConfigSettings/StatSettings");
+    stats->baseStats[Enums::Stat::Hp] = 1000.0f;
+}
+
 Meta::HeadlessGame::Settings BotRun(const fs::path& folder, int stage, int subStage, std::uint32_t seed) {
     Scenes::RunOptions run;
     run.start = Scenes::RunOptions::Start::Run;
@@ -80,7 +89,9 @@ int FlyingRagdolls() {
 void BM_BusyRunFrame(benchmark::State& state) {
     Mirefold::Engine::Log::SetConsoleEnabled(false);
     const fs::path folder = BenchFolder("busy_frame");
-    Meta::HeadlessGame game(BotRun(folder, 11, 1, 3));
+    auto settings = BotRun(folder, 11, 1, 3);
+    settings.prepare = SturdyHero;
+    Meta::HeadlessGame game(settings);
     game.RunUntil([] { return State() == GameState::Started; }, 180);
     auto& lanes = *Gameplay::EnemyManager::instance;
     auto& bus = *Mirefold::ObserverSystem::ObserverService::instance;
@@ -195,7 +206,9 @@ namespace {
 void BM_BusyRunRenderedFrame(benchmark::State& state) {
     Mirefold::Engine::Log::SetConsoleEnabled(false);
     const fs::path folder = BenchFolder("busy_rendered");
-    Meta::HeadlessGame game(BotRun(folder, 11, 1, 3));
+    auto settings = BotRun(folder, 11, 1, 3);
+    settings.prepare = SturdyHero;
+    Meta::HeadlessGame game(settings);
     game.RunUntil([] { return State() == GameState::Started; }, 180);
     auto& lanes = *Gameplay::EnemyManager::instance;
     auto& bus = *Mirefold::ObserverSystem::ObserverService::instance;

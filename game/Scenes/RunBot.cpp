@@ -1,6 +1,7 @@
 #include "Scenes/RunBot.h"
 
 #include "Gameplay/Enemy.h"
+#include "Gameplay/EnemyState.h"
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/Player.h"
@@ -40,10 +41,14 @@ void RunBot::Update() {
     }
     for (const int side : {1, -1}) {
         const Gameplay::Enemy* head = lanes->GetFirstEnemy(side);
-        if (head && head->IsHitMarked()) {
-            Tap(side);
-            return;
-        }
+        if (!head || !head->IsHitMarked()) continue;
+        // A dodge or a jump is under way: the enemy is somewhere else by the time the tap lands.
+        const auto state = head->GetCurrentState();
+        if (state == Gameplay::EnemyState::Dodging || state == Gameplay::EnemyState::JumpingBehind) continue;
+        // Never turn the back on a boss.
+        if (lanes->IsEnemyBoss(-side)) continue;
+        Tap(side);
+        return;
     }
 }
 
