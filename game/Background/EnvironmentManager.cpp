@@ -1,5 +1,7 @@
 #include "Background/EnvironmentManager.h"
 
+#include "engine/Art/BackgroundTheme.h"
+
 #include "Background/QuadRenderer.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/SaveLoadManager.h"
@@ -82,6 +84,15 @@ void EnvironmentManager::SetBackground(int index, bool force) {
     }
     if (skyFog) skyFog->color = visuals->fogColor;
     const std::string groundPicture = GetGroundMaterialPicture(visuals->groundMaterial);
+    if (groundFill && !groundPicture.empty()) {
+        // "Background/<theme>/Ground": its lowest row is the theme's ground colour, shaded.
+        const std::size_t digit = std::string_view("Background/").size();
+        const int theme = groundPicture.size() > digit ? groundPicture[digit] - '0' : 0;
+        if (theme >= 0 && theme < Engine::BackgroundTheme::Count) {
+            const Engine::Color ground = Engine::BackgroundTheme::Get(theme).groundColor;
+            groundFill->color = {ground.r * 0.7f, ground.g * 0.7f, ground.b * 0.7f, 1.0f};
+        }
+    }
     for (const auto& ground : grounds) {
         if (!ground || groundPicture.empty()) continue;
         ground->SetTexturePath(groundPicture);

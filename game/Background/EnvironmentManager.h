@@ -31,6 +31,9 @@ public:
     Engine::Handle<Engine::SpriteRenderer> skyFog;
     /// Scene data: the ground pieces, given the theme's ground material.
     std::vector<Engine::Handle<QuadRenderer>> grounds;
+    /// Scene data, optional: the street below the ground's picture, down past any tilt of the view;
+    /// it takes the colour of the ground's lowest row.
+    Engine::Handle<Engine::SpriteRenderer> groundFill;
 
     /// Shows theme `index` mod 8 unless it is already shown (`force` rebuilds it anyway). A
     /// missing theme record falls back to theme 0; without that too nothing changes.

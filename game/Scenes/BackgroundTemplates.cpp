@@ -75,10 +75,11 @@ void AddRow(SceneObject& root, const BackgroundTheme& theme, const char* part, i
 void BuildScenery(SceneObject& root, int themeIndex) {
     const BackgroundTheme& theme = BackgroundTheme::Get(themeIndex);
 
-    // The sky hangs far behind everything, wide enough for any zoom and aspect of the street camera.
+    // The sky hangs far behind everything, wide and tall enough for any zoom, aspect and tilt of the
+    // street camera.
     SceneObject& sky = root.CreateChild("Sky");
     sky.GetTransform().SetLocalPosition({0.0f, 4.0f, 60.0f});
-    AddQuad(sky, theme.GetPath("Sky"), "Sky", 220.0f, 96.0f, SkyOrder, false);
+    AddQuad(sky, theme.GetPath("Sky"), "Sky", 240.0f, 150.0f, SkyOrder, false);
 
     for (int k = 0; k < BackgroundTheme::LayerCount; ++k) {
         const BackgroundTheme::Layer& layer = theme.layers[static_cast<std::size_t>(k)];
@@ -121,6 +122,12 @@ Sprite MakeFogSprite() {
     return Sprite::FromTexture(Texture::FromImage(std::move(image)));
 }
 
+/// Plain white, tinted by the renderer's colour.
+Sprite MakeFillSprite() {
+    Image image(4, 4, Color::White());
+    return Sprite::FromTexture(Texture::FromImage(std::move(image)));
+}
+
 }  // namespace
 
 void RegisterBackgroundTemplates() {
@@ -154,6 +161,18 @@ SceneObject& BuildEnvironment(Scene& scene) {
     groundQuad.parallaxStrength = 1.0f;
     groundQuad.scale = groundWidth / 8.6f;  // the picture repeats about every 8.6 units
     environment.grounds.push_back(Handle<QuadRenderer>(&groundQuad));
+
+    // Below the picture the street goes on in its darkest colour, so that a tilted or zoomed-out
+    // view never shows past it.
+    SceneObject& fill = root.CreateChild("Ground Fill");
+    fill.GetTransform().SetLocalPosition({0.0f, -14.4f, 0.0f});  // a hair under the picture: no seam
+    auto& fillSprite = fill.AddComponent<SpriteRenderer>(MakeFillSprite());
+    fillSprite.size = {240.0f, 20.0f};
+    fillSprite.sortingLayer = BackgroundScene::SortingLayer;
+    fillSprite.sortingOrder = GroundOrder;
+    fillSprite.lit = true;
+    fillSprite.color = Color::FromBytes(40, 32, 40);
+    environment.groundFill = Handle<SpriteRenderer>(&fillSprite);
     return root;
 }
 

@@ -77,7 +77,8 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     if (!runePickup) runePickup = &scene.CreateObject("Rune Pickup");
 
     SceneObject& portal = scene.CreateObject("Portal");
-    portal.GetTransform().SetLocalPosition({0.0f, 0.0f, 9.0f});
+    // Behind the street, off to the right of the hero, where the enemies seem to pour out of it.
+    portal.GetTransform().SetLocalPosition({5.5f, 0.4f, 9.0f});
     auto& portalSr = portal.AddComponent<SpriteRenderer>("Gameplay/Portal");
     portalSr.size = {3.3f, 5.4f};
     portalSr.sortingOrder = -10;

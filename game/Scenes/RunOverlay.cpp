@@ -110,6 +110,8 @@ void RunOverlay::Place() {
     const float unitsPer100Pixels = next.x - corner.x;
     if (unitsPer100Pixels > 0.0f) label->pixelsPerUnit = 10000.0f / (unitsPer100Pixels * 100.0f);
     label->GetTransform().SetPosition({corner.x, corner.y, 0.0f});
+    // Square to the screen while the view tilts.
+    label->GetTransform().SetRotation(camera->GetTransform().GetRotation());
 }
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -1,4 +1,6 @@
 #include "Background/EnvironmentManager.h"
+#include "engine/Art/BackgroundTheme.h"
+#include "engine/Scene/SpriteRenderer.h"
 
 #include "Background/QuadRenderer.h"
 #include "Meta/GameResources.h"
@@ -88,6 +90,18 @@ TEST_F(EnvironmentManagerTest, EveryThemeHasItsSceneryTemplateAndGroundMaterial)
     }
     EXPECT_EQ(EnvironmentManager::GetGroundMaterialPicture("Materials/Stage8Ground"), "");
     EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Template, "Backgrounds/Stage8Background"));
+}
+
+TEST_F(EnvironmentManagerTest, TheStreetBelowTheGroundTakesTheDarkestColourOfEachThemesGround) {
+    ASSERT_TRUE(environment->groundFill);
+    for (int i = 0; i < EnvironmentManager::ThemeCount; ++i) {
+        environment->SetBackground(i, true);
+        const Color ground = Mirefold::Engine::BackgroundTheme::Get(i).groundColor;
+        const Color fill = environment->groundFill->color;
+        EXPECT_FLOAT_EQ(fill.r, ground.r * 0.7f) << i;
+        EXPECT_FLOAT_EQ(fill.g, ground.g * 0.7f) << i;
+        EXPECT_FLOAT_EQ(fill.b, ground.b * 0.7f) << i;
+    }
 }
 
 TEST(EnvironmentFallback, AMissingThemeRecordFallsBackToThemeZeroWithoutError) {
