@@ -72,6 +72,23 @@ TEST_F(GameHostTest, AScriptedHeadlessRunTracesEveryStrikeOfThePlayer) {
     EXPECT_TRUE(lines[1].ends_with(",\"id\":\"Input\",\"args\":[-1]}")) << lines[1];
 }
 
+TEST_F(GameHostTest, AHeadlessBotRunQuitsOnceTheRunsEndHasBeenShown) {
+    LaunchOptions options = Headless(0);
+    options.run = true;
+    options.trial = true;
+    options.bot = true;
+    options.traceEventsFile = (_folder / "trace.jsonl").string();
+    ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
+    const std::string trace = Read(options.traceEventsFile);
+    std::size_t overs = 0;
+    for (std::size_t at = trace.find("\"id\":\"Gameplay_OnGameOver\""); at != std::string::npos;
+         at = trace.find("\"id\":\"Gameplay_OnGameOver\"", at + 1)) {
+        ++overs;
+    }
+    EXPECT_EQ(overs, 1u);
+    EXPECT_NE(trace.find("\"id\":\"Gameplay_OnBossHit\""), std::string::npos) << "the bot fought the boss";
+}
+
 TEST_F(GameHostTest, TheSameLaunchOnTheSameSaveTracesTheSameEvents) {
     LaunchOptions options = Headless(30);
     options.scriptFile = Write("script.json", R"([{"at": 0.1, "key": "Right"}, {"at": 0.3, "key": "Left"}])").string();

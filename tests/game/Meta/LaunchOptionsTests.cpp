@@ -46,6 +46,12 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--anim-viewer=1"}, "unknown option '--anim-viewer=1'"},
         {{"--anim-sheet"}, "option '--anim-sheet' needs a value"},
         {{"--anim-only="}, "invalid value '' for option '--anim-only'"},
+        {{"--run", "--autoplay"}, "options '--run' and '--autoplay' exclude each other"},
+        {{"--substage", "2"}, "option '--substage' needs '--stage S'"},
+        {{"--stage", "1", "--substage", "0"}, "invalid value '0' for option '--substage'"},
+        {{"--stage", "-1"}, "invalid value '-1' for option '--stage'"},
+        {{"--trial", "--stage", "2", "--substage", "3"}, "a trial is sub-stage 0: '--substage' and '--trial' exclude each other"},
+        {{"--revive", "maybe"}, "invalid value 'maybe' for option '--revive'"},
     };
     for (const auto& c : cases) {
         const auto result = ParseLaunchOptions(c.arguments);
@@ -67,11 +73,28 @@ TEST(LaunchOptions, TheDevelopmentEntryPointsAreRead) {
     EXPECT_EQ(sheet.options.animSheetPrefix, "Sword");
 }
 
+TEST(LaunchOptions, AStageTrialOrBotMeansARunAndTheDemonstrationIsTheDefault) {
+    const auto plain = ParseLaunchOptions({});
+    EXPECT_FALSE(plain.options.run);
+    const auto staged = ParseLaunchOptions({"--stage", "3", "--substage", "4", "--bot", "--revive", "yes"});
+    ASSERT_TRUE(staged.IsValid()) << staged.error;
+    EXPECT_TRUE(staged.options.run);
+    EXPECT_EQ(staged.options.stage, 3);
+    EXPECT_EQ(staged.options.subStage, 4);
+    EXPECT_TRUE(staged.options.bot);
+    EXPECT_TRUE(staged.options.botRevives);
+    for (const char* option : {"--trial", "--bot"}) EXPECT_TRUE(ParseLaunchOptions({option}).options.run) << option;
+    const auto demo = ParseLaunchOptions({"--autoplay", "--bot"});
+    ASSERT_TRUE(demo.IsValid()) << demo.error;
+    EXPECT_FALSE(demo.options.run) << "the demonstration stays one";
+}
+
 TEST(LaunchOptions, TheUsageNamesEveryOption) {
     const std::string usage = Mirefold::Kavo2::Meta::GetLaunchOptionsUsage();
     for (const char* option : {"--windowed", "--fullscreen", "--size", "--data-dir", "--content-dir", "--remote-config",
                                "--offline", "--lang", "--headless", "--frames", "--seed", "--script", "--trace-events",
-                               "--screenshot", "--verbose", "--help", "--anim-viewer", "--anim-sheet", "--anim-only"}) {
+                               "--screenshot", "--verbose", "--help", "--anim-viewer", "--anim-sheet", "--anim-only",
+                               "--run", "--autoplay", "--stage", "--substage", "--trial", "--bot", "--revive"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_TRUE(ParseLaunchOptions({option, "x"}).error.find("unknown option '" + std::string(option)) ==
                     std::string::npos)
