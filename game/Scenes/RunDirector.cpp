@@ -1,6 +1,7 @@
 #include "Scenes/RunDirector.h"
 
 #include "Gameplay/Managers/GameManager.h"
+#include "Meta/AnalyticEvent/AnalyticEventManager.h"
 #include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/StageData.h"
 #include "ObserverSystem/ObserverEvent.h"
@@ -57,6 +58,8 @@ void RunDirector::StartRun() {
     auto& bus = *ObserverService::instance;
     bus.Notify(ObserverEvent::Gameplay::OnGameplayType, options.trial);
     bus.Notify(ObserverEvent::OnMetaStateBegin::Gameplay);
+    Meta::SaveLoadManager::SaveAllDirty();
+    Meta::AnalyticEventManager::SendGameStartEvent();
 }
 
 void RunDirector::OnGameOver(bool trial, float progress, float delay) {
