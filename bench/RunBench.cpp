@@ -1,7 +1,8 @@
-// The run headless, without drawing: one frame of a busy late-stage run (both lanes full, the
-// lanes running faster than 15 units a second, ragdolls flying) — its game logic, animation and
-// physics — and whole sub-stages played by the bot, with how many times faster than real time
-// they simulate. Shipped content, a fresh save per game, no log lines.
+// The run headless: one frame of a busy late-stage run (both lanes full, the lanes running faster
+// than 15 units a second, ragdolls flying) — its game logic, animation and physics, and the same
+// drawn by the software renderer — whole sub-stages played by the bot, with how many times faster
+// than real time they simulate, and the process's memory over 100 runs in a row. Shipped content,
+// a fresh save per game, no log lines.
 
 #include "Gameplay/Enemy.h"
 #include "Gameplay/Managers/EnemyManager.h"
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -86,27 +88,33 @@ int FlyingRagdolls() {
     return n;
 }
 
-void BM_BusyRunFrame(benchmark::State& state) {
+/// A late chapter's run, well under way: kills counted on the empty lanes until the street runs
+/// past 15 units a second, then four seconds of the bot's play so that both lanes are full and
+/// ragdolls fly. Null (the benchmark skipped) when the run ended meanwhile.
+std::unique_ptr<Meta::HeadlessGame> StartBusyRun(benchmark::State& state, const fs::path& folder) {
     Mirefold::Engine::Log::SetConsoleEnabled(false);
-    const fs::path folder = BenchFolder("busy_frame");
     auto settings = BotRun(folder, 11, 1, 3);
     settings.prepare = SturdyHero;
-    Meta::HeadlessGame game(settings);
-    game.RunUntil([] { return State() == GameState::Started; }, 180);
+    auto game = std::make_unique<Meta::HeadlessGame>(settings);
+    game->RunUntil([] { return State() == GameState::Started; }, 180);
     auto& lanes = *Gameplay::EnemyManager::instance;
     auto& bus = *Mirefold::ObserverSystem::ObserverService::instance;
-    // Late in the run: count kills on the empty lanes until the street runs past 15 units a second.
     for (int i = 0; i < 400 && lanes.GetCurrentEnemyMovementSpeed() <= 16.0f; ++i) {
         bus.Notify(Mirefold::ObserverSystem::ObserverEvent::Gameplay::OnEnemyDeath, 1, false, false);
     }
-    game.RunFrames(240);
-    if (State() != GameState::Started) {
-        state.SkipWithError("the run ended before it could be measured");
-        return;
-    }
+    game->RunFrames(240);
+    if (State() == GameState::Started) return game;
+    state.SkipWithError("the run ended before it could be measured");
+    return nullptr;
+}
+
+void BM_BusyRunFrame(benchmark::State& state) {
+    const auto game = StartBusyRun(state, BenchFolder("busy_frame"));
+    if (!game) return;
+    auto& lanes = *Gameplay::EnemyManager::instance;
     double enemies = 0, ragdolls = 0;
     for (auto _ : state) {
-        game.RunFrames(1);
+        game->RunFrames(1);
         enemies += static_cast<double>(lanes.GetLane(-1).size() + lanes.GetLane(1).size());
         state.PauseTiming();
         ragdolls += FlyingRagdolls();
@@ -156,9 +164,6 @@ void BM_BotPlaysSubStage(benchmark::State& state, int stage, int subStage) {
 BENCHMARK_CAPTURE(BM_BotPlaysSubStage, first_chapter, 0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_BotPlaysSubStage, late_chapter, 9, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-}  // namespace
-
-namespace {
 
 /// Resident memory of this process, bytes.
 double ResidentBytes() {
@@ -197,29 +202,16 @@ void BM_HundredRunsMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_HundredRunsMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
-}  // namespace
-
-namespace {
 
 /// The busy late-stage run of `BM_BusyRunFrame`, each frame also drawn by the software renderer
 /// at 1280 × 720 (what a screenshot of a headless run costs, and the fallback of the window).
 void BM_BusyRunRenderedFrame(benchmark::State& state) {
-    Mirefold::Engine::Log::SetConsoleEnabled(false);
-    const fs::path folder = BenchFolder("busy_rendered");
-    auto settings = BotRun(folder, 11, 1, 3);
-    settings.prepare = SturdyHero;
-    Meta::HeadlessGame game(settings);
-    game.RunUntil([] { return State() == GameState::Started; }, 180);
-    auto& lanes = *Gameplay::EnemyManager::instance;
-    auto& bus = *Mirefold::ObserverSystem::ObserverService::instance;
-    for (int i = 0; i < 400 && lanes.GetCurrentEnemyMovementSpeed() <= 16.0f; ++i) {
-        bus.Notify(Mirefold::ObserverSystem::ObserverEvent::Gameplay::OnEnemyDeath, 1, false, false);
-    }
-    game.RunFrames(240);
+    const auto game = StartBusyRun(state, BenchFolder("busy_rendered"));
+    if (!game) return;
     auto renderer = Mirefold::Engine::Renderer::CreateOffscreen(1280, 720);
     auto& render = Mirefold::Engine::RenderSystem::Get();
     for (auto _ : state) {
-        game.RunFrames(1);
+        game->RunFrames(1);
         render.RenderTo(*renderer);
         benchmark::DoNotOptimize(renderer.get());
         if (State() != GameState::Started) {
