@@ -17,10 +17,16 @@ float SafeDivide(float value, float by) { return by == 0.0f ? 0.0f : value / by;
 
 }  // namespace
 
+void Transform::SetLocalRotation(float degrees) {
+    _localRotation = degrees;
+    const float radians = degrees * DegreesToRadians;
+    _cos = std::cos(radians);
+    _sin = std::sin(radians);
+}
+
 Vector3 Transform::ApplyLocal(Vector3 point) const {
-    const float radians = _localRotation * DegreesToRadians;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
+    const float c = _cos;
+    const float s = _sin;
     const float x = point.x * _localScale.x;
     const float y = point.y * _localScale.y;
     return {_localPosition.x + c * x - s * y, _localPosition.y + s * x + c * y,
@@ -28,9 +34,8 @@ Vector3 Transform::ApplyLocal(Vector3 point) const {
 }
 
 Vector3 Transform::UndoLocal(Vector3 point) const {
-    const float radians = _localRotation * DegreesToRadians;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
+    const float c = _cos;
+    const float s = _sin;
     const Vector3 d = point - _localPosition;
     return {SafeDivide(c * d.x + s * d.y, _localScale.x), SafeDivide(-s * d.x + c * d.y, _localScale.y),
             SafeDivide(d.z, _localScale.z)};
@@ -61,20 +66,39 @@ void Transform::SetPosition(Vector3 position) {
     _localPosition = parent ? parent->InverseTransformPoint(position) : position;
 }
 
-float Transform::GetRotation() const {
+void Transform::GetWorldRotationAndScale(float& degrees, Vector3& scale) const {
     const Transform* parent = GetParent();
-    if (!parent) return _localRotation;
-    return parent->GetRotation() + (parent->IsMirrored() ? -_localRotation : _localRotation);
+    if (!parent) {
+        degrees = _localRotation;
+        scale = _localScale;
+        return;
+    }
+    float parentDegrees = 0.0f;
+    Vector3 parentScale;
+    parent->GetWorldRotationAndScale(parentDegrees, parentScale);
+    const bool parentMirrored = parentScale.x * parentScale.y < 0.0f;
+    degrees = parentDegrees + (parentMirrored ? -_localRotation : _localRotation);
+    scale = Vector3::Scale(parentScale, _localScale);
+}
+
+float Transform::GetRotation() const {
+    float degrees = 0.0f;
+    Vector3 scale;
+    GetWorldRotationAndScale(degrees, scale);
+    return degrees;
 }
 
 void Transform::SetRotation(float degrees) {
     const Transform* parent = GetParent();
     if (!parent) {
-        _localRotation = degrees;
+        SetLocalRotation(degrees);
         return;
     }
-    const float relative = degrees - parent->GetRotation();
-    _localRotation = parent->IsMirrored() ? -relative : relative;
+    float parentDegrees = 0.0f;
+    Vector3 parentScale;
+    parent->GetWorldRotationAndScale(parentDegrees, parentScale);
+    const float relative = degrees - parentDegrees;
+    SetLocalRotation(parentScale.x * parentScale.y < 0.0f ? -relative : relative);
 }
 
 Vector3 Transform::GetLossyScale() const {

@@ -24,7 +24,7 @@ public:
     Vector3 GetLocalPosition() const { return _localPosition; }
     void SetLocalPosition(Vector3 position) { _localPosition = position; }
     float GetLocalRotation() const { return _localRotation; }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    void SetLocalRotation(float degrees);
     Vector3 GetLocalScale() const { return _localScale; }
     void SetLocalScale(Vector3 scale) { _localScale = scale; }
 
@@ -67,10 +67,16 @@ public:
 private:
     Vector3 ApplyLocal(Vector3 point) const;
     Vector3 UndoLocal(Vector3 point) const;
+    /// World rotation and lossy scale in one walk up the hierarchy.
+    void GetWorldRotationAndScale(float& degrees, Vector3& scale) const;
 
     SceneObject& _object;
     Vector3 _localPosition;
     float _localRotation = 0.0f;
+    /// Cosine and sine of `_localRotation`, kept with it: points are mapped far more often than
+    /// rotations change.
+    float _cos = 1.0f;
+    float _sin = 0.0f;
     Vector3 _localScale = Vector3::One();
 };
 

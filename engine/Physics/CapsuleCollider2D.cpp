@@ -4,6 +4,14 @@
 
 namespace Mirefold::Engine {
 
+namespace {
+
+/// Half the width of a capsule's straight core (m): so thin that its squared-off corners barely
+/// show in the outline or the weight.
+constexpr float CoreHalfWidth = 0.001f;
+
+}  // namespace
+
 void CapsuleCollider2D::SetSize(Vector2 size) {
     _size = {std::abs(size.x), std::abs(size.y)};
     Rebuild();
@@ -28,19 +36,15 @@ void CapsuleCollider2D::GetShapes(std::vector<Shape>& shapes) const {
         shapes.push_back(cap);
         return;
     }
-    // A box between the two cap centres and a disc on each: the discs overlap the box by half, so
-    // each weighs half and the whole weighs what the stadium's area does.
+    // One box along the axis, as thin as Box2D allows, rounded out to the stadium: a fast ragdoll
+    // part moves one broadphase proxy, not a box and two discs that overlap each other.
     const float reach = (length - width) * 0.5f;
-    const Vector2 axis = vertical ? Vector2{0.0f, reach} : Vector2{reach, 0.0f};
+    const float core = std::min(CoreHalfWidth, radius * 0.5f);
     Shape body;
     body.center = center;
-    body.halfSize = vertical ? Vector2{radius, reach} : Vector2{reach, radius};
+    body.halfSize = vertical ? Vector2{core, reach + core} : Vector2{reach + core, core};
+    body.rounding = radius - core;
     shapes.push_back(body);
-    cap.densityScale = 0.5f;
-    cap.center = center + axis;
-    shapes.push_back(cap);
-    cap.center = center - axis;
-    shapes.push_back(cap);
 }
 
 }  // namespace Mirefold::Engine

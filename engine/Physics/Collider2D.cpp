@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/Core/SceneObject.h"
 #include "engine/Physics/PhysicsWorldImpl.h"
@@ -13,6 +14,52 @@ namespace {
 
 /// Smallest half extent or radius (m): Box2D needs shapes with an area.
 constexpr float MinimumExtent = b2_linearSlop;
+/// Smallest half extent of a rounded box's core (m).
+constexpr float MinimumCore = 0.1f * b2_linearSlop;
+
+/// A box whose outline Box2D rounds by `m_radius` (as it does its polygons' thin skin): a capsule
+/// of one fixture where a box and two discs would be three proxies overlapping in the broadphase.
+/// Box2D weighs polygons by their core only, so this weighs the rounded outline. It adds no
+/// fields: Box2D frees a fixture's polygon with the size of `b2PolygonShape`.
+class RoundedBoxShape final : public b2PolygonShape {
+public:
+    b2Shape* Clone(b2BlockAllocator* allocator) const override {
+        void* memory = allocator->Allocate(sizeof(RoundedBoxShape));
+        auto* clone = new (memory) RoundedBoxShape;
+        *clone = *this;
+        return clone;
+    }
+
+    void ComputeMass(b2MassData* massData, float density) const override {
+        // A cross of two rectangles and a quarter disc on each corner of the core.
+        const b2Vec2 c = m_centroid;
+        float hx = 0.0f, hy = 0.0f;
+        for (int i = 0; i < m_count; ++i) {
+            hx = std::max(hx, std::abs(m_vertices[i].x - c.x));
+            hy = std::max(hy, std::abs(m_vertices[i].y - c.y));
+        }
+        const float r = m_radius;
+        float mass = 0.0f, inertia = 0.0f;  // inertia about the centre
+        auto rectangle = [&](float width, float height, float offsetY) {
+            const float m = density * width * height;
+            mass += m;
+            inertia += m * (width * width + height * height) / 12.0f + m * offsetY * offsetY;
+        };
+        rectangle(2.0f * (hx + r), 2.0f * hy, 0.0f);
+        rectangle(2.0f * hx, r, hy + 0.5f * r);
+        rectangle(2.0f * hx, r, -(hy + 0.5f * r));
+        const float quarter = density * 0.25f * b2_pi * r * r;
+        const float k = 4.0f * r / (3.0f * b2_pi);  // a quarter disc's centroid from its corner, per axis
+        const float aboutCentroid = quarter * (0.5f * r * r - 2.0f * k * k);
+        const float dx = hx + k, dy = hy + k;
+        mass += 4.0f * quarter;
+        inertia += 4.0f * (aboutCentroid + quarter * (dx * dx + dy * dy));
+        massData->mass = mass;
+        massData->center = c;
+        massData->I = inertia + mass * b2Dot(c, c);
+    }
+};
+static_assert(sizeof(RoundedBoxShape) == sizeof(b2PolygonShape));
 
 }  // namespace
 
@@ -70,6 +117,14 @@ void Collider2D::Attach() {
             circle.m_p = center;
             circle.m_radius = std::max(std::abs(shape.radius) * std::max(sx, sy), MinimumExtent);
             def.shape = &circle;
+            target->body->CreateFixture(&def);
+        } else if (const float rounding = std::abs(shape.rounding) * std::min(sx, sy); rounding > 0.0f) {
+            RoundedBoxShape box;
+            // The rounding gives the area: the core may be thinner than a plain box.
+            box.SetAsBox(std::max(std::abs(shape.halfSize.x) * sx, MinimumCore),
+                         std::max(std::abs(shape.halfSize.y) * sy, MinimumCore), center, 0.0f);
+            box.m_radius = std::max(rounding, b2_polygonRadius);
+            def.shape = &box;
             target->body->CreateFixture(&def);
         } else {
             b2PolygonShape box;

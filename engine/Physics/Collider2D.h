@@ -59,6 +59,8 @@ protected:
         Vector2 center;
         Vector2 halfSize;   ///< box
         float radius = 0.0f;  ///< circle
+        /// Box only: its corners rounded by this radius, around the box (a capsule's core).
+        float rounding = 0.0f;
         /// Share of the collider's density, so that overlapping pieces weigh what the whole does.
         float densityScale = 1.0f;
     };

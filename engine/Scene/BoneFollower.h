@@ -5,6 +5,7 @@
 #include "engine/Scene/AnimationSystem.h"
 #include "engine/Scene/SkeletonAnimation.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Mirefold::Engine {
@@ -28,6 +29,13 @@ public:
     bool Follow();
 
     void StepAnimation(float deltaTime, float unscaledDeltaTime) override;
+
+private:
+    /// The followed bone of `figure`'s pose, remembered by index: a name search every frame is
+    /// what following costs most.
+    const Bone* FindFollowedBone(const SkeletonAnimation& figure);
+
+    std::size_t _boneIndex = 0;
 };
 
 }  // namespace Mirefold::Engine

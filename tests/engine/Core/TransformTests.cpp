@@ -57,6 +57,8 @@ TEST_F(TransformTests, AMirroredParentReversesTheChildsRotation) {
     ExpectNear(c.TransformPoint({1, 0, 0}), {-std::cos(30 * 3.14159265f / 180), std::sin(30 * 3.14159265f / 180), 0});
     c.SetRotation(-50);
     EXPECT_NEAR(c.GetLocalRotation(), 50, 1e-4f);
+    // Points turn with a rotation set through the world value, not only through the local one.
+    ExpectNear(c.TransformPoint({1, 0, 0}), {-std::cos(50 * 3.14159265f / 180), std::sin(50 * 3.14159265f / 180), 0});
 }
 
 TEST_F(TransformTests, ReparentingKeepsWorldValuesOrLocalOnesAsAsked) {

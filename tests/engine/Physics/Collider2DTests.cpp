@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "engine/Physics/CapsuleCollider2D.h"
@@ -55,6 +56,32 @@ TEST_F(Collider2DTests, EachShapeComesToRestWithItsLowestPointOnTheFloor) {
     Run(2.0f);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_NEAR(bodies[i]->GetPosition().y - cases[i].centerBelow, cases[i].halfHeight, 0.02f) << cases[i].name;
+    }
+}
+
+TEST_F(Collider2DTests, AnAutoMassCapsuleWeighsItsStadiumUnderAnyScaleOrDirection) {
+    struct Case {
+        CapsuleDirection2D direction;
+        Vector2 size;
+        float scale;
+    };
+    const Case cases[] = {
+        {CapsuleDirection2D::Vertical, {0.4f, 1.2f}, 1.0f},
+        {CapsuleDirection2D::Horizontal, {1.2f, 0.4f}, 2.0f},
+        {CapsuleDirection2D::Horizontal, {0.3f, 0.06f}, 1.0f},  // thinner than the core is wide
+    };
+    for (const Case& c : cases) {
+        Rigidbody2D& body = AddBody("Capsule", {0.0f, 2.0f});
+        body.GetTransform().SetLocalScale({c.scale, c.scale, 1.0f});
+        body.SetUseAutoMass(true);
+        auto& capsule = body.GetSceneObject()->AddComponent<CapsuleCollider2D>();
+        capsule.SetDirection(c.direction);
+        capsule.SetSize(c.size);
+        capsule.SetDensity(2.0f);
+        const float width = std::min(c.size.x, c.size.y) * c.scale;
+        const float length = std::max(c.size.x, c.size.y) * c.scale;
+        const float area = (length - width) * width + std::numbers::pi_v<float> * width * width / 4.0f;
+        EXPECT_NEAR(body.GetMass(), 2.0f * area, 2.0f * area * 5e-3f) << c.size.x << " x " << c.size.y;
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Mirefold::Engine;
 
 namespace {
@@ -93,6 +95,11 @@ TEST_F(SkeletonAnimationTest, ABoneFollowerSitsOnItsBoneAfterTheFigureMoved) {
     engine.RunFrames(1);
     EXPECT_LT(weapon.GetTransform().GetLocalScale().x, 0.0f);
     EXPECT_NEAR(weapon.GetTransform().GetPosition().x, figure.GetBoneWorldPosition(*hand).x, 1e-4f);
+
+    follower.boneName = "hip";  // told to follow another bone, it moves there
+    engine.RunFrames(1);
+    EXPECT_NEAR(weapon.GetTransform().GetPosition().y, figure.GetBoneWorldPosition("hip").y, 1e-4f);
+    EXPECT_GT(std::abs(figure.GetBoneWorldPosition("hip").y - figure.GetBoneWorldPosition(*hand).y), 1e-2f);
 
     Destroy(&object);
     engine.RunFrames(2);
