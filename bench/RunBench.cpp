@@ -133,7 +133,7 @@ void BM_BusyRunFrame(benchmark::State& state) {
 BENCHMARK(BM_BusyRunFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 /// The bot plays a whole sub-stage from a new game until the run ends.
-void BM_BotPlaysSubStage(benchmark::State& state, int stage, int subStage) {
+void BM_RunPlayedByBot(benchmark::State& state, int stage, int subStage) {
     Mirefold::Engine::Log::SetConsoleEnabled(false);
     const fs::path folder = BenchFolder("sub_stage");
     double frames = 0, won = 0, wall = 0;
@@ -161,8 +161,8 @@ void BM_BotPlaysSubStage(benchmark::State& state, int stage, int subStage) {
     state.counters["x_real_time"] = wall > 0 ? frames / 60.0 / wall : 0;
     state.counters["ended"] = won / runs;
 }
-BENCHMARK_CAPTURE(BM_BotPlaysSubStage, first_chapter, 0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_BotPlaysSubStage, late_chapter, 9, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_RunPlayedByBot, first_chapter, 0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RunPlayedByBot, late_chapter, 9, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 
 /// Resident memory of this process, bytes.
