@@ -28,6 +28,8 @@ public:
     AudioClipPtr LoadClip(std::string_view id);
     /// Whether "SFX/<id>.json" exists (nothing is logged).
     bool HasClip(std::string_view id) const;
+    /// Whether the clip `id` has been made already (a later `LoadClip` costs a lookup).
+    bool IsClipLoaded(std::string_view id) const { return _clips.find(id) != _clips.end(); }
 
     /// A new source at volume 1, unmuted. `name` is for logs and records.
     SourceId CreateSource(std::string_view name);

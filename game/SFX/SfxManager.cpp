@@ -1,5 +1,7 @@
 #include "SFX/SfxManager.h"
 
+#include <algorithm>
+
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
@@ -60,11 +62,20 @@ void SfxManager::Start() {
     gameplaySoundSource->SetVolume(BackgroundGameplaySoundVolume);
     soundSource->SetVolume(menuSoundVolume);
     Fade(_menuMusicTween, musicSource.Get(), musicVolume, 5.0f, Engine::Ease::InSine);
+    for (const auto& setting : Meta::ResourceManager::LoadAll<SfxSetting>(std::string(SfxSetting::FolderPath))) {
+        for (const std::string& clip : setting->clips) _warmUp.push_back(SfxSetting::GetRecipeId(clip));
+    }
+    // Last first: the list is consumed from its end.
+    std::reverse(_warmUp.begin(), _warmUp.end());
 }
 
 void SfxManager::Update() {
     KeepPlaying(gameplayMusicSource.Get(), GameplayMusicId);
     KeepPlaying(musicSource.Get(), MenuMusicId);
+    if (!_warmUp.empty()) {
+        if (auto* engine = Engine::Engine::TryCurrent()) engine->GetSystem<Engine::AudioContext>().GetAudio().LoadClip(_warmUp.back());
+        _warmUp.pop_back();
+    }
 }
 
 void SfxManager::KeepPlaying(AudioSourceComponent* source, std::string_view id) {

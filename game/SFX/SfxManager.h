@@ -7,6 +7,7 @@
 #include "engine/Tween/Tween.h"
 
 #include <map>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,9 @@ private:
                      Engine::Ease ease);
 
     std::map<std::string, Utilities::UniqueRandom<std::string>, std::less<>> _dict;
+    /// Clips still to synthesise ahead of their first play, one per frame from the start, so that
+    /// no strike or kill waits for its sound to be made.
+    std::vector<std::string> _warmUp;
     Engine::Tween _gameplaySoundTween;
     Engine::Tween _gameplayMusicTween;
     Engine::Tween _menuMusicTween;

@@ -15,6 +15,8 @@ namespace Mirefold::Kavo2::SFX {
 struct SfxSetting : ::Mirefold::Engine::Serialization::AssetRecord {
     /// Where the settings of sound ids live: this folder + the id.
     static constexpr std::string_view Folder = "SFX/Settings/";
+    /// The folder of every sound id's settings, for loading them all.
+    static constexpr std::string_view FolderPath = "SFX/Settings";
     /// The prefix of a clip's sound path.
     static constexpr std::string_view ClipPrefix = "SFX/";
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -193,6 +195,22 @@ TEST(SfxContent, EverySoundIdOfTheGameHasSettingsWhoseClipsSynthesise) {
     }
     EXPECT_TRUE(log.GetErrors().empty());
     ResourceManager::ResetForTests();
+}
+
+TEST_F(SfxManagerTest, EverySoundIsMadeAheadOfItsFirstPlayOneClipAFrame) {
+    auto& audio = engine.GetSystem<AudioContext>().GetAudio();
+    std::vector<std::string> clips;
+    for (const auto& setting : ResourceManager::LoadAll<SfxSetting>(std::string(SfxSetting::FolderPath))) {
+        for (const auto& clip : setting->clips) clips.push_back(SfxSetting::GetRecipeId(clip));
+    }
+    ASSERT_GT(clips.size(), 20u);
+    const auto loaded = [&] {
+        return static_cast<std::size_t>(std::count_if(clips.begin(), clips.end(), [&](const auto& id) { return audio.IsClipLoaded(id); }));
+    };
+    EXPECT_LT(loaded(), clips.size()) << "not all in the first frame";
+    engine.RunFrames(static_cast<int>(clips.size()));
+    EXPECT_EQ(loaded(), clips.size());
+    EXPECT_TRUE(PlayedClips().empty()) << "made, not played";
 }
 
 }  // namespace
