@@ -1,5 +1,6 @@
 #include "Scenes/BackgroundTemplates.h"
 
+#include "Background/CameraFollowerX.h"
 #include "Background/EnvironmentManager.h"
 #include "Background/ObjectRepeater.h"
 #include "Background/QuadRenderer.h"
@@ -80,6 +81,7 @@ void BuildScenery(SceneObject& root, int themeIndex) {
     SceneObject& sky = root.CreateChild("Sky");
     sky.GetTransform().SetLocalPosition({0.0f, 4.0f, 60.0f});
     AddQuad(sky, theme.GetPath("Sky"), "Sky", 240.0f, 150.0f, SkyOrder, false);
+    sky.AddComponent<Background::CameraFollowerX>();
 
     for (int k = 0; k < BackgroundTheme::LayerCount; ++k) {
         const BackgroundTheme::Layer& layer = theme.layers[static_cast<std::size_t>(k)];
@@ -92,6 +94,7 @@ void BuildScenery(SceneObject& root, int themeIndex) {
         quad.parallax = true;
         quad.parallaxStrength = layer.parallaxStrength;
         quad.scale = layer.repeats;
+        object.AddComponent<Background::CameraFollowerX>();
     }
 
     SceneObject& train = root.CreateChild("Train");
@@ -150,6 +153,7 @@ SceneObject& BuildEnvironment(Scene& scene) {
     fogSprite.size = {240.0f, 12.0f};
     fogSprite.sortingLayer = BackgroundScene::SortingLayer;
     fogSprite.sortingOrder = FogOrder;
+    fog.AddComponent<Background::CameraFollowerX>();
     environment.skyFog = Handle<SpriteRenderer>(&fogSprite);
 
     // The street the figures stand on; its picture comes with the chapter's ground material.
@@ -161,6 +165,8 @@ SceneObject& BuildEnvironment(Scene& scene) {
     groundQuad.parallaxStrength = 1.0f;
     groundQuad.scale = groundWidth / 8.6f;  // the picture repeats about every 8.6 units
     environment.grounds.push_back(Handle<QuadRenderer>(&groundQuad));
+    // The street's picture stays in view and slides by the camera's travel: the hero may roam far.
+    ground.AddComponent<Background::CameraFollowerX>();
 
     // Below the picture the street goes on in its darkest colour, so that a tilted or zoomed-out
     // view never shows past it.
@@ -173,6 +179,7 @@ SceneObject& BuildEnvironment(Scene& scene) {
     fillSprite.lit = true;
     fillSprite.color = Color::FromBytes(40, 32, 40);
     environment.groundFill = Handle<SpriteRenderer>(&fillSprite);
+    fill.AddComponent<Background::CameraFollowerX>();
     return root;
 }
 

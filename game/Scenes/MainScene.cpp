@@ -1,5 +1,6 @@
 #include "Scenes/MainScene.h"
 
+#include "Background/CameraFollowerX.h"
 #include "Background/EnvironmentManager.h"
 #include "Gameplay/GameplayTutorialManager.h"
 #include "Gameplay/Managers/CameraManager.h"
@@ -79,6 +80,7 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     SceneObject& portal = scene.CreateObject("Portal");
     // Behind the street, off to the right of the hero, where the enemies seem to pour out of it.
     portal.GetTransform().SetLocalPosition({5.5f, 0.4f, 9.0f});
+    portal.AddComponent<Background::CameraFollowerX>().offsetX = 5.5f;
     auto& portalSr = portal.AddComponent<SpriteRenderer>("Gameplay/Portal");
     portalSr.size = {3.3f, 5.4f};
     portalSr.sortingOrder = -10;

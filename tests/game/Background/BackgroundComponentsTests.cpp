@@ -1,3 +1,4 @@
+#include "Background/CameraFollowerX.h"
 #include "Background/ObjectRepeater.h"
 #include "Background/QuadRenderer.h"
 #include "Background/TrainManager.h"
@@ -103,6 +104,19 @@ TEST_F(BackgroundComponentsTest, AQuadFeedsItsValuesAndTheCameraPosition) {
     EXPECT_FLOAT_EQ(mesh.quad.alpha, 0.5f);
     EXPECT_EQ(RenderSystem::Get().GetGlobals().GetVector(QuadRenderer::CameraPosition),
               (ShaderVector{4.0f, 1.5f, -7.0f, 0.0f}));
+}
+
+TEST_F(BackgroundComponentsTest, TheViewWideLayersStayLevelWithTheCameraAtTheirOwnHeightAndDepth) {
+    SceneObject& sky = SceneObject::Create("Sky");
+    sky.GetTransform().SetPosition({0.0f, 4.0f, 60.0f});
+    sky.AddComponent<Mirefold::Kavo2::Background::CameraFollowerX>().offsetX = 2.0f;
+    for (const float x : {-30.0f, 12.5f}) {
+        MoveCamera(x);
+        engine.RunFrames(1);
+        EXPECT_FLOAT_EQ(sky.GetTransform().GetPosition().x, x + 2.0f);
+        EXPECT_FLOAT_EQ(sky.GetTransform().GetPosition().y, 4.0f);
+        EXPECT_FLOAT_EQ(sky.GetTransform().GetPosition().z, 60.0f);
+    }
 }
 
 TEST_F(BackgroundComponentsTest, WagonsBobBetweenTheRailsAndTheirHeight) {
