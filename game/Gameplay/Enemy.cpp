@@ -14,6 +14,7 @@
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/EnemySettings.h"
+#include "Utility/Math.h"
 #include "Utility/EnumText.h"
 #include "engine/Core/Random.h"
 #include "engine/Core/SceneObject.h"
@@ -39,7 +40,6 @@ constexpr float BossKillSpeed = 50.0f;
 constexpr float BossExtraSpeed = 3.0f;
 constexpr float KnockbackDistance = 3.0f;
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 Player& GetPlayer() { return GameManager::instance->GetPlayer(); }
 
@@ -239,7 +239,7 @@ void Enemy::Update() {
                 ChangeCurrentState(EnemyState::Running);
             } else if (GetPlayer().CanBeHit()) {
                 const float d = _distanceToPlayer;
-                const float p = Clamp01((1.0f - (d - _attackRange) / (_attackStartDistance - _attackRange)) * 0.5f);
+                const float p = Utilities::Math::Clamp01((1.0f - (d - _attackRange) / (_attackStartDistance - _attackRange)) * 0.5f);
                 if (skeleton && skeleton->GetState()) {
                     if (Engine::TrackEntry* track = skeleton->GetState()->GetCurrent(0)) track->SetTrackTime(_previousTrackTime);
                     skeleton->Step(p - _previousTrackTime);
@@ -251,7 +251,7 @@ void Enemy::Update() {
             break;
         case EnemyState::Dodging:
         case EnemyState::JumpingBehind: {
-            const float x = _reactionStartPos + Clamp01(t / ReactionDuration) * (_reactionTargetPos - _reactionStartPos);
+            const float x = _reactionStartPos + Utilities::Math::Clamp01(t / ReactionDuration) * (_reactionTargetPos - _reactionStartPos);
             const Engine::Vector3 now = GetTransform().GetPosition();
             GetTransform().SetPosition({x, now.y, now.z});
             if (t >= ReactionDuration) {

@@ -10,6 +10,7 @@
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
+#include "Utility/Math.h"
 #include "RemoteSettings/WeaponCategorySettings.h"
 #include "Utility/EnumText.h"
 #include "Utility/PoolManager.h"
@@ -61,23 +62,6 @@ Enemy* GetFirstEnemy(int side) {
     return enemies ? enemies->GetFirstEnemy(side) : nullptr;
 }
 
-float Clamp01(float value) {
-    return std::clamp(value, 0.0f, 1.0f);
-}
-
-/// Rounds to the nearest whole number, a half to the even neighbour (2.5 → 2, 3.5 → 4).
-int RoundHalfToEven(float value) {
-    const double v = value;
-    const double below = std::floor(v);
-    const double fraction = v - below;
-    double rounded = below + 1.0;
-    if (fraction < 0.5) {
-        rounded = below;
-    } else if (fraction == 0.5 && std::fmod(below, 2.0) == 0.0) {
-        rounded = below;
-    }
-    return static_cast<int>(rounded);
-}
 
 void Notify(std::string_view identifier) {
     ObserverService::instance->Notify(identifier);
@@ -329,7 +313,7 @@ void Player::UpdateState() {
         case PlayerState::Attacking: {
             const float x = GetX();
             if ((_attackEndPos - x) * static_cast<float>(_side) < 0.0f) _attackEndPos = x;
-            SetX(_attackStartPos + Clamp01(t / AttackDuration) * (_attackEndPos - _attackStartPos));
+            SetX(_attackStartPos + Utilities::Math::Clamp01(t / AttackDuration) * (_attackEndPos - _attackStartPos));
             if (t < AttackDuration) return;
             _stateEndTimeOffset = t - AttackDuration;
             ResolveAttack(t);
@@ -481,7 +465,7 @@ void Player::StopSlowMotion() {
 void Player::OnGameStateChanged(GameState state) {
     if (state == GameState::Started) {
         ChangeSide(1);
-        _hp = RoundHalfToEven(GameManager::GetTotalStat(Stat::Hp));
+        _hp = Utilities::Math::RoundToEven(GameManager::GetTotalStat(Stat::Hp));
         _revives = GameManager::instance->GetRevives();
         ResetForRun();
     } else if (state == GameState::AutoPlay) {

@@ -65,4 +65,12 @@ float Math::GetHorizontalScreenWorldSize(float aspect, float verticalFieldOfView
     return aspect * 2.0f * cameraDistance * std::tan(verticalFieldOfViewDegrees * 0.5f * DegreesToRadians);
 }
 
+int Math::RoundToEven(float value) {
+    const double v = value;
+    const double below = std::floor(v);
+    const double fraction = v - below;
+    const bool down = fraction < 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) == 0.0);
+    return static_cast<int>(down ? below : below + 1.0);
+}
+
 }  // namespace Mirefold::Utilities

@@ -26,6 +26,12 @@ public:
     /// aspect * 2 * distance * tan(half the vertical field of view, in degrees). Single precision.
     static float GetHorizontalScreenWorldSize(float aspect, float verticalFieldOfViewDegrees,
                                               float cameraDistance);
+
+    /// `value` held to [0, 1].
+    static float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+    /// The nearest whole number, a half going to the even neighbour (2.5 → 2, 3.5 → 4), whatever the
+    /// processor's rounding mode.
+    static int RoundToEven(float value);
 };
 
 }  // namespace Mirefold::Utilities

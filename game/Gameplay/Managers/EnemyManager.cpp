@@ -34,7 +34,6 @@ constexpr float BossSpawnOffset = 8.0f;
 /// The seeds are sums that may pass the 32-bit range on a large name hash: they wrap.
 std::int32_t SeedOf(std::int64_t sum) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum)); }
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 }  // namespace
 
@@ -127,8 +126,8 @@ void EnemyManager::Reset() {
 
 int EnemyManager::GetMinGap() const {
     const int min = _subStageSettings ? _subStageSettings->minEnemyGapMultiplier : 0;
-    const float g = static_cast<float>(min) + static_cast<float>(4 - min) * Clamp01(static_cast<float>(_difficultyCounter) / 60.0f);
-    return static_cast<int>(std::nearbyint(g));
+    const float g = static_cast<float>(min) + static_cast<float>(4 - min) * Utilities::Math::Clamp01(static_cast<float>(_difficultyCounter) / 60.0f);
+    return Utilities::Math::RoundToEven(g);
 }
 
 void EnemyManager::SetEnemySpeed() {
@@ -141,11 +140,11 @@ void EnemyManager::SetEnemySpeed() {
     const float counter = static_cast<float>(_difficultyCounter);
     const float ratio = s.speedCapEnemyCount > 0.0f ? counter / s.speedCapEnemyCount : INFINITY;
     if (ratio <= 1.0f) {
-        _enemySpeed = s.minEnemySpeed + (s.maxEnemySpeed - s.minEnemySpeed) * Clamp01(s.speedCurve.Evaluate(ratio));
+        _enemySpeed = s.minEnemySpeed + (s.maxEnemySpeed - s.minEnemySpeed) * Utilities::Math::Clamp01(s.speedCurve.Evaluate(ratio));
         return;
     }
     const float over = counter - std::max(s.speedCapEnemyCount, 0.0f);
-    _enemySpeed = over < 30.0f ? s.maxEnemySpeed + Clamp01(over / 30.0f) * (15.0f - s.maxEnemySpeed)
+    _enemySpeed = over < 30.0f ? s.maxEnemySpeed + Utilities::Math::Clamp01(over / 30.0f) * (15.0f - s.maxEnemySpeed)
                                : 15.0f + (over - 30.0f) * 0.5f;
 }
 

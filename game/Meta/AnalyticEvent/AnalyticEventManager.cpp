@@ -2,6 +2,7 @@
 
 #include "Meta/Savables/StageData.h"
 #include "Meta/SaveLoadManager.h"
+#include "Utility/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,8 @@ int AnalyticEventManager::GetScore(float progress) {
     if (std::isnan(progress)) progress = 0.0f;
     progress = std::clamp(progress, 0.0f, 1.0f);
     const float score = progress * 100.0f;
-    // The default rounding mode sends halves to the even neighbour (37.5 → 38, 12.5 → 12).
-    return static_cast<int>(std::nearbyint(score));
+    // Halves go to the even neighbour (37.5 → 38, 12.5 → 12).
+    return Utilities::Math::RoundToEven(score);
 }
 
 float AnalyticEventManager::GetProgress(double currentHp, double maxHp) {
