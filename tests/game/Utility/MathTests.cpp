@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
