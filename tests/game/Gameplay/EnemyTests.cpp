@@ -95,7 +95,7 @@ TEST_F(EnemyTest, ADodgerAndJumperSurvivesTwoStrikesTurnsWhiteAndDiesOfTheThird)
     EXPECT_TRUE(world.Lanes().GetLane(-1).empty());
     const auto deaths = world.Events(ObserverEvent::Gameplay::OnEnemyDeath);
     ASSERT_EQ(deaths.size(), 1u);
-    EXPECT_EQ(deaths[0].args, "[-1,false,false]");
+    EXPECT_EQ(deaths[0].arguments, "[-1,false,false]");
     EXPECT_FALSE(enemy.GetSceneObject()->IsActiveSelf()) << "back in the pool";
 }
 
@@ -168,7 +168,7 @@ TEST_F(EnemyTest, AnEnemyThatReachesTheIdleHeroLandsItsBlowAndTheOthersWait) {
     ASSERT_EQ(attacker.GetCurrentState(), EnemyState::Hitting);
     const auto blows = world.Events(ObserverEvent::EnemyAttackHitStarted);
     ASSERT_EQ(blows.size(), 1u);
-    EXPECT_EQ(blows[0].args, "[1,\"Spear\"]");
+    EXPECT_EQ(blows[0].arguments, "[1,\"Spear\"]");
     EXPECT_EQ(other.GetCurrentState(), EnemyState::WaitingPlayer);
     EXPECT_GE(X(attacker) - heroX, 0.9f - 1e-4f) << "never closer than 0.9";
 }
@@ -183,6 +183,6 @@ TEST_F(EnemyTest, ABossHoldsTheInputBlockWhileItSpawns) {
     EXPECT_EQ(boss.GetCurrentState(), EnemyState::Running);
     EXPECT_FALSE(input.IsInputBlocked());
     bool landed = false;
-    for (const auto& sound : world.Events("Sound_OnPlayGameplaySound")) landed = landed || sound.args == "[\"BossLand\"]";
+    for (const auto& sound : world.Events("Sound_OnPlayGameplaySound")) landed = landed || sound.arguments == "[\"BossLand\"]";
     EXPECT_TRUE(landed);
 }

@@ -143,15 +143,15 @@ protected:
     /// The identifiers and arguments of the notifications among `ids`, in order, from `from` on.
     std::vector<std::string> Trace(const std::vector<std::string>& ids, std::size_t from = 0) const {
         std::vector<std::string> lines;
-        for (std::size_t i = from; i < world.recorder->events.size(); ++i) {
-            const auto& event = world.recorder->events[i];
+        for (std::size_t i = from; i < world.recorder->entries.size(); ++i) {
+            const auto& event = world.recorder->entries[i];
             for (const std::string& id : ids) {
-                if (event.id == id) lines.push_back(event.id + event.args);
+                if (event.identifier == id) lines.push_back(event.identifier + event.arguments);
             }
         }
         return lines;
     }
-    std::size_t Mark() const { return world.recorder->events.size(); }
+    std::size_t Mark() const { return world.recorder->entries.size(); }
 
     RunWorld world;
     std::vector<std::shared_ptr<EnemySettings>> kept;
@@ -409,7 +409,7 @@ TEST_F(PlayerTwoHitPointsTest, AFatalBlowFacesTheAttackerFadesTheWeaponsAndBleed
     EXPECT_FALSE(Hero().CanBeHit());
     const auto sounds = world.Events(ObserverEvent::Sound::OnPlayGameplaySound);
     ASSERT_FALSE(sounds.empty());
-    EXPECT_EQ(sounds.back().args, R"(["PlayerHit"])");
+    EXPECT_EQ(sounds.back().arguments, R"(["PlayerHit"])");
     ASSERT_TRUE(world.RunUntil([&] { return Hero().bloodFx.front()->IsPlaying(); }, 60))
         << "the Fatality event bleeds";
     for (auto* blood : Hero().bloodFx) EXPECT_TRUE(blood->GetSceneObject()->IsActiveSelf());

@@ -7,7 +7,7 @@
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/PortalManager.h"
-#include "ObserverSystem/IEventTracer.h"
+#include "game/Gameplay/EventLog.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/SubStageSettings.h"
@@ -25,38 +25,6 @@
 #include <vector>
 
 namespace Mirefold::Kavo2::Testing {
-
-/// Every notification of the bus, in order, as the identifier and its arguments in JSON.
-class EventLog final : public ObserverSystem::IEventTracer {
-public:
-    struct Entry {
-        std::string identifier;
-        std::string arguments;
-    };
-
-    void OnNotify(std::string_view identifier, std::string_view arguments) override {
-        entries.push_back({std::string(identifier), std::string(arguments)});
-    }
-
-    /// "identifier[arguments]" of every notification, in order.
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        for (const Entry& entry : entries) lines.push_back(entry.identifier + entry.arguments);
-        return lines;
-    }
-    /// The arguments of every notification of `identifier`, in order.
-    std::vector<std::string> ArgumentsOf(std::string_view identifier) const {
-        std::vector<std::string> arguments;
-        for (const Entry& entry : entries) {
-            if (entry.identifier == identifier) arguments.push_back(entry.arguments);
-        }
-        return arguments;
-    }
-    int Count(std::string_view identifier) const { return static_cast<int>(ArgumentsOf(identifier).size()); }
-    void Clear() { entries.clear(); }
-
-    std::vector<Entry> entries;
-};
 
 /// One reported hit on the portal.
 struct DealtDamage {

@@ -21,7 +21,7 @@ using Mirefold::Kavo2::Enums::TutorialType;
 using Mirefold::Kavo2::Gameplay::PlayerState;
 using Mirefold::Kavo2::Scenes::RunOptions;
 using Mirefold::Kavo2::Testing::CompleteTutorials;
-using Mirefold::Kavo2::Testing::RecordedEvent;
+using Mirefold::Kavo2::Testing::EventLog;
 using Mirefold::Kavo2::Testing::RunWorld;
 using Mirefold::ObserverSystem::ObserverEvent;
 namespace Meta = Mirefold::Kavo2::Meta;
@@ -51,7 +51,7 @@ TEST(Run, TheBotClearsTheFirstSubStageAndThePortalFallsOnce) {
     EXPECT_EQ(world.Count(ObserverEvent::Gameplay::OnPortalDestroyed), 1u);
     const auto overs = world.Events(ObserverEvent::Gameplay::OnGameOverUI);
     ASSERT_EQ(overs.size(), 1u);
-    EXPECT_EQ(overs[0].args, "[false,1,1]");
+    EXPECT_EQ(overs[0].arguments, "[false,1,1]");
     EXPECT_GT(world.Count(ObserverEvent::Gameplay::OnEnemyDeath), 5u);
 }
 
@@ -71,8 +71,8 @@ TEST(Run, ARunWithoutInputEndsByDeathAfterTheCheatsAndTheDeclinedRevive) {
     ASSERT_TRUE(IsOver(world));
     const auto overs = world.Events(ObserverEvent::Gameplay::OnGameOverUI);
     ASSERT_EQ(overs.size(), 1u);
-    EXPECT_TRUE(overs[0].args.starts_with("[false,")) << overs[0].args;
-    EXPECT_TRUE(overs[0].args.ends_with(",2.2]")) << overs[0].args;
+    EXPECT_TRUE(overs[0].arguments.starts_with("[false,")) << overs[0].arguments;
+    EXPECT_TRUE(overs[0].arguments.ends_with(",2.2]")) << overs[0].arguments;
     EXPECT_EQ(Mirefold::Engine::Time::GetTimeScale(), 1.0f);
 }
 
@@ -84,14 +84,14 @@ TEST(Run, ATrialIsTheBossAlone) {
     EXPECT_GT(world.Count(ObserverEvent::Gameplay::OnBossHit), 0u);
     const auto overs = world.Events(ObserverEvent::Gameplay::OnGameOverUI);
     ASSERT_EQ(overs.size(), 1u);
-    EXPECT_TRUE(overs[0].args.starts_with("[true,")) << overs[0].args;
+    EXPECT_TRUE(overs[0].arguments.starts_with("[true,")) << overs[0].arguments;
 }
 
 TEST(Run, TheFirstRunOfANewSaveStopsForItsLessonAndGoesOnOnceItIsLearnt) {
     RunWorld world({.start = RunOptions::Start::Run, .bot = true});
     ASSERT_TRUE(world.RunUntil([&] { return world.Count(ObserverEvent::Gameplay::OnTutorialPopup) > 0; }, 60 * 30));
     const auto popups = world.Events(ObserverEvent::Gameplay::OnTutorialPopup);
-    EXPECT_TRUE(popups[0].args.ends_with(",\"Initial\"]")) << popups[0].args;
+    EXPECT_TRUE(popups[0].arguments.ends_with(",\"Initial\"]")) << popups[0].arguments;
     for (const int side : {-1, 1}) {
         for (const auto* enemy : world.Lanes().GetLane(side)) {
             EXPECT_EQ(enemy->GetCurrentState(), Mirefold::Kavo2::Gameplay::EnemyState::WaitingPlayer);
@@ -110,22 +110,22 @@ TEST(Run, TheFirstRunOfANewSaveStopsForItsLessonAndGoesOnOnceItIsLearnt) {
 TEST(Run, OneKillHitsTheSpawnerThenTheSkillThenThePortalThenTheGauge) {
     RunWorld world({.start = RunOptions::Start::Run, .bot = true}, EquipSkillCape);
     ASSERT_TRUE(world.RunUntil([&] {
-        for (const auto& e : world.recorder->events) {
-            if (e.id == ObserverEvent::Gameplay::OnEnemyDeath && e.args.find(",false,") != std::string::npos) return true;
+        for (const auto& e : world.recorder->entries) {
+            if (e.identifier == ObserverEvent::Gameplay::OnEnemyDeath && e.arguments.find(",false,") != std::string::npos) return true;
         }
         return false;
     }, 60 * 60));
     ASSERT_NE(world.Game().GetSkill(), nullptr);
-    const auto& events = world.recorder->events;
-    const auto death = std::find_if(events.begin(), events.end(), [](const RecordedEvent& e) {
-        return e.id == ObserverEvent::Gameplay::OnEnemyDeath && e.args.find(",false,") != std::string::npos;
+    const auto& events = world.recorder->entries;
+    const auto death = std::find_if(events.begin(), events.end(), [](const EventLog::Entry& e) {
+        return e.identifier == ObserverEvent::Gameplay::OnEnemyDeath && e.arguments.find(",false,") != std::string::npos;
     });
     std::vector<std::string> order;
     for (auto it = death; it != events.end() && order.size() < 8; ++it) {
-        if (it->id.starts_with("Gameplay_OnSkillFillChanged")) order.push_back("skill");
-        if (it->id == ObserverEvent::Gameplay::OnPortalHit) order.push_back("hit");
-        if (it->id == ObserverEvent::Gameplay::OnDealDamage) order.push_back("damage");
-        if (it->id == ObserverEvent::Gameplay::OnPortalStaggerChanged) order.push_back("gauge");
+        if (it->identifier.starts_with("Gameplay_OnSkillFillChanged")) order.push_back("skill");
+        if (it->identifier == ObserverEvent::Gameplay::OnPortalHit) order.push_back("hit");
+        if (it->identifier == ObserverEvent::Gameplay::OnDealDamage) order.push_back("damage");
+        if (it->identifier == ObserverEvent::Gameplay::OnPortalStaggerChanged) order.push_back("gauge");
     }
     ASSERT_GE(order.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
@@ -137,7 +137,7 @@ TEST(Run, TwoRunsWithTheSameSeedSaveAndInputsAreTheSameRun) {
         RunWorld world({.start = RunOptions::Start::Run, .bot = true}, CompleteTutorials, 11);
         world.RunSeconds(40.0f);
         std::string trace;
-        for (const auto& e : world.recorder->events) trace += std::to_string(e.frame) + " " + e.id + " " + e.args + "\n";
+        for (const auto& e : world.recorder->entries) trace += std::to_string(e.frame) + " " + e.identifier + " " + e.arguments + "\n";
         return trace;
     };
     const std::string first = play();

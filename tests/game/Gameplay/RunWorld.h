@@ -9,10 +9,10 @@
 #include "Gameplay/Player.h"
 #include "Gameplay/PortalManager.h"
 #include "Meta/HeadlessGame.h"
+#include "game/Gameplay/EventLog.h"
 #include "Meta/MetaManager.h"
 #include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/TutorialData.h"
-#include "ObserverSystem/IEventTracer.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Log.h"
@@ -29,21 +29,6 @@
 #include <vector>
 
 namespace Mirefold::Kavo2::Testing {
-
-/// One recorded notification: its identifier and its arguments as the trace writes them.
-struct RecordedEvent {
-    std::string id;
-    std::string args;
-    int frame = 0;
-};
-
-class EventRecorder final : public ObserverSystem::IEventTracer {
-public:
-    void OnNotify(std::string_view identifier, std::string_view arguments) override {
-        events.push_back({std::string(identifier), std::string(arguments), Engine::Time::GetFrameCount()});
-    }
-    std::vector<RecordedEvent> events;
-};
 
 /// A save that has been through every first-encounter lesson (for `RunWorld`'s `prepare`).
 inline void CompleteTutorials() {
@@ -98,17 +83,11 @@ public:
     ObserverSystem::ObserverService& Bus() const { return *ObserverSystem::ObserverService::instance; }
 
     /// The recorded notifications of `id`, in order.
-    std::vector<RecordedEvent> Events(std::string_view id) const {
-        std::vector<RecordedEvent> found;
-        for (const auto& event : recorder->events) {
-            if (event.id == id) found.push_back(event);
-        }
-        return found;
-    }
-    std::size_t Count(std::string_view id) const { return Events(id).size(); }
+    std::vector<EventLog::Entry> Events(std::string_view id) const { return recorder->EntriesOf(id); }
+    std::size_t Count(std::string_view id) const { return static_cast<std::size_t>(recorder->Count(id)); }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
-    std::shared_ptr<EventRecorder> recorder = std::make_shared<EventRecorder>();
+    std::shared_ptr<EventLog> recorder = std::make_shared<EventLog>();
 
 private:
     static std::filesystem::path MakeDataFolder() {

@@ -18,9 +18,9 @@ namespace {
 
 /// The index of the first event `id` at or after `from`; -1 when none.
 int IndexOf(const RunWorld& world, std::string_view id, int from = 0) {
-    const auto& events = world.recorder->events;
+    const auto& events = world.recorder->entries;
     for (int i = from; i < static_cast<int>(events.size()); ++i) {
-        if (events[i].id == id) return i;
+        if (events[i].identifier == id) return i;
     }
     return -1;
 }
@@ -35,7 +35,7 @@ TEST(GameManager, TheDemonstrationGivesWayToARunThatStartsASecondLater) {
     EXPECT_EQ(world.Game().GetState(), GameState::Starting);
     const int starting = IndexOf(world, ObserverEvent::Gameplay::OnGameStateChanged, IndexOf(world, "Sound_OnPlayGameplaySound"));
     ASSERT_GE(starting, 0);
-    EXPECT_EQ(world.recorder->events[IndexOf(world, "Sound_OnPlayGameplaySound")].args, "[\"GameStarted\"]");
+    EXPECT_EQ(world.recorder->entries[IndexOf(world, "Sound_OnPlayGameplaySound")].arguments, "[\"GameStarted\"]");
 
     world.RunFrames(59);
     EXPECT_EQ(world.Game().GetState(), GameState::Starting) << "one second has not passed yet";
@@ -86,7 +86,7 @@ TEST(GameManager, EachEndingReportsItsProgressAndDelayOnce) {
         EXPECT_EQ(world.Game().GetState(), GameState::GameOver) << c.trigger;
         const auto overs = world.Events(ObserverEvent::Gameplay::OnGameOverUI);
         ASSERT_EQ(overs.size(), 1u) << c.trigger << ": a run ends once";
-        EXPECT_EQ(overs[0].args, c.expected) << c.trigger;
+        EXPECT_EQ(overs[0].arguments, c.expected) << c.trigger;
     }
 }
 
@@ -146,7 +146,7 @@ TEST(GameManager, TheFirstRuneWaitsForThreeSecondsOfRunAndTheCooldownAndAStruckO
     ASSERT_EQ(hits.size(), 1u);
     std::string expected;
     Mirefold::ObserverSystem::AppendTraceArguments(expected, old);
-    EXPECT_EQ(hits[0].args, expected) << "the old place";
+    EXPECT_EQ(hits[0].arguments, expected) << "the old place";
     EXPECT_TRUE(game.IsRuneActive()) << "a struck rune shows again at once";
     const float distance = std::abs(game.GetRunePosition() - world.Hero().GetTransform().GetPosition().x);
     EXPECT_GE(distance, game.runeSettings->minDistance - 1e-4f);
