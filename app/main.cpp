@@ -1,9 +1,9 @@
+#include "Meta/GameHost.h"
+#include "Meta/LaunchOptions.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "Meta/GameHost.h"
-#include "Meta/LaunchOptions.h"
 
 int main(int argc, char** argv) {
     using namespace Mirefold::Kavo2::Meta;

@@ -1,15 +1,15 @@
 // Ragdolls as the game drops them: hinged chains of boxes that collide with the floor only.
 
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Physics/BoxCollider2D.h"
 #include "engine/Physics/HingeJoint2D.h"
 #include "engine/Physics/PhysicsWorld.h"
 #include "engine/Physics/Rigidbody2D.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -37,7 +37,8 @@ public:
             Rigidbody2D* previous = nullptr;
             for (int bone = 0; bone < BonesPerRagdoll; ++bone) {
                 SceneObject& object = SceneObject::Create("Bone");
-                const Vector2 start{static_cast<float>(ragdoll) * 4.0f + static_cast<float>(bone) * 0.3f, 2.0f};
+                const Vector2 start{static_cast<float>(ragdoll) * 4.0f + static_cast<float>(bone) * 0.3f,
+                                    2.0f};
                 object.GetTransform().SetPosition(Vector3(start));
                 auto& body = object.AddComponent<Rigidbody2D>();
                 auto& box = object.AddComponent<BoxCollider2D>();

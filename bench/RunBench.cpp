@@ -10,8 +10,8 @@
 #include "Gameplay/Ragdoll.h"
 #include "Meta/HeadlessGame.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/TutorialData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/Handler.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
@@ -25,13 +25,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -56,7 +55,8 @@ void CompleteTutorials() {
 /// A hero who takes a long time to fall: the busy street is measured, not the bot's luck.
 void SturdyHero() {
     CompleteTutorials();
-    auto stats = Meta::ResourceManager::Load<RemoteSettings::StatSettings>("RemoteConfigSettings/StatSettings");
+    auto stats =
+        Meta::ResourceManager::Load<RemoteSettings::StatSettings>("RemoteConfigSettings/StatSettings");
     stats->baseStats[Enums::Stat::Hp] = 1000.0f;
 }
 
@@ -66,10 +66,16 @@ Meta::HeadlessGame::Settings BotRun(const fs::path& folder, int stage, int subSt
     run.stage = stage;
     run.subStage = subStage;
     run.bot = true;
-    return {.contentFolder = KAVO2_SOURCE_CONTENT_DIR, .dataFolder = folder, .run = run, .prepare = CompleteTutorials, .seed = seed};
+    return {.contentFolder = KAVO2_SOURCE_CONTENT_DIR,
+            .dataFolder = folder,
+            .run = run,
+            .prepare = CompleteTutorials,
+            .seed = seed};
 }
 
-GameState State() { return Gameplay::GameManager::instance->GetState(); }
+GameState State() {
+    return Gameplay::GameManager::instance->GetState();
+}
 
 int CountActive(const Mirefold::Engine::SceneObject& object, auto&& counts) {
     int n = object.IsActiveSelf() && counts(object) ? 1 : 0;
@@ -82,7 +88,8 @@ int FlyingRagdolls() {
     int n = 0;
     for (const auto* scene : Mirefold::Engine::SceneManager::GetScenes()) {
         for (const auto* root : scene->GetRootObjects()) {
-            n += CountActive(*root, [](const auto& o) { return o.template GetComponent<Gameplay::Ragdoll>() != nullptr; });
+            n += CountActive(
+                *root, [](const auto& o) { return o.template GetComponent<Gameplay::Ragdoll>() != nullptr; });
         }
     }
     return n;
@@ -164,7 +171,6 @@ void BM_RunPlayedByBot(benchmark::State& state, int stage, int subStage) {
 BENCHMARK_CAPTURE(BM_RunPlayedByBot, first_chapter, 0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_RunPlayedByBot, late_chapter, 9, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-
 /// Resident memory of this process, bytes.
 double ResidentBytes() {
     std::FILE* file = std::fopen("/proc/self/statm", "r");
@@ -184,13 +190,16 @@ void BM_HundredRunsMemory(benchmark::State& state) {
         Meta::HeadlessGame game(BotRun(folder, 0, 2, 5));
         auto& bus = *Mirefold::ObserverSystem::ObserverService::instance;
         int ended = 0;
-        auto handler = Mirefold::ObserverSystem::Handler<bool, float, float>::Bind(&ended, 1, [&ended](bool, float, float) { ++ended; });
+        auto handler = Mirefold::ObserverSystem::Handler<bool, float, float>::Bind(
+            &ended, 1, [&ended](bool, float, float) { ++ended; });
         bus.Subscribe(Mirefold::ObserverSystem::ObserverEvent::Gameplay::OnGameOverUI, handler);
         double afterFirst = 0;
-        game.RunUntil([&] {
-            if (ended == 1 && afterFirst == 0) afterFirst = ResidentBytes();
-            return ended >= 100;
-        }, 60 * 60 * 60 * 3);
+        game.RunUntil(
+            [&] {
+                if (ended == 1 && afterFirst == 0) afterFirst = ResidentBytes();
+                return ended >= 100;
+            },
+            60 * 60 * 60 * 3);
         const double afterLast = ResidentBytes();
         bus.Unsubscribe(Mirefold::ObserverSystem::ObserverEvent::Gameplay::OnGameOverUI,
                         Mirefold::ObserverSystem::Handler<bool, float, float>::Key(&ended, 1));
@@ -201,7 +210,6 @@ void BM_HundredRunsMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HundredRunsMemory)->Unit(benchmark::kSecond)->Iterations(1);
-
 
 /// The busy late-stage run of `BM_BusyRunFrame`, each frame also drawn by the software renderer
 /// at 1280 × 720 (what a screenshot of a headless run costs, and the fallback of the window).

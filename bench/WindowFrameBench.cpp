@@ -1,11 +1,6 @@
 // A busy game frame drawn by the window's own renderer: the chapter's scenery, 40 animated figures
 // with weapons, effects and 30 labels, stepped, drawn and presented without frame pacing. Needs a
 // display (run under xvfb-run); without one the benchmark reports that it was skipped.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
-
 #include "Meta/GameResources.h"
 #include "Meta/ResourceManager.h"
 #include "Scenes/BackgroundTemplates.h"
@@ -19,6 +14,11 @@
 #include "engine/Scene/RenderSystem.h"
 #include "engine/Scene/SkeletonAnimation.h"
 #include "engine/Scene/TextLabel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
 
 using namespace Mirefold::Engine;
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/Core/Log.h"
+
+#include <gtest/gtest.h>
 
 // Tests read what is logged through LogCapture; the console stays quiet so failures stand out.
 int main(int argc, char** argv) {

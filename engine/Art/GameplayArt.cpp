@@ -1,12 +1,12 @@
 #include "engine/Art/GameplayArt.h"
 
+#include "engine/Art/Painter.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
-
-#include "engine/Art/Painter.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -24,8 +24,8 @@ Image PaintHitMark() {
 Image PaintArrow() {
     Image image(48, 64);
     Painter painter(image);
-    const std::array<Vector2, 7> arrow = {Vector2{16, 2},  Vector2{32, 2},  Vector2{32, 34}, Vector2{46, 34},
-                                          Vector2{24, 62}, Vector2{2, 34},  Vector2{16, 34}};
+    const std::array<Vector2, 7> arrow = {Vector2{16, 2},  Vector2{32, 2}, Vector2{32, 34}, Vector2{46, 34},
+                                          Vector2{24, 62}, Vector2{2, 34}, Vector2{16, 34}};
     painter.FillPolygon(arrow, Color::White());
     return image;
 }
@@ -35,12 +35,16 @@ Image PaintRune() {
     Painter painter(image);
     const Vector2 centre{32, 42};
     // A soft halo, then the stone, then its carved sign.
-    painter.FillDistance(0, 0, 64, 80, [centre](Vector2 p) { return Painter::EllipseDistance(centre, {31, 37}, p); },
-                         [centre](Vector2 p) {
-                             const float d = std::hypot((p.x - centre.x) / 31.0f, (p.y - centre.y) / 37.0f);
-                             const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-                             return Color{0.45f, 0.85f, 1.0f, 0.55f * a * a};
-                         });
+    painter.FillDistance(
+        0, 0, 64, 80,
+        [centre](Vector2 p) {
+            return Painter::EllipseDistance(centre, {31, 37}, p);
+        },
+        [centre](Vector2 p) {
+            const float d = std::hypot((p.x - centre.x) / 31.0f, (p.y - centre.y) / 37.0f);
+            const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            return Color{0.45f, 0.85f, 1.0f, 0.55f * a * a};
+        });
     const std::array<Vector2, 6> stone = {Vector2{32, 10}, Vector2{50, 24}, Vector2{48, 66},
                                           Vector2{32, 76}, Vector2{16, 66}, Vector2{14, 24}};
     painter.FillPolygon(stone, Color{0.08f, 0.1f, 0.14f, 1.0f});
@@ -56,16 +60,17 @@ Image PaintPortal() {
     Painter painter(image);
     const Vector2 centre{W * 0.5f, H * 0.5f};
     const Vector2 outer{W * 0.47f, H * 0.47f};
-    painter.FillDistance(0, 0, W, H, [=](Vector2 p) { return Painter::EllipseDistance(centre, outer, p); },
-                         [=](Vector2 p) {
-                             const float dx = (p.x - centre.x) / outer.x, dy = (p.y - centre.y) / outer.y;
-                             const float r = std::sqrt(dx * dx + dy * dy);
-                             const float swirl = 0.5f + 0.5f * std::sin(std::atan2(dy, dx) * 5.0f + r * 14.0f);
-                             const float rim = std::clamp((r - 0.72f) / 0.28f, 0.0f, 1.0f);
-                             const float core = 1.0f - r;
-                             return Color{0.35f + 0.55f * rim + 0.1f * swirl, 0.05f + 0.25f * rim * swirl,
-                                          0.45f + 0.45f * core + 0.1f * swirl, 0.92f};
-                         });
+    painter.FillDistance(
+        0, 0, W, H, [=](Vector2 p) { return Painter::EllipseDistance(centre, outer, p); },
+        [=](Vector2 p) {
+            const float dx = (p.x - centre.x) / outer.x, dy = (p.y - centre.y) / outer.y;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float swirl = 0.5f + 0.5f * std::sin(std::atan2(dy, dx) * 5.0f + r * 14.0f);
+            const float rim = std::clamp((r - 0.72f) / 0.28f, 0.0f, 1.0f);
+            const float core = 1.0f - r;
+            return Color{0.35f + 0.55f * rim + 0.1f * swirl, 0.05f + 0.25f * rim * swirl,
+                         0.45f + 0.45f * core + 0.1f * swirl, 0.92f};
+        });
     for (int i = 0; i < 3; ++i) {
         const float k = 0.82f - 0.2f * static_cast<float>(i);
         std::vector<Vector2> ring;
@@ -82,19 +87,27 @@ Image PaintDust() {
     Image image(48, 48);
     Painter painter(image);
     const Vector2 centre{24, 24};
-    painter.FillDistance(0, 0, 48, 48, [centre](Vector2 p) { return Painter::EllipseDistance(centre, {23, 23}, p); },
-                         [centre](Vector2 p) {
-                             const float d = std::hypot(p.x - centre.x, p.y - centre.y) / 23.0f;
-                             return Color{1, 1, 1, std::clamp(1.0f - d, 0.0f, 1.0f)};
-                         });
+    painter.FillDistance(
+        0, 0, 48, 48,
+        [centre](Vector2 p) {
+            return Painter::EllipseDistance(centre, {23, 23}, p);
+        },
+        [centre](Vector2 p) {
+            const float d = std::hypot(p.x - centre.x, p.y - centre.y) / 23.0f;
+            return Color{1, 1, 1, std::clamp(1.0f - d, 0.0f, 1.0f)};
+        });
     return image;
 }
 
 }  // namespace
 
-std::span<const std::string_view> GameplayArt::GetNames() { return Names; }
+std::span<const std::string_view> GameplayArt::GetNames() {
+    return Names;
+}
 
-bool GameplayArt::IsName(std::string_view name) { return std::find(Names.begin(), Names.end(), name) != Names.end(); }
+bool GameplayArt::IsName(std::string_view name) {
+    return std::find(Names.begin(), Names.end(), name) != Names.end();
+}
 
 void GameplayArt::GetSize(std::string_view name, int& width, int& height) {
     width = height = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Render/Image.h"
+
 #include <span>
 #include <string_view>
-
-#include "engine/Render/Image.h"
 
 namespace Mirefold::Engine {
 

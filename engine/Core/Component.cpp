@@ -1,14 +1,13 @@
 #include "engine/Core/Component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <stdexcept>
-#include <typeinfo>
-
 #include "engine/Core/CoroutineScheduler.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <stdexcept>
+#include <typeinfo>
 
 namespace Mirefold::Engine {
 
@@ -23,7 +22,9 @@ void Component::SetEnabled(bool enabled) {
     if (_owner) RefreshEnabled();
 }
 
-bool Component::IsActiveAndEnabled() const { return _enableNotified; }
+bool Component::IsActiveAndEnabled() const {
+    return _enableNotified;
+}
 
 Transform& Component::GetTransform() const {
     if (!_owner) throw std::logic_error("GetTransform on a component that is on no scene object");

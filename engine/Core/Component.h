@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/Core/Coroutine.h"
 #include "engine/Core/Handle.h"
 #include "engine/Core/Object.h"
+
+#include <string>
+#include <vector>
 
 namespace Mirefold::Engine {
 

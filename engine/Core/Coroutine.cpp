@@ -45,7 +45,8 @@ void CoroutineWait::Suspend(Coroutine::FrameHandle frame, std::function<bool()> 
 }
 
 void NextFrame::await_suspend(Coroutine::FrameHandle frame) const {
-    CoroutineWait::Suspend(frame, [frameCount = Time::GetFrameCount()] { return Time::GetFrameCount() > frameCount; });
+    CoroutineWait::Suspend(
+        frame, [frameCount = Time::GetFrameCount()] { return Time::GetFrameCount() > frameCount; });
 }
 
 void WaitForSeconds::await_suspend(Coroutine::FrameHandle frame) const {
@@ -61,9 +62,13 @@ void WaitForSecondsRealtime::await_suspend(Coroutine::FrameHandle frame) const {
                            });
 }
 
-void WaitUntil::await_suspend(Coroutine::FrameHandle frame) const { CoroutineWait::Suspend(frame, predicate); }
+void WaitUntil::await_suspend(Coroutine::FrameHandle frame) const {
+    CoroutineWait::Suspend(frame, predicate);
+}
 
-bool WaitForOperation::await_ready() const noexcept { return !operation || operation->IsDone(); }
+bool WaitForOperation::await_ready() const noexcept {
+    return !operation || operation->IsDone();
+}
 
 void WaitForOperation::await_suspend(Coroutine::FrameHandle frame) const {
     CoroutineWait::Suspend(frame, [operation = operation] { return operation->IsDone(); });

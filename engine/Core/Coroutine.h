@@ -71,7 +71,9 @@ struct Coroutine::NestedAwaiter {
     void await_resume() const;
 };
 
-inline Coroutine::NestedAwaiter Coroutine::operator co_await() && { return NestedAwaiter{std::move(*this)}; }
+inline Coroutine::NestedAwaiter Coroutine::operator co_await() && {
+    return NestedAwaiter{std::move(*this)};
+}
 
 /// Identifies a started coroutine; 0 is none.
 using CoroutineId = std::uint64_t;

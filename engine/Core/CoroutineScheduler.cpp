@@ -1,9 +1,9 @@
 #include "engine/Core/CoroutineScheduler.h"
 
-#include <algorithm>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
+
+#include <algorithm>
 
 namespace Mirefold::Engine {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/Core/Component.h"
 #include "engine/Core/Coroutine.h"
 #include "engine/Core/Handle.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Mirefold::Engine {
 

@@ -1,9 +1,9 @@
 #include "engine/Core/DataFolder.h"
 
+#include "engine/Core/Log.h"
+
 #include <cstdlib>
 #include <system_error>
-
-#include "engine/Core/Log.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -17,7 +17,8 @@ std::filesystem::path& Current() {
 
 std::filesystem::path DataFolder::GetDefault() {
     // An XDG variable that is not absolute must be ignored, as the XDG rules say.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "kavo2";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "kavo2";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "kavo2";
     }
@@ -38,6 +39,8 @@ bool DataFolder::TryUse(const std::filesystem::path& path) {
     return true;
 }
 
-const std::filesystem::path& DataFolder::Get() { return Current(); }
+const std::filesystem::path& DataFolder::Get() {
+    return Current();
+}
 
 }  // namespace Mirefold::Engine

@@ -1,13 +1,13 @@
 #include "engine/Core/Engine.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "engine/Core/AsyncOperation.h"
 #include "engine/Core/CoroutineScheduler.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace Mirefold::Engine {
 
@@ -16,9 +16,15 @@ Engine* Engine::s_current = nullptr;
 namespace {
 
 const char* GetHookName(int hook) {
-    static const char* const names[] = {"Awake",     "OnEnable",           "Start",
-                                        "Update",    "LateUpdate",         "OnDisable",
-                                        "OnDestroy", "OnApplicationPause", "OnApplicationFocus",
+    static const char* const names[] = {"Awake",
+                                        "OnEnable",
+                                        "Start",
+                                        "Update",
+                                        "LateUpdate",
+                                        "OnDisable",
+                                        "OnDestroy",
+                                        "OnApplicationPause",
+                                        "OnApplicationFocus",
                                         "OnApplicationQuit"};
     return names[hook];
 }
@@ -50,13 +56,14 @@ constexpr int MaximumFlushRounds = 64;
 }  // namespace
 
 const char* GetFrameStageName(FrameStage stage) {
-    static const char* const names[] = {"Input",      "Update",  "Coroutines", "Tweens",    "LateUpdate",
-                                        "Physics",    "Animation", "Render",   "EndOfFrame"};
+    static const char* const names[] = {"Input",   "Update",    "Coroutines", "Tweens",    "LateUpdate",
+                                        "Physics", "Animation", "Render",     "EndOfFrame"};
     return names[static_cast<std::size_t>(stage)];
 }
 
 Engine::Engine(EngineSettings settings) : _settings(settings) {
-    if (s_current) throw std::logic_error("an engine context already exists; delete it before making another");
+    if (s_current)
+        throw std::logic_error("an engine context already exists; delete it before making another");
     s_current = this;
     _time.maximumDeltaTime = settings.maximumDeltaTime;
     _time.fixedDeltaTime = settings.fixedDeltaTime;
@@ -76,7 +83,9 @@ Engine& Engine::Current() {
     return *s_current;
 }
 
-Engine* Engine::TryCurrent() { return s_current; }
+Engine* Engine::TryCurrent() {
+    return s_current;
+}
 
 // ---- Frame loop -------------------------------------------------------------------------------
 
@@ -171,9 +180,15 @@ void Engine::RunLateUpdate() {
     }
 }
 
-void Engine::NotifyApplicationPause(bool paused) { NotifyAll(Hook::OnApplicationPause, paused); }
-void Engine::NotifyApplicationFocus(bool focused) { NotifyAll(Hook::OnApplicationFocus, focused); }
-void Engine::NotifyApplicationQuit() { NotifyAll(Hook::OnApplicationQuit, false); }
+void Engine::NotifyApplicationPause(bool paused) {
+    NotifyAll(Hook::OnApplicationPause, paused);
+}
+void Engine::NotifyApplicationFocus(bool focused) {
+    NotifyAll(Hook::OnApplicationFocus, focused);
+}
+void Engine::NotifyApplicationQuit() {
+    NotifyAll(Hook::OnApplicationQuit, false);
+}
 
 void Engine::NotifyAll(Hook hook, bool argument) {
     WalkScope walk(_walkDepth);
@@ -188,21 +203,41 @@ void Engine::NotifyAll(Hook hook, bool argument) {
 void Engine::CallHook(Component& component, Hook hook, bool argument) {
     try {
         switch (hook) {
-            case Hook::Awake: component.Awake(); break;
-            case Hook::OnEnable: component.OnEnable(); break;
-            case Hook::Start: component.Start(); break;
-            case Hook::Update: component.Update(); break;
-            case Hook::LateUpdate: component.LateUpdate(); break;
-            case Hook::OnDisable: component.OnDisable(); break;
-            case Hook::OnDestroy: component.OnDestroy(); break;
-            case Hook::OnApplicationPause: component.OnApplicationPause(argument); break;
-            case Hook::OnApplicationFocus: component.OnApplicationFocus(argument); break;
-            case Hook::OnApplicationQuit: component.OnApplicationQuit(); break;
+            case Hook::Awake:
+                component.Awake();
+                break;
+            case Hook::OnEnable:
+                component.OnEnable();
+                break;
+            case Hook::Start:
+                component.Start();
+                break;
+            case Hook::Update:
+                component.Update();
+                break;
+            case Hook::LateUpdate:
+                component.LateUpdate();
+                break;
+            case Hook::OnDisable:
+                component.OnDisable();
+                break;
+            case Hook::OnDestroy:
+                component.OnDestroy();
+                break;
+            case Hook::OnApplicationPause:
+                component.OnApplicationPause(argument);
+                break;
+            case Hook::OnApplicationFocus:
+                component.OnApplicationFocus(argument);
+                break;
+            case Hook::OnApplicationQuit:
+                component.OnApplicationQuit();
+                break;
         }
     } catch (...) {
         ReportException(std::current_exception(), std::string(GetHookName(static_cast<int>(hook))) + " of " +
-                                                       component.GetTypeName() + " on '" + component.GetName() +
-                                                       "'");
+                                                      component.GetTypeName() + " on '" +
+                                                      component.GetName() + "'");
     }
 }
 
@@ -217,9 +252,15 @@ void Engine::ReportException(std::exception_ptr failure, const std::string& wher
 
 // ---- Coroutines -------------------------------------------------------------------------------
 
-CoroutineId Engine::StartCoroutine(Coroutine coroutine) { return _coroutines->Start(std::move(coroutine), nullptr); }
-void Engine::StopCoroutine(CoroutineId id) { _coroutines->Stop(id); }
-bool Engine::IsCoroutineRunning(CoroutineId id) const { return _coroutines->IsRunning(id); }
+CoroutineId Engine::StartCoroutine(Coroutine coroutine) {
+    return _coroutines->Start(std::move(coroutine), nullptr);
+}
+void Engine::StopCoroutine(CoroutineId id) {
+    _coroutines->Stop(id);
+}
+bool Engine::IsCoroutineRunning(CoroutineId id) const {
+    return _coroutines->IsRunning(id);
+}
 
 // ---- Component registry -----------------------------------------------------------------------
 
@@ -298,7 +339,8 @@ void Engine::MarkDying(Object& object) {
     object._destroyState = Object::DestroyState::Dying;
     auto* sceneObject = dynamic_cast<SceneObject*>(&object);
     if (!sceneObject) return;
-    for (const auto& component : sceneObject->_components) component->_destroyState = Object::DestroyState::Dying;
+    for (const auto& component : sceneObject->_components)
+        component->_destroyState = Object::DestroyState::Dying;
     for (const auto& child : sceneObject->_children) MarkDying(*child);
 }
 
@@ -507,7 +549,8 @@ void Engine::FinishUnloads() {
         }
         RemoveScene(scene);
     }
-    std::erase_if(_sceneOperations, [](const SceneOperation& pending) { return pending.operation->IsDone(); });
+    std::erase_if(_sceneOperations,
+                  [](const SceneOperation& pending) { return pending.operation->IsDone(); });
 }
 
 }  // namespace Mirefold::Engine

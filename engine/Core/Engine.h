@@ -1,5 +1,12 @@
 #pragma once
 
+#include "engine/Core/Coroutine.h"
+#include "engine/Core/FrameStage.h"
+#include "engine/Core/Handle.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/Templates.h"
+#include "engine/Core/TimeState.h"
+
 #include <array>
 #include <exception>
 #include <functional>
@@ -9,13 +16,6 @@
 #include <typeindex>
 #include <utility>
 #include <vector>
-
-#include "engine/Core/Coroutine.h"
-#include "engine/Core/FrameStage.h"
-#include "engine/Core/Handle.h"
-#include "engine/Core/Scene.h"
-#include "engine/Core/Templates.h"
-#include "engine/Core/TimeState.h"
 
 namespace Mirefold::Engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/Core/Object.h"
+
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
-
-#include "engine/Core/Object.h"
 
 namespace Mirefold::Engine {
 
@@ -21,8 +21,7 @@ public:
     /// A handle to `target`; null gives an absent handle.
     explicit Handle(T* target) : _block(target ? target->GetHandleBlock() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : _block(other._block) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : _block(other._block) {}
 
     /// The target, or null once it is deleted. Valid for the current call only.
     T* Get() const {

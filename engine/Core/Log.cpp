@@ -25,20 +25,32 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Error: return "error";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Info: return "info";
-        case LogLevel::Debug: return "debug";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Debug:
+            return "debug";
     }
     return "?";
 }
 
 }  // namespace
 
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Debug(std::string_view message) {
+    Write(LogLevel::Debug, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();

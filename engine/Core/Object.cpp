@@ -7,7 +7,9 @@ namespace Mirefold::Engine {
 
 Object::Object() : _handleBlock(std::make_shared<HandleBlock>(HandleBlock{this})) {}
 
-Object::~Object() { _handleBlock->target = nullptr; }
+Object::~Object() {
+    _handleBlock->target = nullptr;
+}
 
 bool IsGoneOrGoing(const Object* object) {
     if (!object) return true;

@@ -35,6 +35,7 @@ protected:
         Marked,  ///< queued by Destroy; still fully alive until the end-of-frame flush
         Dying,   ///< the flush is running its OnDisable/OnDestroy hooks; deleted next
     };
+
 private:
     friend class Engine;
     std::shared_ptr<HandleBlock> _handleBlock;

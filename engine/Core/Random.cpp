@@ -19,11 +19,14 @@ Random::State MakeState(std::uint64_t seed) {
     const std::uint64_t b = SplitMix64(x);
     state.s = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
                static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)};
-    if ((state.s[0] | state.s[1] | state.s[2] | state.s[3]) == 0) state.s[0] = 1;  // all-zero is a fixed point
+    if ((state.s[0] | state.s[1] | state.s[2] | state.s[3]) == 0)
+        state.s[0] = 1;  // all-zero is a fixed point
     return state;
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint32_t Next(Random::State& state) {
     auto& s = state.s;
@@ -41,7 +44,8 @@ std::uint32_t Next(Random::State& state) {
 // Lemire's multiply-and-reject: unbiased and the same everywhere.
 std::int32_t IntRange(Random::State& state, std::int32_t minInclusive, std::int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint32_t span =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     std::uint64_t m = static_cast<std::uint64_t>(Next(state)) * span;
     std::uint32_t low = static_cast<std::uint32_t>(m);
     if (low < span) {
@@ -78,7 +82,8 @@ Random::State& Shared() {
 }
 
 struct ThreadStream {
-    Random::State state = MakeState((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
+    Random::State state =
+        MakeState((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
 };
 
 ThreadStream& Unseeded() {
@@ -88,30 +93,52 @@ ThreadStream& Unseeded() {
 
 }  // namespace
 
-void Random::InitState(std::int32_t seed) { Shared() = MakeState(static_cast<std::uint32_t>(seed)); }
-Random::State Random::GetState() { return Shared(); }
-void Random::SetState(const State& state) { Shared() = state; }
+void Random::InitState(std::int32_t seed) {
+    Shared() = MakeState(static_cast<std::uint32_t>(seed));
+}
+Random::State Random::GetState() {
+    return Shared();
+}
+void Random::SetState(const State& state) {
+    Shared() = state;
+}
 std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
     return IntRange(Shared(), minInclusive, maxExclusive);
 }
-float Random::Range(float minInclusive, float maxInclusive) { return FloatRange(Shared(), minInclusive, maxInclusive); }
-float Random::Value() { return Unit(Shared()); }
-std::uint32_t Random::NextUInt() { return Next(Shared()); }
+float Random::Range(float minInclusive, float maxInclusive) {
+    return FloatRange(Shared(), minInclusive, maxInclusive);
+}
+float Random::Value() {
+    return Unit(Shared());
+}
+std::uint32_t Random::NextUInt() {
+    return Next(Shared());
+}
 
-double UnseededRandom::NextDouble() { return UnitDouble(Unseeded().state); }
+double UnseededRandom::NextDouble() {
+    return UnitDouble(Unseeded().state);
+}
 std::uint64_t UnseededRandom::NextSeed() {
     Random::State& state = Unseeded().state;
     const std::uint64_t high = Next(state);
     return (high << 32) | Next(state);
 }
-void UnseededRandom::Seed(std::uint64_t seed) { Unseeded().state = MakeState(seed); }
+void UnseededRandom::Seed(std::uint64_t seed) {
+    Unseeded().state = MakeState(seed);
+}
 
 RandomStream::RandomStream(std::uint64_t seed) : _state(MakeState(seed)) {}
-std::uint32_t RandomStream::NextUInt() { return Next(_state); }
-double RandomStream::NextDouble() { return UnitDouble(_state); }
+std::uint32_t RandomStream::NextUInt() {
+    return Next(_state);
+}
+double RandomStream::NextDouble() {
+    return UnitDouble(_state);
+}
 std::int32_t RandomStream::Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
     return IntRange(_state, minInclusive, maxExclusive);
 }
-float RandomStream::Range(float minInclusive, float maxInclusive) { return FloatRange(_state, minInclusive, maxInclusive); }
+float RandomStream::Range(float minInclusive, float maxInclusive) {
+    return FloatRange(_state, minInclusive, maxInclusive);
+}
 
 }  // namespace Mirefold::Engine

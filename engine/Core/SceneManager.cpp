@@ -90,9 +90,13 @@ bool SceneManager::SetActiveScene(Scene& scene) {
     return true;
 }
 
-Scene* SceneManager::GetSceneByName(std::string_view name) { return Engine::Current().FindScene(name); }
+Scene* SceneManager::GetSceneByName(std::string_view name) {
+    return Engine::Current().FindScene(name);
+}
 
-Scene& SceneManager::GetPersistentScene() { return *Engine::Current()._scenes.front(); }
+Scene& SceneManager::GetPersistentScene() {
+    return *Engine::Current()._scenes.front();
+}
 
 std::vector<Scene*> SceneManager::GetScenes() {
     std::vector<Scene*> scenes;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/Core/AsyncOperation.h"
+#include "engine/Core/Scene.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/Core/AsyncOperation.h"
-#include "engine/Core/Scene.h"
 
 namespace Mirefold::Engine {
 

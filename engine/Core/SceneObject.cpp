@@ -1,10 +1,10 @@
 #include "engine/Core/SceneObject.h"
 
-#include <algorithm>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneManager.h"
+
+#include <algorithm>
 
 namespace Mirefold::Engine {
 
@@ -52,7 +52,9 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     return found ? &found->GetSceneObject() : nullptr;
 }
 
-bool SceneObject::IsPersistent() const { return _scene && _scene->IsPersistent(); }
+bool SceneObject::IsPersistent() const {
+    return _scene && _scene->IsPersistent();
+}
 
 Component* SceneObject::GetComponentAt(std::size_t index) const {
     return index < _components.size() ? _components[index].get() : nullptr;
@@ -102,7 +104,8 @@ void DontDestroyOnLoad(SceneObject* object) {
     Scene& persistent = SceneManager::GetPersistentScene();
     if (root._scene == &persistent) return;
     auto& roots = root._scene->_roots;
-    auto found = std::find_if(roots.begin(), roots.end(), [&root](const auto& owned) { return owned.get() == &root; });
+    auto found =
+        std::find_if(roots.begin(), roots.end(), [&root](const auto& owned) { return owned.get() == &root; });
     if (found == roots.end()) return;
     std::unique_ptr<SceneObject> moved = std::move(*found);
     roots.erase(found);

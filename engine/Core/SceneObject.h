@@ -1,16 +1,16 @@
 #pragma once
 
+#include "engine/Core/Component.h"
+#include "engine/Core/Handle.h"
+#include "engine/Core/Object.h"
+#include "engine/Core/Transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "engine/Core/Component.h"
-#include "engine/Core/Handle.h"
-#include "engine/Core/Object.h"
-#include "engine/Core/Transform.h"
 
 namespace Mirefold::Engine {
 

@@ -20,18 +20,23 @@ void Templates::Register(std::string path, TemplateFactory factory) {
     Engine::Current()._templates[std::move(path)] = std::move(factory);
 }
 
-bool Templates::IsRegistered(const std::string& path) { return Engine::Current()._templates.contains(path); }
+bool Templates::IsRegistered(const std::string& path) {
+    return Engine::Current()._templates.contains(path);
+}
 
 Handle<SceneObject> Templates::Instantiate(const std::string& path, SceneObject* parent) {
     if (!parent) return Instantiate(path, SceneManager::GetActiveScene());
-    return Build(path, [parent](std::string name) -> SceneObject& { return parent->CreateChild(std::move(name)); });
+    return Build(path,
+                 [parent](std::string name) -> SceneObject& { return parent->CreateChild(std::move(name)); });
 }
 
 Handle<SceneObject> Templates::Instantiate(const std::string& path, Scene& scene) {
-    return Build(path, [&scene](std::string name) -> SceneObject& { return scene.CreateObject(std::move(name)); });
+    return Build(path,
+                 [&scene](std::string name) -> SceneObject& { return scene.CreateObject(std::move(name)); });
 }
 
-Handle<SceneObject> Templates::Build(const std::string& path, const std::function<SceneObject&(std::string)>& makeRoot) {
+Handle<SceneObject> Templates::Build(const std::string& path,
+                                     const std::function<SceneObject&(std::string)>& makeRoot) {
     Engine& engine = Engine::Current();
     auto found = engine._templates.find(path);
     if (found == engine._templates.end()) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Core/Handle.h"
+
 #include <functional>
 #include <string>
-
-#include "engine/Core/Handle.h"
 
 namespace Mirefold::Engine {
 

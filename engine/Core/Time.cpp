@@ -1,11 +1,11 @@
 #include "engine/Core/Time.h"
 
-#include <cmath>
-#include <string>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/TimeState.h"
+
+#include <cmath>
+#include <string>
 
 namespace Mirefold::Engine {
 
@@ -22,7 +22,9 @@ TimeState* Write() {
     return engine ? &engine->GetTimeState() : nullptr;
 }
 
-bool IsValidDuration(float seconds) { return std::isfinite(seconds) && seconds > 0.0f; }
+bool IsValidDuration(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.0f;
+}
 
 }  // namespace
 
@@ -36,14 +38,30 @@ void TimeState::Advance(float unscaledDelta) {
     ++frameCount;
 }
 
-double Time::GetTime() { return Read().time; }
-float Time::GetDeltaTime() { return Read().deltaTime; }
-double Time::GetUnscaledTime() { return Read().unscaledTime; }
-float Time::GetUnscaledDeltaTime() { return Read().unscaledDeltaTime; }
-float Time::GetTimeScale() { return Read().timeScale; }
-int Time::GetFrameCount() { return Read().frameCount; }
-float Time::GetMaximumDeltaTime() { return Read().maximumDeltaTime; }
-float Time::GetFixedDeltaTime() { return Read().fixedDeltaTime; }
+double Time::GetTime() {
+    return Read().time;
+}
+float Time::GetDeltaTime() {
+    return Read().deltaTime;
+}
+double Time::GetUnscaledTime() {
+    return Read().unscaledTime;
+}
+float Time::GetUnscaledDeltaTime() {
+    return Read().unscaledDeltaTime;
+}
+float Time::GetTimeScale() {
+    return Read().timeScale;
+}
+int Time::GetFrameCount() {
+    return Read().frameCount;
+}
+float Time::GetMaximumDeltaTime() {
+    return Read().maximumDeltaTime;
+}
+float Time::GetFixedDeltaTime() {
+    return Read().fixedDeltaTime;
+}
 
 void Time::SetTimeScale(float timeScale) {
     if (!std::isfinite(timeScale) || timeScale < 0.0f) {

@@ -1,11 +1,11 @@
 #include "engine/Core/Transform.h"
 
-#include <algorithm>
-#include <numbers>
-
 #include "engine/Core/Log.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
+
+#include <algorithm>
+#include <numbers>
 
 namespace Mirefold::Engine {
 
@@ -13,7 +13,9 @@ namespace {
 
 constexpr float DegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 
-float SafeDivide(float value, float by) { return by == 0.0f ? 0.0f : value / by; }
+float SafeDivide(float value, float by) {
+    return by == 0.0f ? 0.0f : value / by;
+}
 
 }  // namespace
 
@@ -130,7 +132,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 scale = GetLossyScale();
 
     auto& from = self.GetOwnerList();
-    auto found = std::find_if(from.begin(), from.end(), [&self](const auto& owned) { return owned.get() == &self; });
+    auto found =
+        std::find_if(from.begin(), from.end(), [&self](const auto& owned) { return owned.get() == &self; });
     if (found == from.end()) return;
     std::unique_ptr<SceneObject> moved = std::move(*found);
     from.erase(found);
@@ -153,7 +156,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     self.RefreshActivation();
 }
 
-std::size_t Transform::GetChildCount() const { return _object.GetChildCount(); }
+std::size_t Transform::GetChildCount() const {
+    return _object.GetChildCount();
+}
 
 Transform* Transform::GetChild(std::size_t index) const {
     SceneObject* child = _object.GetChild(index);
@@ -196,7 +201,9 @@ void Transform::SetSiblingIndex(std::size_t index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(_object.GetOwnerList().size()); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(_object.GetOwnerList().size());
+}
 
 Transform& Transform::GetRoot() {
     Transform* current = this;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Core/Vector.h"
+
 #include <cstddef>
 #include <string_view>
-
-#include "engine/Core/Vector.h"
 
 namespace Mirefold::Engine {
 

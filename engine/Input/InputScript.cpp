@@ -14,13 +14,26 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::array<std::pair<std::string_view, Key>, 20> NamedKeys = {{
-    {"Space", Key::Space},        {"Enter", Key::Enter},         {"Escape", Key::Escape},
-    {"Backspace", Key::Backspace}, {"Tab", Key::Tab},            {"Left", Key::Left},
-    {"Right", Key::Right},        {"Up", Key::Up},               {"Down", Key::Down},
-    {"LeftShift", Key::LeftShift}, {"RightShift", Key::RightShift}, {"LeftCtrl", Key::LeftCtrl},
-    {"RightCtrl", Key::RightCtrl}, {"LeftAlt", Key::LeftAlt},    {"RightAlt", Key::RightAlt},
-    {"F1", Key::F1},              {"F5", Key::F5},               {"F10", Key::F10},
-    {"F11", Key::F11},            {"F12", Key::F12},
+    {"Space", Key::Space},
+    {"Enter", Key::Enter},
+    {"Escape", Key::Escape},
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"LeftShift", Key::LeftShift},
+    {"RightShift", Key::RightShift},
+    {"LeftCtrl", Key::LeftCtrl},
+    {"RightCtrl", Key::RightCtrl},
+    {"LeftAlt", Key::LeftAlt},
+    {"RightAlt", Key::RightAlt},
+    {"F1", Key::F1},
+    {"F5", Key::F5},
+    {"F10", Key::F10},
+    {"F11", Key::F11},
+    {"F12", Key::F12},
 }};
 
 constexpr std::array<std::pair<std::string_view, GamepadButton>, 15> NamedButtons = {{
@@ -42,7 +55,8 @@ constexpr std::array<std::pair<std::string_view, GamepadButton>, 15> NamedButton
 }};
 
 bool ReadPoint(const Json& value, Vector2& point) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        return false;
     point = {value[0].get<float>(), value[1].get<float>()};
     return true;
 }
@@ -52,7 +66,8 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
     if (!entry.is_object()) return "is not an object";
     if (entry.contains("frame") == entry.contains("at")) return "needs exactly one of \"frame\" and \"at\"";
     if (entry.contains("frame")) {
-        if (!entry["frame"].is_number_integer() || entry["frame"].get<long long>() < 1) return "has a bad \"frame\"";
+        if (!entry["frame"].is_number_integer() || entry["frame"].get<long long>() < 1)
+            return "has a bad \"frame\"";
         action.frame = entry["frame"].get<int>();
     } else {
         if (!entry["at"].is_number() || entry["at"].get<double>() < 0) return "has a bad \"at\"";
@@ -69,12 +84,14 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
         ++kinds;
         action.kind = ScriptAction::Kind::Tap;
         action.viewport = true;
-        if (!ReadPoint(entry["tapViewport"], action.point)) return "has a bad \"tapViewport\" (expected [u, v] in 0..1)";
+        if (!ReadPoint(entry["tapViewport"], action.point))
+            return "has a bad \"tapViewport\" (expected [u, v] in 0..1)";
     }
     if (entry.contains("key")) {
         ++kinds;
         action.kind = ScriptAction::Kind::Key;
-        action.key = entry["key"].is_string() ? InputScript::ParseKey(entry["key"].get<std::string>()) : Key::Unknown;
+        action.key =
+            entry["key"].is_string() ? InputScript::ParseKey(entry["key"].get<std::string>()) : Key::Unknown;
         if (action.key == Key::Unknown) return "names an unknown \"key\"";
     }
     if (entry.contains("gamepad")) {
@@ -100,7 +117,8 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
         ++kinds;
         action.kind = ScriptAction::Kind::Quit;
     }
-    if (kinds != 1) return "needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)";
+    if (kinds != 1)
+        return "needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)";
     return {};
 }
 
@@ -185,11 +203,16 @@ void InputScriptPlayer::Apply(int frame, double unscaledTime, Vector2 screenSize
 void InputScriptPlayer::Run(const ScriptAction& action, Vector2 screenSize, InputState& input) {
     switch (action.kind) {
         case ScriptAction::Kind::Tap:
-            input.InjectTap(action.viewport ? Vector2{action.point.x * screenSize.x, action.point.y * screenSize.y}
-                                            : action.point);
+            input.InjectTap(action.viewport
+                                ? Vector2{action.point.x * screenSize.x, action.point.y * screenSize.y}
+                                : action.point);
             break;
-        case ScriptAction::Kind::Key: input.InjectKeyPress(action.key); break;
-        case ScriptAction::Kind::Gamepad: input.InjectGamepadPress(action.button); break;
+        case ScriptAction::Kind::Key:
+            input.InjectKeyPress(action.key);
+            break;
+        case ScriptAction::Kind::Gamepad:
+            input.InjectGamepadPress(action.button);
+            break;
         case ScriptAction::Kind::Press:
             if (_handlers.press) _handlers.press(action.text);
             break;

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/Core/Vector.h"
+#include "engine/Input/InputState.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/Core/Vector.h"
-#include "engine/Input/InputState.h"
 
 namespace Mirefold::Engine {
 

@@ -1,12 +1,12 @@
 #include "engine/Physics/Collider2D.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-
 #include "engine/Core/SceneObject.h"
 #include "engine/Physics/PhysicsWorldImpl.h"
 #include "engine/Physics/Rigidbody2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace Mirefold::Engine {
 
@@ -63,7 +63,9 @@ static_assert(sizeof(RoundedBoxShape) == sizeof(b2PolygonShape));
 
 }  // namespace
 
-Collider2D::~Collider2D() { Detach(); }
+Collider2D::~Collider2D() {
+    Detach();
+}
 
 void Collider2D::OnEnable() {
     _wantsShapes = true;
@@ -80,7 +82,9 @@ void Collider2D::OnDestroy() {
     Detach();
 }
 
-Rigidbody2D* Collider2D::GetAttachedRigidbody() const { return _attachedTo ? _attachedTo->rigidbody : nullptr; }
+Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
+    return _attachedTo ? _attachedTo->rigidbody : nullptr;
+}
 
 void Collider2D::Rebuild() {
     if (_attachedTo) Attach();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/Core/Component.h"
 #include "engine/Core/Vector.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Mirefold::Engine {
 
@@ -57,7 +57,7 @@ protected:
     struct Shape {
         bool isCircle = false;
         Vector2 center;
-        Vector2 halfSize;   ///< box
+        Vector2 halfSize;     ///< box
         float radius = 0.0f;  ///< circle
         /// Box only: its corners rounded by this radius, around the box (a capsule's core).
         float rounding = 0.0f;

@@ -1,12 +1,12 @@
 #include "engine/Physics/HingeJoint2D.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Physics/PhysicsWorldImpl.h"
 #include "engine/Physics/Rigidbody2D.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace Mirefold::Engine {
 
@@ -51,7 +51,9 @@ void HingeJoint2D::OnDisable() {
     }
 }
 
-void HingeJoint2D::OnDestroy() { OnDisable(); }
+void HingeJoint2D::OnDestroy() {
+    OnDisable();
+}
 
 void HingeJoint2D::TryMakeJoint() {
     if (_jointMade) return;
@@ -83,8 +85,8 @@ void HingeJoint2D::TryMakeJoint() {
         connectedWorld = connected ? connected->GetTransform().TransformPoint(Vector3(_connectedAnchor)).XY()
                                    : _connectedAnchor;
     } else {
-        _connectedAnchor = connected ? connected->GetTransform().InverseTransformPoint(worldAnchor).XY()
-                                     : worldAnchor.XY();
+        _connectedAnchor =
+            connected ? connected->GetTransform().InverseTransformPoint(worldAnchor).XY() : worldAnchor.XY();
     }
 
     b2RevoluteJointDef def;

@@ -17,7 +17,7 @@ struct JointAngleLimits2D {
 
 /// A motor that turns a hinge towards a speed with a bounded torque.
 struct JointMotor2D {
-    float motorSpeed = 0.0f;         ///< degrees/s
+    float motorSpeed = 0.0f;          ///< degrees/s
     float maxMotorTorque = 10000.0f;  ///< N·m
 };
 

@@ -2,12 +2,12 @@
 
 // Internal to engine/Physics: the one place besides the .cpp files that sees Box2D.
 
+#include "engine/Core/Vector.h"
+#include "engine/Physics/Rigidbody2D.h"
+
 #include <box2d/box2d.h>
 
 #include <numbers>
-
-#include "engine/Core/Vector.h"
-#include "engine/Physics/Rigidbody2D.h"
 
 namespace Mirefold::Engine {
 
@@ -16,14 +16,21 @@ class Transform;
 inline constexpr float DegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 inline constexpr float RadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 
-inline b2Vec2 ToBox2D(Vector2 v) { return {v.x, v.y}; }
-inline Vector2 FromBox2D(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 ToBox2D(Vector2 v) {
+    return {v.x, v.y};
+}
+inline Vector2 FromBox2D(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 inline b2BodyType ToBodyType(RigidbodyType2D type) {
     switch (type) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
     }
     return b2_staticBody;
 }

@@ -1,14 +1,14 @@
 #include "engine/Physics/PhysicsWorld.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/Transform.h"
 #include "engine/Physics/ConstantForce2D.h"
 #include "engine/Physics/HingeJoint2D.h"
 #include "engine/Physics/PhysicsWorldImpl.h"
 #include "engine/Physics/Rigidbody2D.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Mirefold::Engine {
 
@@ -37,16 +37,22 @@ PhysicsWorld::~PhysicsWorld() {
     _impl->world.SetDestructionListener(nullptr);
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Engine::Current().GetSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Current().GetSystem<PhysicsWorld>();
+}
 
-Vector2 PhysicsWorld::GetGravity() const { return FromBox2D(_impl->world.GetGravity()); }
+Vector2 PhysicsWorld::GetGravity() const {
+    return FromBox2D(_impl->world.GetGravity());
+}
 
 void PhysicsWorld::SetGravity(Vector2 gravity) {
     _impl->world.SetGravity(ToBox2D(gravity));
     for (b2Body* body = _impl->world.GetBodyList(); body; body = body->GetNext()) body->SetAwake(true);
 }
 
-void PhysicsWorld::SetMaximumStepsPerFrame(int steps) { _maximumStepsPerFrame = std::max(1, steps); }
+void PhysicsWorld::SetMaximumStepsPerFrame(int steps) {
+    _maximumStepsPerFrame = std::max(1, steps);
+}
 
 void PhysicsWorld::SetSolverIterations(int velocityIterations, int positionIterations) {
     _velocityIterations = std::max(1, velocityIterations);
@@ -57,16 +63,22 @@ std::size_t PhysicsWorld::GetBodyCount() const {
     return static_cast<std::size_t>(_impl->world.GetBodyCount()) - 1;  // not the ground
 }
 
-std::size_t PhysicsWorld::GetJointCount() const { return static_cast<std::size_t>(_impl->world.GetJointCount()); }
+std::size_t PhysicsWorld::GetJointCount() const {
+    return static_cast<std::size_t>(_impl->world.GetJointCount());
+}
 
 // ---- Stepping ---------------------------------------------------------------------------------
 
 void PhysicsWorld::RunFrame() {
     const TimeState& time = _engine.GetTimeState();
     switch (_mode) {
-        case SimulationMode::Script: return;
-        case SimulationMode::Update: Simulate(time.deltaTime); return;
-        case SimulationMode::FixedUpdate: break;
+        case SimulationMode::Script:
+            return;
+        case SimulationMode::Update:
+            Simulate(time.deltaTime);
+            return;
+        case SimulationMode::FixedUpdate:
+            break;
     }
     const double step = time.fixedDeltaTime;
     if (!(step > 0.0)) return;
@@ -126,7 +138,8 @@ void PhysicsWorld::ApplyConstantForces() {
         if (!rigidbody->_body) continue;
         b2Body* body = rigidbody->_body->body;
         if (body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
-        const b2Vec2 force = ToBox2D(constant->force) + b2Mul(body->GetTransform().q, ToBox2D(constant->relativeForce));
+        const b2Vec2 force =
+            ToBox2D(constant->force) + b2Mul(body->GetTransform().q, ToBox2D(constant->relativeForce));
         if (force.x != 0.0f || force.y != 0.0f) body->ApplyForceToCenter(force, true);
         if (constant->torque != 0.0f) body->ApplyTorque(constant->torque, true);
     }
@@ -194,7 +207,8 @@ void PhysicsWorld::DestroyBody(PhysicsBody* body) {
     if (!body) return;
     _impl->world.DestroyBody(body->body);
     auto& bodies = _impl->bodies;
-    auto found = std::find_if(bodies.begin(), bodies.end(), [body](const auto& owned) { return owned.get() == body; });
+    auto found =
+        std::find_if(bodies.begin(), bodies.end(), [body](const auto& owned) { return owned.get() == body; });
     if (found != bodies.end()) bodies.erase(found);
 }
 
@@ -225,12 +239,20 @@ void PhysicsWorld::ForgetJoint(std::uintptr_t userData) {
 
 // ---- Registries -------------------------------------------------------------------------------
 
-void PhysicsWorld::AddConstantForce(ConstantForce2D& force) { _impl->constantForces.push_back(&force); }
+void PhysicsWorld::AddConstantForce(ConstantForce2D& force) {
+    _impl->constantForces.push_back(&force);
+}
 
-void PhysicsWorld::RemoveConstantForce(ConstantForce2D& force) { std::erase(_impl->constantForces, &force); }
+void PhysicsWorld::RemoveConstantForce(ConstantForce2D& force) {
+    std::erase(_impl->constantForces, &force);
+}
 
-void PhysicsWorld::AddJoint(HingeJoint2D& joint) { _impl->joints.push_back(&joint); }
+void PhysicsWorld::AddJoint(HingeJoint2D& joint) {
+    _impl->joints.push_back(&joint);
+}
 
-void PhysicsWorld::RemoveJoint(HingeJoint2D& joint) { std::erase(_impl->joints, &joint); }
+void PhysicsWorld::RemoveJoint(HingeJoint2D& joint) {
+    std::erase(_impl->joints, &joint);
+}
 
 }  // namespace Mirefold::Engine

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Core/Vector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-#include "engine/Core/Vector.h"
 
 namespace Mirefold::Engine {
 

@@ -2,11 +2,11 @@
 
 // Internal to engine/Physics.
 
-#include <memory>
-#include <vector>
-
 #include "engine/Physics/PhysicsBody.h"
 #include "engine/Physics/PhysicsWorld.h"
+
+#include <memory>
+#include <vector>
 
 namespace Mirefold::Engine {
 

@@ -1,12 +1,12 @@
 #include "engine/Physics/Rigidbody2D.h"
 
-#include <algorithm>
-#include <string>
-
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Physics/Collider2D.h"
 #include "engine/Physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Mirefold::Engine {
 
@@ -49,7 +49,9 @@ void Rigidbody2D::OnDisable() {
     RefreshEnabled();
 }
 
-void Rigidbody2D::OnDestroy() { ReleaseBody(); }
+void Rigidbody2D::OnDestroy() {
+    ReleaseBody();
+}
 
 void Rigidbody2D::ReleaseBody() {
     if (!_body) return;
@@ -122,7 +124,8 @@ float Rigidbody2D::GetMass() const {
 
 void Rigidbody2D::SetMass(float kilograms) {
     if (!(kilograms > 0.0f)) {
-        Log::Error("A rigid body's mass must be positive, got " + std::to_string(kilograms) + " on '" + GetName() + "'");
+        Log::Error("A rigid body's mass must be positive, got " + std::to_string(kilograms) + " on '" +
+                   GetName() + "'");
         return;
     }
     _mass = kilograms;
@@ -163,7 +166,9 @@ void Rigidbody2D::SetSimulated(bool simulated) {
 
 // ---- Motion -----------------------------------------------------------------------------------
 
-Vector2 Rigidbody2D::GetVelocity() const { return _body ? FromBox2D(_body->body->GetLinearVelocity()) : _velocity; }
+Vector2 Rigidbody2D::GetVelocity() const {
+    return _body ? FromBox2D(_body->body->GetLinearVelocity()) : _velocity;
+}
 
 void Rigidbody2D::SetVelocity(Vector2 velocity) {
     _velocity = velocity;

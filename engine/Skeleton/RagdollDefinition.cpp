@@ -67,24 +67,27 @@ RagdollDefinition RagdollDefinition::LoadText(std::string_view text, const Skele
         part.length = ReadNumber(entry, "length", 0.0f);
         part.radius = ReadNumber(entry, "radius", 0.0f);
         if (!(part.length > 0.0f) || !(part.radius > 0.0f)) {
-            Log::Error("Ragdoll bone '" + part.bone + "' of " + where + " needs a positive length and radius");
+            Log::Error("Ragdoll bone '" + part.bone + "' of " + where +
+                       " needs a positive length and radius");
             continue;
         }
         if (const auto limits = entry.find("limits"); limits != entry.end()) {
-            if (limits->is_array() && limits->size() == 2 && (*limits)[0].is_number() && (*limits)[1].is_number()) {
+            if (limits->is_array() && limits->size() == 2 && (*limits)[0].is_number() &&
+                (*limits)[1].is_number()) {
                 part.minAngle = (*limits)[0].get<float>();
                 part.maxAngle = (*limits)[1].get<float>();
                 if (part.minAngle > part.maxAngle) std::swap(part.minAngle, part.maxAngle);
             } else {
-                Log::Error("Ragdoll bone '" + part.bone + "' of " + where + " has limits that are not [min, max]");
+                Log::Error("Ragdoll bone '" + part.bone + "' of " + where +
+                           " has limits that are not [min, max]");
             }
         }
         definition.parts.push_back(part);
     }
     // Parents after every part is known, so that the list's order is free.
     for (RagdollPart& part : definition.parts) {
-        for (int b = skeleton.bones[static_cast<std::size_t>(part.boneIndex)].parent; b >= 0 && part.parent < 0;
-             b = skeleton.bones[static_cast<std::size_t>(b)].parent)
+        for (int b = skeleton.bones[static_cast<std::size_t>(part.boneIndex)].parent;
+             b >= 0 && part.parent < 0; b = skeleton.bones[static_cast<std::size_t>(b)].parent)
             part.parent = definition.FindPart(b);
     }
     for (std::size_t i = 1; i < definition.parts.size(); ++i)

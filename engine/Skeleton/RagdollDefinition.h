@@ -39,7 +39,8 @@ struct RagdollDefinition {
     /// Reads the list from the skeleton file at `path`; empty (logged) when it has none.
     static RagdollDefinition LoadFile(const std::string& path, const SkeletonData& skeleton);
     /// Reads it from JSON text; `name` names the file in messages.
-    static RagdollDefinition LoadText(std::string_view text, const SkeletonData& skeleton, std::string_view name);
+    static RagdollDefinition LoadText(std::string_view text, const SkeletonData& skeleton,
+                                      std::string_view name);
 };
 
 }  // namespace Mirefold::Engine

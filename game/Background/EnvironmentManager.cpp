@@ -1,14 +1,13 @@
 #include "Background/EnvironmentManager.h"
 
-#include "engine/Art/BackgroundTheme.h"
-
 #include "Background/QuadRenderer.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/StageData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/StageVisualSettings.h"
+#include "engine/Art/BackgroundTheme.h"
 #include "engine/Core/Templates.h"
 #include "engine/Scene/CameraComponent.h"
 #include "engine/Scene/SpriteRenderer.h"

@@ -17,7 +17,9 @@ void ObjectRepeater::Update() {
     // Without a positive spacing a wrap would never end the loop below.
     if (!_camera || _objects.empty() || !(objectSize > 0.0f)) return;
     const float cameraX = _camera->GetTransform().GetPosition().x;
-    auto x = [](const Engine::Handle<Engine::SceneObject>& object) { return object->GetTransform().GetPosition().x; };
+    auto x = [](const Engine::Handle<Engine::SceneObject>& object) {
+        return object->GetTransform().GetPosition().x;
+    };
 
     while (cameraX - x(_objects.front()) > _maxDistance) {
         Engine::Transform& first = _objects.front()->GetTransform();

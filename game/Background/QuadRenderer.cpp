@@ -11,10 +11,14 @@ void QuadRenderer::SetTexturePath(std::string_view path) {
     texture = Engine::RenderSystem::Get().GetSpriteFactory().Get(path).texture;
 }
 
-void QuadRenderer::Start() { Apply(); }
+void QuadRenderer::Start() {
+    Apply();
+}
 
 void QuadRenderer::Apply() {
-    if (!_meshRenderer) _meshRenderer = Engine::Handle<Engine::TexturedQuadRenderer>(GetComponent<Engine::TexturedQuadRenderer>());
+    if (!_meshRenderer)
+        _meshRenderer =
+            Engine::Handle<Engine::TexturedQuadRenderer>(GetComponent<Engine::TexturedQuadRenderer>());
     if (!texture.IsValid() || !_meshRenderer) return;
     Engine::ParallaxQuad& block = _meshRenderer->quad;
     block.texture = texture;

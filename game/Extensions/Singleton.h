@@ -1,12 +1,12 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
-#include <typeinfo>
-
 #include "engine/Core/Component.h"
 #include "engine/Core/Handle.h"
 #include "engine/Core/SceneObject.h"
+
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace Mirefold::Extensions {
 
@@ -23,7 +23,8 @@ public:
     T* operator->() const { return &**this; }
     T& operator*() const {
         T* registered = _handle.Get();
-        if (!registered) throw std::logic_error(std::string("no instance of ") + typeid(T).name() + " is registered");
+        if (!registered)
+            throw std::logic_error(std::string("no instance of ") + typeid(T).name() + " is registered");
         return *registered;
     }
     /// The instance, or null when none is registered.

@@ -1,8 +1,5 @@
 #include "Gameplay/Enemy.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Gameplay/GameplayTutorialManager.h"
 #include "Gameplay/Managers/CameraManager.h"
 #include "Gameplay/Managers/EnemyManager.h"
@@ -14,8 +11,8 @@
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/EnemySettings.h"
-#include "Utility/Math.h"
 #include "Utility/EnumText.h"
+#include "Utility/Math.h"
 #include "engine/Core/Random.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
@@ -23,6 +20,9 @@
 #include "engine/Scene/SpriteRenderer.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/Skeleton.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Mirefold::Kavo2::Gameplay {
 
@@ -40,12 +40,17 @@ constexpr float BossKillSpeed = 50.0f;
 constexpr float BossExtraSpeed = 3.0f;
 constexpr float KnockbackDistance = 3.0f;
 
+Player& GetPlayer() {
+    return GameManager::instance->GetPlayer();
+}
 
-Player& GetPlayer() { return GameManager::instance->GetPlayer(); }
+float GetPlayerX() {
+    return GetPlayer().GetTransform().GetPosition().x;
+}
 
-float GetPlayerX() { return GetPlayer().GetTransform().GetPosition().x; }
-
-bool IsAutoPlay() { return GameManager::instance->IsAutoPlay(); }
+bool IsAutoPlay() {
+    return GameManager::instance->IsAutoPlay();
+}
 
 }  // namespace
 
@@ -84,9 +89,8 @@ void Enemy::OnEnable() {
     bus.Subscribe<&Enemy::OnPlayerRecovered>(ObserverEvent::Gameplay::OnPlayerRecovered, this);
     bus.Subscribe<&Enemy::OnWaitPlayer>(ObserverEvent::Gameplay::OnTutorialStarted, this);
     if (skeleton && skeleton->GetState()) {
-        skeleton->GetState()->listeners.onEvent = [this](Engine::TrackEntry&, const Engine::AnimationEvent& event) {
-            OnAnimationEvent(event);
-        };
+        skeleton->GetState()->listeners.onEvent =
+            [this](Engine::TrackEntry&, const Engine::AnimationEvent& event) { OnAnimationEvent(event); };
     }
 }
 
@@ -119,9 +123,11 @@ void Enemy::ChangeSide(int side) {
 
 float Enemy::GetHitPosition() const {
     float x = headFollower ? headFollower->GetPosition().x
-                           : (skeleton ? skeleton->GetBoneWorldPosition("headCenter").x : GetTransform().GetPosition().x);
+                           : (skeleton ? skeleton->GetBoneWorldPosition("headCenter").x
+                                       : GetTransform().GetPosition().x);
     if (_currentState == EnemyState::Running) {
-        x += EnemyManager::instance->GetCurrentEnemyMovementSpeed() * static_cast<float>(-_side) * ReactionDuration;
+        x += EnemyManager::instance->GetCurrentEnemyMovementSpeed() * static_cast<float>(-_side) *
+             ReactionDuration;
     }
     return x;
 }
@@ -134,7 +140,8 @@ void Enemy::ChangeCurrentState(EnemyState state) {
 
     switch (state) {
         case EnemyState::Running:
-            if (_currentState == EnemyState::Recovering || _currentState == EnemyState::Attacking) _previousTrackTime = 0.0f;
+            if (_currentState == EnemyState::Recovering || _currentState == EnemyState::Attacking)
+                _previousTrackTime = 0.0f;
             if (animation) animation->SetAnimation(0, "Run", true);
             animationSpeed = EnemyManager::instance->GetCurrentEnemyMovementSpeed() / 5.0f;
             break;
@@ -154,7 +161,8 @@ void Enemy::ChangeCurrentState(EnemyState state) {
                 _reactionTargetPos += KnockbackDistance * s;
                 _knockbackWhenHit = false;
             }
-            if (animation) animation->SetAnimation(0, "Block" + std::to_string(Engine::Random::Range(0, 2)), false);
+            if (animation)
+                animation->SetAnimation(0, "Block" + std::to_string(Engine::Random::Range(0, 2)), false);
             break;
         }
         case EnemyState::JumpingBehind: {
@@ -166,7 +174,8 @@ void Enemy::ChangeCurrentState(EnemyState state) {
                 _knockbackWhenHit = false;
             }
             _jumpPending = true;
-            if (animation) animation->SetAnimation(0, "Block" + std::to_string(Engine::Random::Range(0, 2)), false);
+            if (animation)
+                animation->SetAnimation(0, "Block" + std::to_string(Engine::Random::Range(0, 2)), false);
             break;
         }
         case EnemyState::WaitingPlayer:
@@ -176,13 +185,15 @@ void Enemy::ChangeCurrentState(EnemyState state) {
             break;
         case EnemyState::Recovering:
             if (_isBoss) {
-                ObserverService::instance->Notify(ObserverEvent::Gameplay::OnDamageContextPosition, GetTransform().GetPosition());
+                ObserverService::instance->Notify(ObserverEvent::Gameplay::OnDamageContextPosition,
+                                                  GetTransform().GetPosition());
                 ObserverService::instance->Notify(ObserverEvent::Gameplay::OnBossHit);
             }
             break;
         case EnemyState::Spawning: {
             ObserverService::instance->Notify(ObserverEvent::ToggleGameplayInputBlock, true);
-            const bool twoHanded = _weaponCategory == "Spear" || _weaponCategory == "Axe" || _weaponCategory == "Sword2h";
+            const bool twoHanded =
+                _weaponCategory == "Spear" || _weaponCategory == "Axe" || _weaponCategory == "Sword2h";
             if (animation) animation->SetAnimation(0, twoHanded ? "BossSpawn2h" : "BossSpawn", false);
             break;
         }
@@ -239,9 +250,11 @@ void Enemy::Update() {
                 ChangeCurrentState(EnemyState::Running);
             } else if (GetPlayer().CanBeHit()) {
                 const float d = _distanceToPlayer;
-                const float p = Utilities::Math::Clamp01((1.0f - (d - _attackRange) / (_attackStartDistance - _attackRange)) * 0.5f);
+                const float p = Utilities::Math::Clamp01(
+                    (1.0f - (d - _attackRange) / (_attackStartDistance - _attackRange)) * 0.5f);
                 if (skeleton && skeleton->GetState()) {
-                    if (Engine::TrackEntry* track = skeleton->GetState()->GetCurrent(0)) track->SetTrackTime(_previousTrackTime);
+                    if (Engine::TrackEntry* track = skeleton->GetState()->GetCurrent(0))
+                        track->SetTrackTime(_previousTrackTime);
                     skeleton->Step(p - _previousTrackTime);
                 }
                 _previousTrackTime = p;
@@ -251,7 +264,8 @@ void Enemy::Update() {
             break;
         case EnemyState::Dodging:
         case EnemyState::JumpingBehind: {
-            const float x = _reactionStartPos + Utilities::Math::Clamp01(t / ReactionDuration) * (_reactionTargetPos - _reactionStartPos);
+            const float x = _reactionStartPos + Utilities::Math::Clamp01(t / ReactionDuration) *
+                                                    (_reactionTargetPos - _reactionStartPos);
             const Engine::Vector3 now = GetTransform().GetPosition();
             GetTransform().SetPosition({x, now.y, now.z});
             if (t >= ReactionDuration) {
@@ -284,8 +298,9 @@ void Enemy::FinishJump() {
 }
 
 void Enemy::Run() {
-    const float speed = (_bossKillTrigger ? BossKillSpeed : EnemyManager::instance->GetCurrentEnemyMovementSpeed()) +
-                        (_isBoss ? BossExtraSpeed : 0.0f);
+    const float speed =
+        (_bossKillTrigger ? BossKillSpeed : EnemyManager::instance->GetCurrentEnemyMovementSpeed()) +
+        (_isBoss ? BossExtraSpeed : 0.0f);
     const Engine::Vector3 position = GetTransform().GetPosition();
     float x = position.x - speed * Engine::Time::GetDeltaTime() * static_cast<float>(_side);
     const float heroX = GetPlayerX();
@@ -295,8 +310,10 @@ void Enemy::Run() {
 
 void Enemy::UpdateTimeToMeet() {
     _distanceToPlayer = std::abs(GetPlayerX() - GetTransform().GetPosition().x);
-    const float closing = GetPlayer().GetSpeed() +
-                          (_currentState == EnemyState::Running ? EnemyManager::instance->GetCurrentEnemyMovementSpeed() : 0.0f);
+    const float closing =
+        GetPlayer().GetSpeed() + (_currentState == EnemyState::Running
+                                      ? EnemyManager::instance->GetCurrentEnemyMovementSpeed()
+                                      : 0.0f);
     const float distance = _hitMarked ? _distanceToPlayer * HitMarkLoseDistanceMultiplier : _distanceToPlayer;
     // Nobody closes in (a hero without a weapon record, enemies standing): never met.
     _timeToMeetPlayer = closing > 0.0f ? distance / closing : INFINITY;
@@ -331,8 +348,9 @@ void Enemy::WillGetHit() {
         // The boss's choice depends only on the stage and how often it has reacted, not on how
         // much randomness the run used before.
         const Engine::Random::State saved = Engine::Random::GetState();
-        Engine::Random::InitState(static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(EnemyManager::instance->GetStageHash()) + static_cast<std::uint32_t>(_bossReactionCount)));
+        Engine::Random::InitState(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(EnemyManager::instance->GetStageHash()) +
+                                      static_cast<std::uint32_t>(_bossReactionCount)));
         const int choice = Engine::Random::Range(0, 2);
         Engine::Random::SetState(saved);
         ChangeCurrentState(choice == 1 ? EnemyState::JumpingBehind : EnemyState::Dodging);
@@ -340,13 +358,15 @@ void Enemy::WillGetHit() {
     } else {
         const HitReactionType reaction = _hitReactions.front();
         _hitReactions.pop_front();
-        ChangeCurrentState(reaction == HitReactionType::JumpBehind ? EnemyState::JumpingBehind : EnemyState::Dodging);
+        ChangeCurrentState(reaction == HitReactionType::JumpBehind ? EnemyState::JumpingBehind
+                                                                   : EnemyState::Dodging);
     }
     if (_hitReactions.empty()) SetItemColors(Engine::Color{1, 1, 1, 1});
 }
 
 void Enemy::GotHit(Engine::Vector2 hitVector, bool instantKill, bool crit) {
-    if (!instantKill && (_currentState == EnemyState::Dodging || _currentState == EnemyState::JumpingBehind)) return;
+    if (!instantKill && (_currentState == EnemyState::Dodging || _currentState == EnemyState::JumpingBehind))
+        return;
     if (_dying) return;
     Die(hitVector, instantKill, crit);
 }
@@ -354,7 +374,8 @@ void Enemy::GotHit(Engine::Vector2 hitVector, bool instantKill, bool crit) {
 void Enemy::Die(Engine::Vector2 hitVector, bool instantKill, bool crit) {
     _dying = true;
     auto& bus = *ObserverService::instance;
-    if (!instantKill) bus.Notify(ObserverEvent::Gameplay::OnDamageContextPosition, GetTransform().GetPosition());
+    if (!instantKill)
+        bus.Notify(ObserverEvent::Gameplay::OnDamageContextPosition, GetTransform().GetPosition());
     bus.Notify(ObserverEvent::Gameplay::OnEnemyDeath, _side, instantKill, crit);
     ChangeCurrentState(EnemyState::Dying);
 
@@ -415,7 +436,9 @@ void Enemy::OnPlayerRecovered() {
     }
 }
 
-void Enemy::OnBossWin(int) { _bossKillTrigger = true; }
+void Enemy::OnBossWin(int) {
+    _bossKillTrigger = true;
+}
 
 void Enemy::OnAnimationEvent(const Engine::AnimationEvent& event) {
     if (!_isBoss) return;

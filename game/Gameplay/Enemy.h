@@ -1,16 +1,16 @@
 #pragma once
 
+#include "Gameplay/EnemyState.h"
+#include "Gameplay/IngameCharacter.h"
+#include "Gameplay/PlayerState.h"
+#include "Structs/Enums/GameState.h"
+#include "Structs/Enums/HitReactionType.h"
+#include "engine/Core/Vector.h"
+
 #include <deque>
 #include <list>
 #include <memory>
 #include <string>
-
-#include "Gameplay/EnemyState.h"
-#include "Gameplay/IngameCharacter.h"
-#include "Structs/Enums/GameState.h"
-#include "Gameplay/PlayerState.h"
-#include "Structs/Enums/HitReactionType.h"
-#include "engine/Core/Vector.h"
 
 namespace Mirefold::Engine {
 class SpriteRenderer;

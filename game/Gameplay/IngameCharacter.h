@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "Gameplay/Character.h"
+
+#include <vector>
 
 namespace Mirefold::Engine {
 struct Bone;

@@ -10,9 +10,9 @@
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
-#include "Utility/Math.h"
 #include "RemoteSettings/WeaponCategorySettings.h"
 #include "Utility/EnumText.h"
+#include "Utility/Math.h"
 #include "Utility/PoolManager.h"
 #include "engine/Core/Random.h"
 #include "engine/Core/SceneObject.h"
@@ -61,7 +61,6 @@ Enemy* GetFirstEnemy(int side) {
     const EnemyManager* enemies = EnemyManager::instance.Get();
     return enemies ? enemies->GetFirstEnemy(side) : nullptr;
 }
-
 
 void Notify(std::string_view identifier) {
     ObserverService::instance->Notify(identifier);
@@ -313,7 +312,8 @@ void Player::UpdateState() {
         case PlayerState::Attacking: {
             const float x = GetX();
             if ((_attackEndPos - x) * static_cast<float>(_side) < 0.0f) _attackEndPos = x;
-            SetX(_attackStartPos + Utilities::Math::Clamp01(t / AttackDuration) * (_attackEndPos - _attackStartPos));
+            SetX(_attackStartPos +
+                 Utilities::Math::Clamp01(t / AttackDuration) * (_attackEndPos - _attackStartPos));
             if (t < AttackDuration) return;
             _stateEndTimeOffset = t - AttackDuration;
             ResolveAttack(t);

@@ -1,13 +1,13 @@
 #include "Gameplay/PortalVisual.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
 #include "engine/Scene/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Mirefold::Kavo2::Gameplay {
 
@@ -54,7 +54,9 @@ void PortalVisual::OnDealDamage(double, Enums::DamageType type, bool crit, bool)
     _pulse = std::max(_pulse, type == Enums::DamageType::Skill || crit ? 1.0f : 0.6f);
 }
 
-void PortalVisual::OnStaggered() { _flare = 1.0f; }
+void PortalVisual::OnStaggered() {
+    _flare = 1.0f;
+}
 
 void PortalVisual::OnDestroyed() {
     _target = 0.0f;

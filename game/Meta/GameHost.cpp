@@ -1,9 +1,5 @@
 #include "Meta/GameHost.h"
 
-#include <memory>
-#include <optional>
-#include <utility>
-
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
 #include "Meta/GameResources.h"
 #include "Meta/RemoteConfigManager.h"
@@ -33,6 +29,10 @@
 #include "engine/Services/LocalAnalyticsService.h"
 #include "engine/Services/LocalRemoteConfigService.h"
 #include "engine/Services/Reachability.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace Mirefold::Kavo2::Meta {
 namespace {
@@ -81,15 +81,16 @@ Engine::ApplicationLoopSettings MakeLoopSettings(const LaunchOptions& options) {
 /// Starts writing every notification of the bus to `file`; null (logged) when it cannot be opened.
 std::shared_ptr<ObserverSystem::EventTraceWriter> StartTrace(const std::string& file) {
     auto trace = ObserverSystem::EventTraceWriter::OpenFile(file, [] {
-        return ObserverSystem::EventTraceWriter::Moment{Engine::Time::GetFrameCount(), Engine::Time::GetTime()};
+        return ObserverSystem::EventTraceWriter::Moment{Engine::Time::GetFrameCount(),
+                                                        Engine::Time::GetTime()};
     });
     if (trace) ObserverSystem::ObserverService::instance->SetTracer(trace);
     return trace;
 }
 
 /// Plays `script` into the loop's input, frame by frame; the player lives as long as the loop.
-std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script, Engine::ApplicationLoop& loop,
-                                                      EngineContext& engine) {
+std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script,
+                                                      Engine::ApplicationLoop& loop, EngineContext& engine) {
     auto player = std::make_unique<Engine::InputScriptPlayer>(
         std::move(script),
         Engine::InputScriptPlayer::Handlers{
@@ -98,13 +99,16 @@ std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script
                     Engine::Log::Error("The script presses '" + path +
                                        "', but no interface element answers to that path");
                 },
-            .screenshot = [&loop](const std::string& file) { loop.RequestScreenshot(file, loop.GetFrameCount() + 1); },
+            .screenshot =
+                [&loop](const std::string& file) { loop.RequestScreenshot(file, loop.GetFrameCount() + 1); },
             .quit = [&engine] { engine.RequestQuit(); },
         });
     loop.SetFrameHook([player = player.get()](int frame, Engine::InputState& input) {
         const auto& render = Engine::RenderSystem::Get();
-        player->Apply(frame, Engine::Time::GetUnscaledTime(),
-                      {static_cast<float>(render.GetScreenWidth()), static_cast<float>(render.GetScreenHeight())}, input);
+        player->Apply(
+            frame, Engine::Time::GetUnscaledTime(),
+            {static_cast<float>(render.GetScreenWidth()), static_cast<float>(render.GetScreenHeight())},
+            input);
     });
     return player;
 }
@@ -137,20 +141,24 @@ int GameHost::Run() {
     // the settings; a missing file or --offline leaves the shipped values.
     Engine::LocalRemoteConfigService remoteConfig(
         Engine::LocalRemoteConfigService::ChooseFile(
-            _options.remoteConfigFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(_options.remoteConfigFile),
+            _options.remoteConfigFile.empty()
+                ? std::nullopt
+                : std::optional<std::filesystem::path>(_options.remoteConfigFile),
             Engine::DataFolder::Get()),
         _options.offline);
     remoteConfig.Start();
     RemoteConfigManager remoteSettings(remoteConfig);
     // Analytics events go to a JSON-lines file in the data folder for this launch.
-    AnalyticEventManager::SetService(
-        std::make_shared<Engine::LocalAnalyticsService>(Engine::DataFolder::Get(), [] { return ServerTime::GetDateTime(); }));
+    AnalyticEventManager::SetService(std::make_shared<Engine::LocalAnalyticsService>(
+        Engine::DataFolder::Get(), [] { return ServerTime::GetDateTime(); }));
     struct AnalyticsReset {
         ~AnalyticsReset() { AnalyticEventManager::SetService(nullptr); }
     } analyticsReset;
 
     if (!_options.animSheetFile.empty()) {
-        return Scenes::WriteAnimationSheet(_options.animSheetFile, content.string(), _options.animSheetPrefix) ? 0 : 1;
+        return Scenes::WriteAnimationSheet(_options.animSheetFile, content.string(), _options.animSheetPrefix)
+                   ? 0
+                   : 1;
     }
 
     std::optional<Engine::InputScript> script;
@@ -182,7 +190,8 @@ int GameHost::Run() {
     run.quitWhenOver = _options.run && _options.headless && _options.frames == 0;
     Engine::SceneManager::RegisterScene(std::string(Scenes::MainSceneName),
                                         [run](Engine::Scene& scene) { Scenes::BuildMainScene(scene, run); });
-    Engine::SceneManager::RegisterScene(std::string(Scenes::AnimViewerSceneName), Scenes::BuildAnimViewerScene);
+    Engine::SceneManager::RegisterScene(std::string(Scenes::AnimViewerSceneName),
+                                        Scenes::BuildAnimViewerScene);
     Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <filesystem>
-
 #include "Meta/LaunchOptions.h"
+
+#include <filesystem>
 
 namespace Mirefold::Kavo2::Meta {
 

@@ -1,7 +1,5 @@
 #include "Meta/HeadlessGame.h"
 
-#include <chrono>
-
 #include "Gameplay/Managers/GameManager.h"
 #include "Meta/GameResources.h"
 #include "Meta/ResourceManager.h"
@@ -17,14 +15,18 @@
 #include "engine/Scene/RenderSystem.h"
 #include "engine/Scene/SkeletonCache.h"
 
+#include <chrono>
+
 namespace Mirefold::Kavo2::Meta {
 
 HeadlessGame::HeadlessGame(Settings settings)
-    : _engine(std::make_unique<Engine::Engine>(Engine::EngineSettings{.rethrowExceptions = settings.rethrowExceptions})) {
+    : _engine(std::make_unique<Engine::Engine>(
+          Engine::EngineSettings{.rethrowExceptions = settings.rethrowExceptions})) {
     Engine::Random::InitState(static_cast<std::int32_t>(settings.seed));
     // A fixed calendar day: energy, attempts and logins do the same in every run.
     ServerTime::SetClock([] {
-        return Utilities::DateTime{std::chrono::local_days{std::chrono::year{2026} / 6 / 1}} + std::chrono::hours{12};
+        return Utilities::DateTime{std::chrono::local_days{std::chrono::year{2026} / 6 / 1}} +
+               std::chrono::hours{12};
     });
     ResourceManager::ResetForTests();
     ResourceManager::SetContentRoot(settings.contentFolder);
@@ -36,8 +38,9 @@ HeadlessGame::HeadlessGame(Settings settings)
     GameResources::Register();
 
     Engine::SceneManager::RegisterScene(std::string(Scenes::LoadingSceneName), Scenes::BuildLoadingScene);
-    Engine::SceneManager::RegisterScene(std::string(Scenes::MainSceneName),
-                                        [run = settings.run](Engine::Scene& scene) { Scenes::BuildMainScene(scene, run); });
+    Engine::SceneManager::RegisterScene(
+        std::string(Scenes::MainSceneName),
+        [run = settings.run](Engine::Scene& scene) { Scenes::BuildMainScene(scene, run); });
     Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
     SaveLoadManager::Initialize(settings.dataFolder);
     if (settings.prepare) settings.prepare();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Scenes/RunOptions.h"
+#include "engine/Core/Engine.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-
-#include "Scenes/RunOptions.h"
-#include "engine/Core/Engine.h"
 
 namespace Mirefold::Kavo2::Meta {
 

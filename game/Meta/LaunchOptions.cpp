@@ -30,16 +30,27 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
 
     using Flag = std::function<void()>;
     const std::map<std::string, Flag> flags = {
-        {"--windowed", [&] { o.fullscreen = false; }}, {"--fullscreen", [&] { o.fullscreen = true; }},
-        {"--offline", [&] { o.offline = true; }},      {"--headless", [&] { o.headless = true; }},
-        {"--verbose", [&] { o.verbose = true; }},      {"--help", [&] { o.help = true; }},
-        {"-h", [&] { o.help = true; }},             {"--anim-viewer", [&] { o.animViewer = true; }},
-        {"--run", [&] { o.run = true; }},           {"--autoplay", [&] { o.autoplay = true; }},
-        {"--trial", [&] { o.trial = true; }},       {"--bot", [&] { o.bot = true; }},
+        {"--windowed", [&] { o.fullscreen = false; }},
+        {"--fullscreen", [&] { o.fullscreen = true; }},
+        {"--offline", [&] { o.offline = true; }},
+        {"--headless", [&] { o.headless = true; }},
+        {"--verbose", [&] { o.verbose = true; }},
+        {"--help", [&] { o.help = true; }},
+        {"-h", [&] { o.help = true; }},
+        {"--anim-viewer", [&] { o.animViewer = true; }},
+        {"--run", [&] { o.run = true; }},
+        {"--autoplay", [&] { o.autoplay = true; }},
+        {"--trial", [&] { o.trial = true; }},
+        {"--bot", [&] { o.bot = true; }},
     };
     // Each valued option reads its text and says whether it was acceptable.
     using Valued = std::function<bool(const std::string&)>;
-    const auto text = [](std::string& field) { return [&field](const std::string& v) { field = v; return !v.empty(); }; };
+    const auto text = [](std::string& field) {
+        return [&field](const std::string& v) {
+            field = v;
+            return !v.empty();
+        };
+    };
     const std::map<std::string, Valued> valued = {
         {"--size", [&](const std::string& v) { return TryParseSize(v, o.windowWidth, o.windowHeight); }},
         {"--data-dir", text(o.dataDir)},
@@ -47,25 +58,29 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--remote-config", text(o.remoteConfigFile)},
         {"--lang", text(o.language)},
         {"--frames", [&](const std::string& v) { return TryParseInt(v, o.frames) && o.frames >= 0; }},
-        {"--seed", [&](const std::string& v) {
+        {"--seed",
+         [&](const std::string& v) {
              std::uint32_t seed = 0;
              if (!TryParseInt(v, seed)) return false;
              o.seed = seed;
              return true;
          }},
-        {"--stage", [&](const std::string& v) {
+        {"--stage",
+         [&](const std::string& v) {
              int stage = 0;
              if (!TryParseInt(v, stage) || stage < 0) return false;
              o.stage = stage;
              return true;
          }},
-        {"--substage", [&](const std::string& v) {
+        {"--substage",
+         [&](const std::string& v) {
              int subStage = 0;
              if (!TryParseInt(v, subStage) || subStage < 1) return false;
              o.subStage = subStage;
              return true;
          }},
-        {"--revive", [&](const std::string& v) {
+        {"--revive",
+         [&](const std::string& v) {
              if (v != "yes" && v != "no") return false;
              o.botRevives = v == "yes";
              return true;
@@ -110,7 +125,8 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
     if (!o.screenshotFile.empty() && o.frames == 0) result.error = "option '--screenshot' needs '--frames N'";
     if (o.run && o.autoplay) result.error = "options '--run' and '--autoplay' exclude each other";
     if (o.subStage && !o.stage) result.error = "option '--substage' needs '--stage S'";
-    if (o.subStage && o.trial) result.error = "a trial is sub-stage 0: '--substage' and '--trial' exclude each other";
+    if (o.subStage && o.trial)
+        result.error = "a trial is sub-stage 0: '--substage' and '--trial' exclude each other";
     // The stage and trial choices only make sense for a run.
     if ((o.stage || o.trial || o.bot) && !o.autoplay) o.run = true;
     return result;

@@ -84,8 +84,10 @@ void EventTraceFormat<T>::Append(std::string& json, const T& value) {
         } else if constexpr (Utilities::NamedEnum<T>) {
             // The game's enumerations carry their name tables: traces read "Started", not 3.
             const std::string_view name = Utilities::EnumToString(value);
-            if (name.empty()) AppendJsonInteger(json, static_cast<std::underlying_type_t<T>>(value));
-            else AppendJsonString(json, name);
+            if (name.empty())
+                AppendJsonInteger(json, static_cast<std::underlying_type_t<T>>(value));
+            else
+                AppendJsonString(json, name);
         } else {
             AppendJsonInteger(json, static_cast<std::underlying_type_t<T>>(value));
         }

@@ -1,7 +1,5 @@
 #include "SFX/SfxManager.h"
 
-#include <algorithm>
-
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
@@ -12,6 +10,8 @@
 #include "engine/Scene/AudioSourceComponent.h"
 #include "engine/Scene/TweenAudio.h"
 
+#include <algorithm>
+
 namespace Mirefold::Kavo2::SFX {
 
 using Engine::AudioSourceComponent;
@@ -21,7 +21,8 @@ using ObserverSystem::ObserverService;
 namespace {
 
 Engine::Handle<AudioSourceComponent> MakeSource(Engine::SceneObject& owner, const char* name) {
-    return Engine::Handle<AudioSourceComponent>(&owner.CreateChild(name).AddComponent<AudioSourceComponent>());
+    return Engine::Handle<AudioSourceComponent>(
+        &owner.CreateChild(name).AddComponent<AudioSourceComponent>());
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ void SfxManager::Start() {
     gameplaySoundSource->SetVolume(BackgroundGameplaySoundVolume);
     soundSource->SetVolume(menuSoundVolume);
     Fade(_menuMusicTween, musicSource.Get(), musicVolume, 5.0f, Engine::Ease::InSine);
-    for (const auto& setting : Meta::ResourceManager::LoadAll<SfxSetting>(std::string(SfxSetting::FolderPath))) {
+    for (const auto& setting :
+         Meta::ResourceManager::LoadAll<SfxSetting>(std::string(SfxSetting::FolderPath))) {
         for (const std::string& clip : setting->clips) _warmUp.push_back(SfxSetting::GetRecipeId(clip));
     }
     // Last first: the list is consumed from its end.
@@ -73,7 +75,8 @@ void SfxManager::Update() {
     KeepPlaying(gameplayMusicSource.Get(), GameplayMusicId);
     KeepPlaying(musicSource.Get(), MenuMusicId);
     if (!_warmUp.empty()) {
-        if (auto* engine = Engine::Engine::TryCurrent()) engine->GetSystem<Engine::AudioContext>().GetAudio().LoadClip(_warmUp.back());
+        if (auto* engine = Engine::Engine::TryCurrent())
+            engine->GetSystem<Engine::AudioContext>().GetAudio().LoadClip(_warmUp.back());
         _warmUp.pop_back();
     }
 }
@@ -111,7 +114,8 @@ Engine::AudioClipPtr SfxManager::GetAudioClip(std::string_view id, const SfxSett
 void SfxManager::Play(AudioSourceComponent* source, std::string_view id) {
     if (!source) return;
     const auto setting = Meta::ResourceManager::Load<SfxSetting>(SfxSetting::GetPath(id));
-    if (Engine::AudioClipPtr clip = GetAudioClip(id, setting.get())) source->PlayOneShot(clip, setting->volumeScale);
+    if (Engine::AudioClipPtr clip = GetAudioClip(id, setting.get()))
+        source->PlayOneShot(clip, setting->volumeScale);
 }
 
 void SfxManager::OnToggleSound(bool muted) {
@@ -124,9 +128,13 @@ void SfxManager::OnToggleMusic(bool muted) {
     if (gameplayMusicSource) gameplayMusicSource->SetMute(muted);
 }
 
-void SfxManager::OnPlaySound(const std::string& id) { Play(soundSource.Get(), id); }
+void SfxManager::OnPlaySound(const std::string& id) {
+    Play(soundSource.Get(), id);
+}
 
-void SfxManager::OnPlayGameplaySound(const std::string& id) { Play(gameplaySoundSource.Get(), id); }
+void SfxManager::OnPlayGameplaySound(const std::string& id) {
+    Play(gameplaySoundSource.Get(), id);
+}
 
 void SfxManager::OnGameplay() {
     if (_isGameplay) return;
@@ -139,7 +147,8 @@ void SfxManager::OnGameplay() {
 void SfxManager::OnMainMenu() {
     if (!_isGameplay) return;
     _isGameplay = false;
-    Fade(_gameplaySoundTween, gameplaySoundSource.Get(), BackgroundGameplaySoundVolume, 1.0f, Engine::Ease::OutQuad);
+    Fade(_gameplaySoundTween, gameplaySoundSource.Get(), BackgroundGameplaySoundVolume, 1.0f,
+         Engine::Ease::OutQuad);
     Fade(_gameplayMusicTween, gameplayMusicSource.Get(), 0.0f, 1.0f, Engine::Ease::OutSine);
     Fade(_menuMusicTween, musicSource.Get(), musicVolume, 3.0f, Engine::Ease::InSine);
 }
@@ -147,7 +156,8 @@ void SfxManager::OnMainMenu() {
 void SfxManager::OnStopGameplayMusic() {
     // Only a run's music is lowered: in the menu mix the track is silent and must stay so.
     if (!_isGameplay) return;
-    Fade(_gameplayMusicTween, gameplayMusicSource.Get(), StoppedGameplayMusicVolume, 1.0f, Engine::Ease::OutSine);
+    Fade(_gameplayMusicTween, gameplayMusicSource.Get(), StoppedGameplayMusicVolume, 1.0f,
+         Engine::Ease::OutSine);
 }
 
 void SfxManager::Fade(Engine::Tween& tween, AudioSourceComponent* source, float volume, float duration,

@@ -7,9 +7,9 @@
 #include "engine/Tween/Tween.h"
 
 #include <map>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Mirefold::Engine {
 class AudioSourceComponent;

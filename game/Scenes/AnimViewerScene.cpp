@@ -1,11 +1,5 @@
 #include "Scenes/AnimViewerScene.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "Scenes/CapeTemplate.h"
 #include "Scenes/CollisionLayers.h"
 #include "Scenes/RagdollTemplate.h"
@@ -26,15 +20,23 @@
 #include "engine/Scene/TextLabel.h"
 #include "engine/Skeleton/Skeleton.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace Mirefold::Kavo2::Scenes {
 namespace {
 
 using namespace Mirefold::Engine;
 
-constexpr std::array<const char*, 7> Categories = {"Fist", "Dagger", "Axe", "Spear", "Sword1h", "Sword2h", "Revolver"};
-constexpr std::array<const char*, 7> Rarities = {"RARE", "EPIC", "LEGENDARY", "MYTHIC", "ARTIFACT", "UNCOMMON", "COMMON"};
-constexpr std::array<const char*, 5> WeaponSlots = {"leftWeapon", "rightWeapon", "leftFistWeapon", "rightFistWeapon",
-                                                    "weapon2H"};
+constexpr std::array<const char*, 7> Categories = {"Fist",    "Dagger",  "Axe",     "Spear",
+                                                   "Sword1h", "Sword2h", "Revolver"};
+constexpr std::array<const char*, 7> Rarities = {"RARE",     "EPIC",     "LEGENDARY", "MYTHIC",
+                                                 "ARTIFACT", "UNCOMMON", "COMMON"};
+constexpr std::array<const char*, 5> WeaponSlots = {"leftWeapon", "rightWeapon", "leftFistWeapon",
+                                                    "rightFistWeapon", "weapon2H"};
 const Color Street = Color::FromBytes(200, 196, 188);
 /// Grey of the dead, as the ragdolls turn.
 const Color DeadColor(0.2f, 0.2f, 0.2f, 1.0f);
@@ -52,9 +54,11 @@ class StreetFloor final : public RendererComponent {
 public:
     void Submit(DrawList& list, RenderSystem&) override {
         const DrawKey key = DrawKey::World(0, -100);
-        const std::array<Vector2, 4> ground = {Vector2{-30, -6}, Vector2{30, -6}, Vector2{30, 0}, Vector2{-30, 0}};
+        const std::array<Vector2, 4> ground = {Vector2{-30, -6}, Vector2{30, -6}, Vector2{30, 0},
+                                               Vector2{-30, 0}};
         list.AddConvexPolygon(key, ground, Transform2D{}, Color::FromBytes(92, 88, 96));
-        const std::array<Vector2, 4> kerb = {Vector2{-30, -0.06f}, Vector2{30, -0.06f}, Vector2{30, 0}, Vector2{-30, 0}};
+        const std::array<Vector2, 4> kerb = {Vector2{-30, -0.06f}, Vector2{30, -0.06f}, Vector2{30, 0},
+                                             Vector2{-30, 0}};
         list.AddConvexPolygon(key, kerb, Transform2D{}, Color::FromBytes(60, 56, 64));
     }
 };
@@ -132,16 +136,18 @@ private:
         _shown = 0.0f;
         const std::string& name = _names[index];
         Play(*hero, name, true);
-        const bool strike = name.find("Attack") != std::string::npos || name.find("Idle") != std::string::npos;
+        const bool strike =
+            name.find("Attack") != std::string::npos || name.find("Idle") != std::string::npos;
         if (enemy) Play(*enemy, strike ? GetAnimationCategory(name) + "Fatality" : "Run", true);
         if (title) title->text = name;
         if (caption) {
             const Animation* a = hero->GetSkeleton()->GetData().FindAnimation(name);
             char text[160];
             std::snprintf(text, sizeof text, "%zu / %zu   %.2f s   enemy: %s", index + 1, _names.size(),
-                          a ? a->duration : 0.0f, enemy && enemy->GetState() && enemy->GetState()->GetCurrent(0)
-                                                      ? enemy->GetState()->GetCurrent(0)->GetAnimation().name.c_str()
-                                                      : "");
+                          a ? a->duration : 0.0f,
+                          enemy && enemy->GetState() && enemy->GetState()->GetCurrent(0)
+                              ? enemy->GetState()->GetCurrent(0)->GetAnimation().name.c_str()
+                              : "");
             caption->text = text;
         }
     }

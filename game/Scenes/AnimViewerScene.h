@@ -24,7 +24,8 @@ void BuildAnimViewerScene(Engine::Scene& scene);
 std::string GetAnimationCategory(const std::string& animation);
 
 /// Shows the weapon holders of `category` with the category's picture, as the figures equip it
-/// (both hands for pairs); an empty category hides every weapon. `black` colours the pictures as enemies carry them.
+/// (both hands for pairs); an empty category hides every weapon. `black` colours the pictures as enemies
+/// carry them.
 void EquipCategory(Engine::Skeleton& skeleton, const std::string& category, bool black);
 
 }  // namespace Mirefold::Kavo2::Scenes

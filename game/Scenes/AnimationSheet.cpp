@@ -1,11 +1,5 @@
 #include "Scenes/AnimationSheet.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <memory>
-#include <vector>
-
 #include "Scenes/AnimViewerScene.h"
 #include "engine/Art/SpriteFactory.h"
 #include "engine/Core/Log.h"
@@ -18,6 +12,12 @@
 #include "engine/Skeleton/SkeletonLoader.h"
 #include "engine/Text/Font.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
 namespace Mirefold::Kavo2::Scenes {
 namespace {
 
@@ -28,9 +28,11 @@ const Color Street = Color::FromBytes(200, 196, 188);
 
 void AddFloor(DrawList& list) {
     const DrawKey key = DrawKey::World(0, -10);
-    const std::array<Vector2, 4> ground = {Vector2{-30, -6}, Vector2{30, -6}, Vector2{30, 0}, Vector2{-30, 0}};
+    const std::array<Vector2, 4> ground = {Vector2{-30, -6}, Vector2{30, -6}, Vector2{30, 0},
+                                           Vector2{-30, 0}};
     list.AddConvexPolygon(key, ground, Transform2D{}, Color::FromBytes(92, 88, 96));
-    const std::array<Vector2, 4> kerb = {Vector2{-30, -0.06f}, Vector2{30, -0.06f}, Vector2{30, 0}, Vector2{-30, 0}};
+    const std::array<Vector2, 4> kerb = {Vector2{-30, -0.06f}, Vector2{30, -0.06f}, Vector2{30, 0},
+                                         Vector2{-30, 0}};
     list.AddConvexPolygon(key, kerb, Transform2D{}, Color::FromBytes(60, 56, 64));
 }
 
@@ -41,7 +43,8 @@ std::vector<float> KeyPoseTimes(const Animation& a, int count) {
         if (t.times.size() > times.size()) times = t.times;
     if (static_cast<int>(times.size()) > count || times.size() < 2) {
         times.clear();
-        for (int i = 0; i < count; ++i) times.push_back(a.duration * static_cast<float>(i) / static_cast<float>(count - 1));
+        for (int i = 0; i < count; ++i)
+            times.push_back(a.duration * static_cast<float>(i) / static_cast<float>(count - 1));
     }
     return times;
 }
@@ -74,8 +77,10 @@ Image RenderPose(Renderer& renderer, Skeleton& skeleton, AnimationState& state, 
 
 }  // namespace
 
-bool WriteAnimationSheet(const std::string& path, const std::string& contentDir, const std::string& onlyPrefix) {
-    const std::shared_ptr<const SkeletonData> data = SkeletonLoader::LoadFile(contentDir + "/Skeletons/Humanoid.json");
+bool WriteAnimationSheet(const std::string& path, const std::string& contentDir,
+                         const std::string& onlyPrefix) {
+    const std::shared_ptr<const SkeletonData> data =
+        SkeletonLoader::LoadFile(contentDir + "/Skeletons/Humanoid.json");
     if (!data) return false;
     auto renderer = Renderer::CreateOffscreen(CellWidth, CellHeight);
     if (!renderer) {

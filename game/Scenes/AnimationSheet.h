@@ -8,6 +8,7 @@ namespace Mirefold::Kavo2::Scenes {
 /// of the rig in `contentDir`/Skeletons/Humanoid.json whose name starts with `onlyPrefix`, with
 /// its name, length and events, and seven key poses with the weapon of its category in hand.
 /// Written as a PNG to `path`; false (logged) when the rig or the file cannot be read or written.
-bool WriteAnimationSheet(const std::string& path, const std::string& contentDir, const std::string& onlyPrefix);
+bool WriteAnimationSheet(const std::string& path, const std::string& contentDir,
+                         const std::string& onlyPrefix);
 
 }  // namespace Mirefold::Kavo2::Scenes

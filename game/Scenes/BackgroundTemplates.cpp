@@ -26,7 +26,16 @@ using Background::EnvironmentManager;
 using Background::QuadRenderer;
 
 /// Everything of the scenery draws behind the fight, in this order (far to near).
-enum BackdropOrder : int { SkyOrder, FarLayerOrder, FogOrder, LayerOrder, TrainOrder = LayerOrder + 4, HouseOrder, LampOrder, GroundOrder };
+enum BackdropOrder : int {
+    SkyOrder,
+    FarLayerOrder,
+    FogOrder,
+    LayerOrder,
+    TrainOrder = LayerOrder + 4,
+    HouseOrder,
+    LampOrder,
+    GroundOrder
+};
 
 constexpr float PixelsPerUnit = 100.0f;
 
@@ -37,8 +46,8 @@ Vector2 PictureSize(const char* part) {
 }
 
 /// A parallax quad on `object`, stretched to `width` × `height` world units.
-QuadRenderer& AddQuad(SceneObject& object, const std::string& picture, const char* part, float width, float height,
-                      int order, bool lit) {
+QuadRenderer& AddQuad(SceneObject& object, const std::string& picture, const char* part, float width,
+                      float height, int order, bool lit) {
     const Vector2 size = PictureSize(part);
     object.GetTransform().SetLocalScale({width / size.x, height / size.y, 1.0f});
     auto& mesh = object.AddComponent<TexturedQuadRenderer>();
@@ -60,8 +69,8 @@ SpriteRenderer& AddProp(SceneObject& object, const std::string& picture, float s
 }
 
 /// A row of `count` props `spacing` apart, centred on x = 0, that wraps around the camera.
-void AddRow(SceneObject& root, const BackgroundTheme& theme, const char* part, int count, float spacing, float y,
-            float z, float scale, int order) {
+void AddRow(SceneObject& root, const BackgroundTheme& theme, const char* part, int count, float spacing,
+            float y, float z, float scale, int order) {
     SceneObject& row = root.CreateChild(std::string(part) + "s");
     auto& repeater = row.AddComponent<Background::ObjectRepeater>();
     repeater.objectSize = spacing;
@@ -160,7 +169,8 @@ SceneObject& BuildEnvironment(Scene& scene) {
     SceneObject& ground = root.CreateChild("Ground");
     ground.GetTransform().SetLocalPosition({0.0f, -2.25f, 0.0f});
     const float groundWidth = 44.0f;
-    QuadRenderer& groundQuad = AddQuad(ground, "Background/0/Ground", "Ground", groundWidth, 4.5f, GroundOrder, true);
+    QuadRenderer& groundQuad =
+        AddQuad(ground, "Background/0/Ground", "Ground", groundWidth, 4.5f, GroundOrder, true);
     groundQuad.parallax = true;
     groundQuad.parallaxStrength = 1.0f;
     groundQuad.scale = groundWidth / 8.6f;  // the picture repeats about every 8.6 units

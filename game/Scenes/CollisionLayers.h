@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/Physics/Collider2D.h"
+
+#include <cstdint>
 
 namespace Mirefold::Kavo2::Scenes {
 

@@ -1,7 +1,5 @@
 #include "Scenes/EnemyTemplate.h"
 
-#include <string>
-
 #include "Gameplay/Enemy.h"
 #include "Scenes/FigureTemplate.h"
 #include "engine/Core/SceneObject.h"
@@ -9,6 +7,8 @@
 #include "engine/Render/ParticleSystem.h"
 #include "engine/Scene/ParticleSystemComponent.h"
 #include "engine/Scene/SpriteRenderer.h"
+
+#include <string>
 
 namespace Mirefold::Kavo2::Scenes {
 namespace {
@@ -32,7 +32,9 @@ ParticleSettings LandDust() {
 
 }  // namespace
 
-void EnemyTemplate::Register() { Templates::Register(std::string(Path), &EnemyTemplate::Build); }
+void EnemyTemplate::Register() {
+    Templates::Register(std::string(Path), &EnemyTemplate::Build);
+}
 
 void EnemyTemplate::Build(SceneObject& root) {
     auto& enemy = root.AddComponent<Gameplay::Enemy>();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include "Scenes/RunOptions.h"
+
+#include <string_view>
 
 namespace Mirefold::Engine {
 class Scene;

@@ -2,8 +2,8 @@
 
 #include "Gameplay/Managers/GameManager.h"
 #include "Meta/Economy/EconomyID.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Utility/Language.h"
@@ -25,7 +25,9 @@ void RevivePrompt::OnDisable() {
     if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
 }
 
-void RevivePrompt::OnRevivePopup() { _waiting = true; }
+void RevivePrompt::OnRevivePopup() {
+    _waiting = true;
+}
 
 void RevivePrompt::OnRevive(bool) {
     _waiting = false;
@@ -39,7 +41,8 @@ void RevivePrompt::Update() {
     auto* economy = Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>();
     const std::string_view gem = Meta::EconomyID::Currency::Gem;
     const bool affordable = economy && economy->GetBalance(gem) >= cost;
-    _text = affordable ? "Revive for " + Utilities::Language::FormatNumber(cost, 0) + " gems?  Y: revive   N: give in"
+    _text = affordable ? "Revive for " + Utilities::Language::FormatNumber(cost, 0) +
+                             " gems?  Y: revive   N: give in"
                        : "Not enough gems to revive.  N: give in";
 
     bool yes = Input::GetKeyDown(Engine::Key::Y) || Input::GetGamepadButtonDown(Engine::GamepadButton::A);

@@ -61,7 +61,9 @@ void RunBot::Tap(int side) {
     ++_taps;
 }
 
-void RunBot::OnTutorialPopup(Gameplay::Enemy* enemy, Enums::TutorialType) { _lesson = Engine::Handle<Gameplay::Enemy>(enemy); }
+void RunBot::OnTutorialPopup(Gameplay::Enemy* enemy, Enums::TutorialType) {
+    _lesson = Engine::Handle<Gameplay::Enemy>(enemy);
+}
 
 void RunBot::OnRevivePopup() {
     // The offer repeats every frame while it waits; it is answered once.

@@ -13,8 +13,8 @@ namespace Mirefold::Kavo2::Scenes {
 /// A simple scripted player for headless runs, tests and benchmarks: while the hero stands idle in
 /// a started run, it taps the half of the screen of a lane whose head enemy is marked (the right
 /// lane first), like a player would; it answers the revive offer with `revives`, and during a lesson
-/// taps only towards the lesson's enemy, as the lesson asks. Taps go through the platform's input, so the run's own
-/// rules (the input block, one strike per frame) apply to them.
+/// taps only towards the lesson's enemy, as the lesson asks. Taps go through the platform's input, so the
+/// run's own rules (the input block, one strike per frame) apply to them.
 class RunBot final : public Engine::Component {
 public:
     bool revives = false;

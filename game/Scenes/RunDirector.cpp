@@ -2,8 +2,8 @@
 
 #include "Gameplay/Managers/GameManager.h"
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/StageData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Engine.h"
@@ -80,7 +80,8 @@ void RunDirector::OnGameOver(bool trial, float progress, float delay) {
         }
     }
     Meta::SaveLoadManager::SaveAllDirty();
-    _text = std::string(_lastRunWon ? "Portal destroyed!" : "The hero fell.") + "  Tap, or press Enter, for the next run";
+    _text = std::string(_lastRunWon ? "Portal destroyed!" : "The hero fell.") +
+            "  Tap, or press Enter, for the next run";
 }
 
 void RunDirector::Update() {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "Scenes/RunOptions.h"
 #include "Structs/Enums/GameState.h"
 #include "engine/Core/Component.h"
+
+#include <string>
 
 namespace Mirefold::Kavo2::Scenes {
 
@@ -12,10 +12,10 @@ namespace Mirefold::Kavo2::Scenes {
 /// it announces the application states the run listens to ("OnMetaStateBegin_FadingInToMainMenu",
 /// "OnMetaStateBegin_MainMenu", "Gameplay_OnGameplayType", "OnMetaStateBegin_Gameplay") exactly as
 /// the menus will, saves the dirty records and reports the run's start to analytics (the energy a
-/// run costs is the menu's to take). In the demonstration a tap, Enter, Space or the controller's A or Start button
-/// starts a run; after a run the same input goes back to the demonstration and on to the next run.
-/// A cleared run advances the saved progress. With `quitWhenOver` the game quits once a run's end
-/// has been shown.
+/// run costs is the menu's to take). In the demonstration a tap, Enter, Space or the controller's A or Start
+/// button starts a run; after a run the same input goes back to the demonstration and on to the next run. A
+/// cleared run advances the saved progress. With `quitWhenOver` the game quits once a run's end has been
+/// shown.
 class RunDirector final : public Engine::Component {
 public:
     RunOptions options;

@@ -44,7 +44,9 @@ void RunOverlay::OnHpChanged(double current, double maximum) {
     _maxHp = maximum;
 }
 
-void RunOverlay::OnStaggerChanged(float fill, float) { _stagger = fill; }
+void RunOverlay::OnStaggerChanged(float fill, float) {
+    _stagger = fill;
+}
 
 void RunOverlay::OnGameStateChanged(Enums::GameState state) {
     _gameState = state;
@@ -57,8 +59,9 @@ void RunOverlay::OnSkillInitialized(std::string id) {
     _skillActive = false;
     auto& bus = *ObserverService::instance;
     const std::string suffix = _skillId;
-    bus.Subscribe(std::string(ObserverEvent::Gameplay::OnSkillFillChanged) + suffix,
-                  Handler<int>::Bind(this, SkillTag, [this](int remaining) { OnSkillFillChanged(remaining); }));
+    bus.Subscribe(
+        std::string(ObserverEvent::Gameplay::OnSkillFillChanged) + suffix,
+        Handler<int>::Bind(this, SkillTag, [this](int remaining) { OnSkillFillChanged(remaining); }));
     bus.Subscribe(std::string(ObserverEvent::Gameplay::OnSkillActivated) + suffix,
                   Handler<bool>::Bind(this, SkillTag, [this](bool lasting) { OnSkillActivated(lasting); }));
     bus.Subscribe(std::string(ObserverEvent::Gameplay::OnSkillDeactivated) + suffix,
@@ -68,9 +71,12 @@ void RunOverlay::OnSkillInitialized(std::string id) {
 void RunOverlay::StopSkill() {
     if (_skillId.empty()) return;
     if (auto* bus = ObserverService::instance.Get()) {
-        bus->Unsubscribe(std::string(ObserverEvent::Gameplay::OnSkillFillChanged) + _skillId, Handler<int>::Key(this, SkillTag));
-        bus->Unsubscribe(std::string(ObserverEvent::Gameplay::OnSkillActivated) + _skillId, Handler<bool>::Key(this, SkillTag));
-        bus->Unsubscribe(std::string(ObserverEvent::Gameplay::OnSkillDeactivated) + _skillId, Handler<>::Key(this, SkillTag));
+        bus->Unsubscribe(std::string(ObserverEvent::Gameplay::OnSkillFillChanged) + _skillId,
+                         Handler<int>::Key(this, SkillTag));
+        bus->Unsubscribe(std::string(ObserverEvent::Gameplay::OnSkillActivated) + _skillId,
+                         Handler<bool>::Key(this, SkillTag));
+        bus->Unsubscribe(std::string(ObserverEvent::Gameplay::OnSkillDeactivated) + _skillId,
+                         Handler<>::Key(this, SkillTag));
     }
     _skillId.clear();
 }
@@ -89,8 +95,9 @@ void RunOverlay::LateUpdate() {
                     std::to_string(_skillRemaining) + " hits left\n";
         }
     }
-    for (const std::string* line : {tutorial ? &tutorial->GetText() : nullptr, revive ? &revive->GetText() : nullptr,
-                                    director ? &director->GetText() : nullptr}) {
+    for (const std::string* line :
+         {tutorial ? &tutorial->GetText() : nullptr, revive ? &revive->GetText() : nullptr,
+          director ? &director->GetText() : nullptr}) {
         if (line && !line->empty()) text += "\n" + *line;
     }
     _text = std::move(text);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "Gameplay/PlayerState.h"
 #include "Structs/Enums/GameState.h"
 #include "engine/Core/Component.h"
+
+#include <string>
 
 namespace Mirefold::Engine {
 class TextLabel;

@@ -48,9 +48,15 @@ void TutorialPrompt::Update() {
     const int side = enemy->GetSide();
     const char* where = side > 0 ? "RIGHT" : "LEFT";
     switch (_type) {
-        case Enums::TutorialType::Initial: _text = std::string("Tap ") + where + " to strike the enemy"; break;
-        case Enums::TutorialType::Jumper: _text = std::string("This one jumps over you - tap ") + where; break;
-        case Enums::TutorialType::Tank: _text = std::string("This one steps back - tap ") + where + " again"; break;
+        case Enums::TutorialType::Initial:
+            _text = std::string("Tap ") + where + " to strike the enemy";
+            break;
+        case Enums::TutorialType::Jumper:
+            _text = std::string("This one jumps over you - tap ") + where;
+            break;
+        case Enums::TutorialType::Tank:
+            _text = std::string("This one steps back - tap ") + where + " again";
+            break;
     }
     const bool canStrike = enemy->GetCurrentState() == Gameplay::EnemyState::WaitingPlayer;
     if (canStrike && Gameplay::InputManager::ReadStrikeSide() == side) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "Structs/Enums/TutorialType.h"
 #include "engine/Core/Component.h"
 #include "engine/Core/Handle.h"
+
+#include <string>
 
 namespace Mirefold::Kavo2::Gameplay {
 class Enemy;

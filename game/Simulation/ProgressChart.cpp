@@ -4,8 +4,8 @@
 #include "Utility/Formulas.h"
 
 #include <algorithm>
-#include <ostream>
 #include <cmath>
+#include <ostream>
 #include <sstream>
 
 namespace Mirefold::Kavo2::Simulation {
@@ -219,7 +219,8 @@ std::string ProgressChart::BuildSvg(const ProgressBand& band, const Text& text) 
 
 bool ProgressChart::Write(const std::string& path, const ProgressBand& band, const Text& text,
                           std::string& error) const {
-    return WriteReportFile(path, [&](std::ostream& file) { file << BuildSvg(band, text); }, error);
+    return WriteReportFile(
+        path, [&](std::ostream& file) { file << BuildSvg(band, text); }, error);
 }
 
 }  // namespace Mirefold::Kavo2::Simulation

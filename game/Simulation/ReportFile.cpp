@@ -6,7 +6,8 @@
 
 namespace Mirefold::Kavo2::Simulation {
 
-bool WriteReportFile(const std::string& path, const std::function<void(std::ostream&)>& write, std::string& error) {
+bool WriteReportFile(const std::string& path, const std::function<void(std::ostream&)>& write,
+                     std::string& error) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         error = "cannot open " + path + " for writing: " + std::strerror(errno);

@@ -37,7 +37,8 @@ public:
                           Entry{E::T, "T"}, Entry{E::Q, "Q"}, Entry{E::Count, "Count"}};
     }
 
-    /// The language the game starts in; its terms are content/Localization/en.json (languages are named by their code).
+    /// The language the game starts in; its terms are content/Localization/en.json (languages are named by
+    /// their code).
     static constexpr std::string_view DefaultLanguage = "en";
 
     /// The translation of `key` in the current language; `key` itself when the term is missing or

@@ -63,7 +63,8 @@ public:
         void Destroy() override;
 
         std::size_t GetIdleCount() const override {
-            return static_cast<std::size_t>(std::count_if(_pool.begin(), _pool.end(), [](const auto& h) { return bool(h); }));
+            return static_cast<std::size_t>(
+                std::count_if(_pool.begin(), _pool.end(), [](const auto& h) { return bool(h); }));
         }
         /// Whether `obj` is out of this pool (handed out and not returned).
         bool IsHandedOut(const T* obj) const { return FindLease(obj) != _leases.end(); }
@@ -87,7 +88,7 @@ public:
         std::string _key;
         std::string _template;
         std::vector<Engine::Handle<T>> _pool;  // idle objects, last returned on top
-        std::vector<Lease> _leases;             // handed out; absent handles are pruned on use
+        std::vector<Lease> _leases;            // handed out; absent handles are pruned on use
         std::uint64_t _nextTicket = 1;
     };
 
@@ -160,7 +161,10 @@ private:
         auto found = _pools.find(key);
         if (found == _pools.end() || found->second.type != std::type_index(typeid(T))) {
             if (found != _pools.end()) _pools.erase(found);
-            found = _pools.emplace(key, Entry{typeid(T), std::make_unique<GenericPool<T>>(*this, key, templatePath)}).first;
+            found = _pools
+                        .emplace(key,
+                                 Entry{typeid(T), std::make_unique<GenericPool<T>>(*this, key, templatePath)})
+                        .first;
         }
         return static_cast<GenericPool<T>&>(*found->second.pool);
     }
@@ -233,8 +237,9 @@ void PoolManager::GenericPool<T>::Release(T* obj, float delay) {
 
 template <class T>
 void PoolManager::GenericPool<T>::Return(T* obj, std::uint64_t ticket) {
-    const auto lease = std::find_if(_leases.begin(), _leases.end(),
-                                    [&](const Lease& l) { return obj && l.object.Get() == obj && l.ticket == ticket; });
+    const auto lease = std::find_if(_leases.begin(), _leases.end(), [&](const Lease& l) {
+        return obj && l.object.Get() == obj && l.ticket == ticket;
+    });
     if (lease == _leases.end()) return;
     _leases.erase(lease);
     Engine::SceneObject* object = GetSceneObjectOf(*obj);

@@ -1,12 +1,12 @@
 #include "Utility/Tweens.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 #include "engine/Core/Random.h"
 #include "engine/Core/Transform.h"
 #include "engine/Scene/TweenSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace Mirefold::Utilities {
 namespace {
@@ -42,8 +42,8 @@ Tween ScaleTo(const TweenTarget& target, Vector3 end, Vector3 mask, float durati
     auto set = [object, mask](Vector3 value) {
         if (!object) return;
         const Vector3 now = object->GetTransform().GetLocalScale();
-        object->GetTransform().SetLocalScale({mask.x != 0 ? value.x : now.x, mask.y != 0 ? value.y : now.y,
-                                              mask.z != 0 ? value.z : now.z});
+        object->GetTransform().SetLocalScale(
+            {mask.x != 0 ? value.x : now.x, mask.y != 0 ? value.y : now.y, mask.z != 0 ? value.z : now.z});
     };
     return Link(Manager().ToVector3(get, set, end, duration), target);
 }
@@ -81,13 +81,14 @@ void TweenTarget::SetActive(bool active) const {
 
 // --- Tweens -------------------------------------------------------------------------------------
 
-Sequence Tweens::FloatingText(const TweenTarget& label, float yMove, float scaleMultiplier, float speedMultiplier,
-                              bool shake) {
-    return FloatingText(label, yMove, scaleMultiplier, speedMultiplier, shake, Engine::Random::Range(0.8f, 1.0f));
+Sequence Tweens::FloatingText(const TweenTarget& label, float yMove, float scaleMultiplier,
+                              float speedMultiplier, bool shake) {
+    return FloatingText(label, yMove, scaleMultiplier, speedMultiplier, shake,
+                        Engine::Random::Range(0.8f, 1.0f));
 }
 
-Sequence Tweens::FloatingText(const TweenTarget& label, float yMove, float scaleMultiplier, float speedMultiplier,
-                              bool shake, float randomFactor) {
+Sequence Tweens::FloatingText(const TweenTarget& label, float yMove, float scaleMultiplier,
+                              float speedMultiplier, bool shake, float randomFactor) {
     TweenManager& tweens = Manager();
     // A zero or negative speed would make every duration infinite or negative: keep it playable.
     const float r = std::max(randomFactor * speedMultiplier, 1e-3f);
@@ -128,13 +129,14 @@ Sequence Tweens::FloatingText(const TweenTarget& label, float yMove, float scale
         };
         sequence.Insert(0.0f, Link(tweens.Shake(label.getPosition, setX, 0.25f / r, jolt), label));
     }
-    sequence.Insert(0.0f, Link(tweens.ToFloat([get = label.getPosition] { return get().y; },
-                                              [get = label.getPosition, set = label.setPosition](float y) {
-                                                  Vector3 p = get();
-                                                  p.y = y;
-                                                  set(p);
-                                              },
-                                              yMove, 0.3f / r)
+    sequence.Insert(0.0f, Link(tweens
+                                   .ToFloat([get = label.getPosition] { return get().y; },
+                                            [get = label.getPosition, set = label.setPosition](float y) {
+                                                Vector3 p = get();
+                                                p.y = y;
+                                                set(p);
+                                            },
+                                            yMove, 0.3f / r)
                                    .SetRelative()
                                    .SetEase(Ease::OutQuart),
                                label));
@@ -159,7 +161,9 @@ std::vector<Engine::BezierSegment> Tweens::ProjectilePath(int side, Vector3 from
 Tween Tweens::ProjectileTween(int side, Engine::SceneObject& effect) {
     TweenTarget target(effect);
     const Vector3 from = effect.GetTransform().GetLocalPosition();
-    return Link(Manager().Path(target.getPosition, target.setPosition, ProjectilePath(side, from), 2750.0f, 10), target)
+    return Link(Manager().Path(target.getPosition, target.setPosition, ProjectilePath(side, from), 2750.0f,
+                               10),
+                target)
         .SetSpeedBased()
         .SetEase(Ease::Linear)
         .SetUpdate(true)
@@ -176,7 +180,8 @@ Sequence Tweens::GlowAndScale(Engine::SceneObject& object, const TweenTarget& gl
         glow.SetActive(true);
         glow.SetAlpha(0.0f);
     });
-    sequence.Insert(0.0f, ScaleTo(pulsed, {1.05f, 1.05f, 1.05f}, Vector3::One(), 0.15f).SetLoops(4, LoopType::Yoyo));
+    sequence.Insert(
+        0.0f, ScaleTo(pulsed, {1.05f, 1.05f, 1.05f}, Vector3::One(), 0.15f).SetLoops(4, LoopType::Yoyo));
     sequence.Insert(0.0f, FadeTo(glow, 1.0f, 0.15f).SetLoops(4, LoopType::Yoyo));
     return sequence;
 }
@@ -201,17 +206,19 @@ Sequence Tweens::Jump(const TweenTarget& element) {
     auto get = element.getPosition;
     auto set = element.setPosition;
     // Only y moves, so that a shake or layout touching x meanwhile is kept.
-    sequence.Insert(0.0f, Link(tweens.ToFloat([get] { return get().y; },
-                                              [get, set](float y) {
-                                                  Vector3 p = get();
-                                                  p.y = y;
-                                                  set(p);
-                                              },
-                                              12.0f, 0.5f)
+    sequence.Insert(0.0f, Link(tweens
+                                   .ToFloat([get] { return get().y; },
+                                            [get, set](float y) {
+                                                Vector3 p = get();
+                                                p.y = y;
+                                                set(p);
+                                            },
+                                            12.0f, 0.5f)
                                    .SetRelative()
                                    .SetEase(Ease::InOutQuart),
                                element));
-    sequence.Insert(0.0f, ScaleTo(element, {1.0f, 1.3f, 1.0f}, {0.0f, 1.0f, 0.0f}, 0.5f).SetEase(Ease::InOutSine));
+    sequence.Insert(0.0f,
+                    ScaleTo(element, {1.0f, 1.3f, 1.0f}, {0.0f, 1.0f, 0.0f}, 0.5f).SetEase(Ease::InOutSine));
     sequence.SetLoops(-1, LoopType::Yoyo);
     return sequence;
 }

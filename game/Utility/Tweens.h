@@ -1,11 +1,5 @@
 #pragma once
 
-#include <concepts>
-#include <deque>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "engine/Core/Color.h"
 #include "engine/Core/Component.h"
 #include "engine/Core/Handle.h"
@@ -14,6 +8,12 @@
 #include "engine/Tween/Sequence.h"
 #include "engine/Tween/Tween.h"
 #include "engine/Tween/TweenManager.h"
+
+#include <concepts>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace Mirefold::Utilities {
 

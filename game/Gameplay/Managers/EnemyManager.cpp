@@ -1,10 +1,5 @@
 #include "Gameplay/Managers/EnemyManager.h"
 
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <vector>
-
 #include "Gameplay/Managers/EnemyPoolManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/Player.h"
@@ -19,6 +14,11 @@
 #include "engine/Core/SceneObject.h"
 #include "engine/Scene/CameraComponent.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
 namespace Mirefold::Kavo2::Gameplay {
 
 using Enums::GameState;
@@ -32,8 +32,9 @@ constexpr float SpawnDistance = 10.0f;
 constexpr float BossSpawnOffset = 8.0f;
 
 /// The seeds are sums that may pass the 32-bit range on a large name hash: they wrap.
-std::int32_t SeedOf(std::int64_t sum) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum)); }
-
+std::int32_t SeedOf(std::int64_t sum) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum));
+}
 
 }  // namespace
 
@@ -126,7 +127,9 @@ void EnemyManager::Reset() {
 
 int EnemyManager::GetMinGap() const {
     const int min = _subStageSettings ? _subStageSettings->minEnemyGapMultiplier : 0;
-    const float g = static_cast<float>(min) + static_cast<float>(4 - min) * Utilities::Math::Clamp01(static_cast<float>(_difficultyCounter) / 60.0f);
+    const float g = static_cast<float>(min) +
+                    static_cast<float>(4 - min) *
+                        Utilities::Math::Clamp01(static_cast<float>(_difficultyCounter) / 60.0f);
     return Utilities::Math::RoundToEven(g);
 }
 
@@ -140,12 +143,14 @@ void EnemyManager::SetEnemySpeed() {
     const float counter = static_cast<float>(_difficultyCounter);
     const float ratio = s.speedCapEnemyCount > 0.0f ? counter / s.speedCapEnemyCount : INFINITY;
     if (ratio <= 1.0f) {
-        _enemySpeed = s.minEnemySpeed + (s.maxEnemySpeed - s.minEnemySpeed) * Utilities::Math::Clamp01(s.speedCurve.Evaluate(ratio));
+        _enemySpeed = s.minEnemySpeed + (s.maxEnemySpeed - s.minEnemySpeed) *
+                                            Utilities::Math::Clamp01(s.speedCurve.Evaluate(ratio));
         return;
     }
     const float over = counter - std::max(s.speedCapEnemyCount, 0.0f);
-    _enemySpeed = over < 30.0f ? s.maxEnemySpeed + Utilities::Math::Clamp01(over / 30.0f) * (15.0f - s.maxEnemySpeed)
-                               : 15.0f + (over - 30.0f) * 0.5f;
+    _enemySpeed = over < 30.0f
+                      ? s.maxEnemySpeed + Utilities::Math::Clamp01(over / 30.0f) * (15.0f - s.maxEnemySpeed)
+                      : 15.0f + (over - 30.0f) * 0.5f;
 }
 
 void EnemyManager::Update() {
@@ -190,7 +195,8 @@ void EnemyManager::SpawnEnemies(int side) {
     SpawnEnemy(side, position, nullptr, false);
 }
 
-Enemy* EnemyManager::SpawnEnemy(int side, float x, const RemoteSettings::EnemySettings* settings, bool forceInit) {
+Enemy* EnemyManager::SpawnEnemy(int side, float x, const RemoteSettings::EnemySettings* settings,
+                                bool forceInit) {
     if (!enemyPoolManager) return nullptr;
     std::shared_ptr<RemoteSettings::EnemySettings> drawn;
     if (!settings) {
@@ -199,8 +205,8 @@ Enemy* EnemyManager::SpawnEnemy(int side, float x, const RemoteSettings::EnemySe
     }
     if (!settings) {
         // Content without an enemy for this lane: nothing to spawn, and no retry every frame.
-        Engine::Log::Error("EnemyManager: sub-stage \"" + _subStageSettings->GetName() + "\" names no enemy for side " +
-                           std::to_string(side) + "; spawning stops");
+        Engine::Log::Error("EnemyManager: sub-stage \"" + _subStageSettings->GetName() +
+                           "\" names no enemy for side " + std::to_string(side) + "; spawning stops");
         _spawning = false;
         return nullptr;
     }
@@ -235,8 +241,8 @@ void EnemyManager::OnPlayWillHitEnemy(int side) {
 void EnemyManager::OnEnemyDeath(int side, bool instantKill, bool crit) {
     EnemyLane& lane = Lane(side == 1 ? 1 : -1);
     // The dying enemy is the head, except behind a boss a sweep spared.
-    const auto dying = std::find_if(lane.begin(), lane.end(),
-                                    [](const Enemy* enemy) { return enemy->IsDying(); });
+    const auto dying =
+        std::find_if(lane.begin(), lane.end(), [](const Enemy* enemy) { return enemy->IsDying(); });
     const auto removed = dying != lane.end() ? dying : lane.begin();
     if (removed != lane.end()) {
         const bool wasHead = removed == lane.begin();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include "Extensions/Singleton.h"
 #include "Gameplay/Enemy.h"
 #include "Structs/Enums/GameState.h"
 #include "Structs/Enums/HitReactionType.h"
 #include "engine/Core/Vector.h"
+
+#include <memory>
 
 class SubStageSettings;
 

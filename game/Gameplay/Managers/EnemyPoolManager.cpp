@@ -1,11 +1,11 @@
 #include "Gameplay/Managers/EnemyPoolManager.h"
 
-#include <algorithm>
-
 #include "Gameplay/Enemy.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
+
+#include <algorithm>
 
 namespace Mirefold::Kavo2::Gameplay {
 
@@ -20,7 +20,8 @@ Enemy* EnemyPoolManager::Get(bool forceInit) {
     }
     Engine::SceneObject* parent = parentTransform ? &parentTransform->GetSceneObject() : nullptr;
     Engine::Handle<Enemy> made = Engine::Templates::InstantiateAs<Enemy>(enemyTemplate, parent);
-    if (!made) Engine::Log::Error("EnemyPoolManager: the enemy template \"" + enemyTemplate + "\" cannot be built");
+    if (!made)
+        Engine::Log::Error("EnemyPoolManager: the enemy template \"" + enemyTemplate + "\" cannot be built");
     return made.Get();
 }
 
@@ -30,12 +31,14 @@ void EnemyPoolManager::Destroy(Enemy* enemy) {
     object.GetTransform().SetParent(parentTransform, true);
     object.SetActive(false);
     // Given back twice (a sweep racing a strike) it is still spare only once.
-    const bool known = std::any_of(_pool.begin(), _pool.end(), [enemy](const auto& h) { return h.Get() == enemy; });
+    const bool known =
+        std::any_of(_pool.begin(), _pool.end(), [enemy](const auto& h) { return h.Get() == enemy; });
     if (!known) _pool.emplace_back(enemy);
 }
 
 std::size_t EnemyPoolManager::GetSpareCount() const {
-    return static_cast<std::size_t>(std::count_if(_pool.begin(), _pool.end(), [](const auto& h) { return bool(h); }));
+    return static_cast<std::size_t>(
+        std::count_if(_pool.begin(), _pool.end(), [](const auto& h) { return bool(h); }));
 }
 
 }  // namespace Mirefold::Kavo2::Gameplay

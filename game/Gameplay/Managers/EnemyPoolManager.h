@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/Core/Component.h"
 #include "engine/Core/Handle.h"
+
+#include <string>
+#include <vector>
 
 namespace Mirefold::Engine {
 class Transform;

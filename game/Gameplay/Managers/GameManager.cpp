@@ -9,9 +9,9 @@
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
 #include "Meta/MetaManager.h"
 #include "Meta/Objective/ObjectiveReport.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/ItemData.h"
 #include "Meta/Savables/StageData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/ReviveSettings.h"
@@ -33,7 +33,9 @@ using ObserverSystem::ObserverService;
 
 namespace {
 
-Meta::Savables::StageData* GetStageData() { return Meta::SaveLoadManager::GetSavable<Meta::Savables::StageData>(); }
+Meta::Savables::StageData* GetStageData() {
+    return Meta::SaveLoadManager::GetSavable<Meta::Savables::StageData>();
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ double GameManager::GetTotalPower() {
     return Meta::MetaManager::GetTotalPower() + BuffManager::GetBuff(Enums::BuffType::Power);
 }
 
-float GameManager::GetTotalStat(Enums::Stat stat) { return Meta::MetaManager::GetTotalStat(stat) + BuffManager::GetBuff(stat); }
+float GameManager::GetTotalStat(Enums::Stat stat) {
+    return Meta::MetaManager::GetTotalStat(stat) + BuffManager::GetBuff(stat);
+}
 
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
@@ -84,7 +88,9 @@ void GameManager::StartGame() {
     ChangeState(GameState::Starting);
 }
 
-void GameManager::StartAutoPlay() { ChangeState(GameState::AutoPlay); }
+void GameManager::StartAutoPlay() {
+    ChangeState(GameState::AutoPlay);
+}
 
 void GameManager::ChangeState(GameState newState) {
     if (newState == _state) return;
@@ -172,7 +178,9 @@ void GameManager::DisposeSkill() {
     _retiredSkill = std::move(_skill);
 }
 
-float GameManager::GetRunePosition() const { return runeObject ? runeObject->GetTransform().GetPosition().x : 0.0f; }
+float GameManager::GetRunePosition() const {
+    return runeObject ? runeObject->GetTransform().GetPosition().x : 0.0f;
+}
 
 bool GameManager::WillHitRune(int side, float playerEndPos) const {
     if (!_runeActive || !player) return false;
@@ -237,9 +245,13 @@ void GameManager::ToggleRune(bool on) {
                           .SetLink(Engine::Handle<Engine::SceneObject>(runeObject));
 }
 
-int GameManager::GetRevives() const { return reviveSettings ? reviveSettings->reviveCount : 0; }
+int GameManager::GetRevives() const {
+    return reviveSettings ? reviveSettings->reviveCount : 0;
+}
 
-double GameManager::GetReviveGemCost() const { return reviveSettings ? reviveSettings->reviveGemCost : 0.0; }
+double GameManager::GetReviveGemCost() const {
+    return reviveSettings ? reviveSettings->reviveGemCost : 0.0;
+}
 
 void GameManager::OnPlayerStateChanged(PlayerState state) {
     if (state != PlayerState::Dead) return;

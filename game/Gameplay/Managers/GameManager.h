@@ -1,16 +1,16 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <utility>
-#include <string>
-
 #include "Extensions/Singleton.h"
 #include "Gameplay/PlayerState.h"
 #include "Structs/Enums/GameState.h"
 #include "Structs/Enums/Stat.h"
 #include "engine/Core/Handle.h"
 #include "engine/Tween/Tween.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 class SubStageSettings;
 

@@ -32,13 +32,15 @@ void InputManager::OnDisable() {
 
 void InputManager::Update() {
     if (IsInputBlocked() || _state != Enums::GameState::Started) return;
-    if (const int side = ReadStrikeSide(); side != 0) ObserverService::instance->Notify(ObserverEvent::Input, side);
+    if (const int side = ReadStrikeSide(); side != 0)
+        ObserverService::instance->Notify(ObserverEvent::Input, side);
 }
 
 int InputManager::ReadStrikeSide() {
     using Engine::Input;
     if (Input::WasPrimaryPressedThisFrame()) {
-        return GetSide(Input::GetPointerPosition().x, static_cast<float>(Engine::RenderSystem::Get().GetScreenWidth()));
+        return GetSide(Input::GetPointerPosition().x,
+                       static_cast<float>(Engine::RenderSystem::Get().GetScreenWidth()));
     }
     if (Input::GetKeyDown(Engine::Key::Left) || Input::GetKeyDown(Engine::Key::A) ||
         Input::GetGamepadButtonDown(Engine::GamepadButton::LeftShoulder)) {

@@ -19,7 +19,9 @@ public:
 
     const RemoteSettings::CapeSettings& GetSettings() const { return *_settings; }
     /// The skill the cape gives while equipped (null when its settings name none).
-    const std::shared_ptr<RemoteSettings::SkillSettings>& skillSettings() const { return _settings->skillSettings; }
+    const std::shared_ptr<RemoteSettings::SkillSettings>& skillSettings() const {
+        return _settings->skillSettings;
+    }
     /// (stat, value) the cape adds while owned.
     std::pair<Enums::Stat, float> GetStat() const;
     /// The same pair as shown: the value times 100, except `Hp` and `Range`, shown as they are.

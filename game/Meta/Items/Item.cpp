@@ -53,15 +53,16 @@ void Item::UpgradeMax() {
             _owner->Upgrade(_id);
         }
     }
-    ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::Item::OnItemUpgraded, _id);
+    ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::Item::OnItemUpgraded,
+                                                      _id);
 }
 
 double Item::GetOwnedPower(bool visual) const {
     int level = GetLevel();
     // A level whose threshold the table cannot give (too short a table) counts as the first.
     if (level > 0 && !_owner->GetUpgradeThreshold(level - 1)) level = 0;
-    const double power = Formulas::GetOwnedPower(static_cast<int>(_rarity), level,
-                                                 _owner ? _owner->GetItemUpgradeCosts() : std::span<const int>{});
+    const double power = Formulas::GetOwnedPower(
+        static_cast<int>(_rarity), level, _owner ? _owner->GetItemUpgradeCosts() : std::span<const int>{});
     return visual ? power * Formulas::VisualFlatPowerFactor : power;
 }
 

@@ -5,8 +5,8 @@
 #include "Meta/Items/Weapon.h"
 #include "Meta/Objective/ObjectiveReport.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/CapeSettings.h"
@@ -87,7 +87,8 @@ void ItemData::EquipItem(const ItemPtr& item) {
     } else {
         bus.Notify(ObserverEvent::Item::OnItemChanged, item->Slot());
     }
-    Objective::ObjectiveReport::GainProgress(Enums::ObjectiveType::EquipXSlot, static_cast<int>(item->Slot()));
+    Objective::ObjectiveReport::GainProgress(Enums::ObjectiveType::EquipXSlot,
+                                             static_cast<int>(item->Slot()));
     Notify(ObserverEvent::Item::OnItemEquipped, item);
     SetDirty();
 }
@@ -126,7 +127,9 @@ double ItemData::GetFlatPower(bool visual) const {
 
 double ItemData::GetPowerMultiplier(bool visual) const {
     if (!visual) return _equippedPowerMultiplier;
-    return _equippedPowerMultiplier / Formulas::BaseEquippedItemPower * Formulas::VisualPowerMultiplierFactor - 100.0;
+    return _equippedPowerMultiplier / Formulas::BaseEquippedItemPower *
+               Formulas::VisualPowerMultiplierFactor -
+           100.0;
 }
 
 float ItemData::GetStat(Enums::Stat stat) const {
@@ -235,16 +238,20 @@ void ItemData::OnEveryLoad() {
 void ItemData::LoadSettings() {
     _settings = ResourceManager::LoadDirect<RemoteSettings::ItemSettings>(std::string(ItemSettingsPath));
     if (!_settings) {
-        Engine::Log::Error("ItemData: no item settings at " + std::string(ItemSettingsPath) + "; only capes exist");
+        Engine::Log::Error("ItemData: no item settings at " + std::string(ItemSettingsPath) +
+                           "; only capes exist");
     } else if (_settings->itemUpgradeCosts.size() < 2) {
-        Engine::Log::Error("ItemData: the item upgrade costs need at least two entries; items stop at their last one");
+        Engine::Log::Error(
+            "ItemData: the item upgrade costs need at least two entries; items stop at their last one");
     }
     _weaponCategorySettings.clear();
-    for (auto& weapon : ResourceManager::LoadAll<RemoteSettings::WeaponCategorySettings>(std::string(WeaponsFolder))) {
+    for (auto& weapon :
+         ResourceManager::LoadAll<RemoteSettings::WeaponCategorySettings>(std::string(WeaponsFolder))) {
         const auto [entry, added] = _weaponCategorySettings.try_emplace(weapon->category, weapon);
         if (!added) {
-            Engine::Log::Error("ItemData: weapon category " + std::string(Utilities::EnumToString(weapon->category)) +
-                               " is declared twice under " + std::string(WeaponsFolder) + "; the first is used");
+            Engine::Log::Error(
+                "ItemData: weapon category " + std::string(Utilities::EnumToString(weapon->category)) +
+                " is declared twice under " + std::string(WeaponsFolder) + "; the first is used");
         }
     }
 }
@@ -260,7 +267,8 @@ void ItemData::BuildCatalogue() {
                 const int categories = slot == ItemSlot::Weapon      ? WeaponCategoryCount
                                        : slot == ItemSlot::Accessory ? AccessoryCategoryCount
                                                                      : count;
-                if (count > categories && !(slot == ItemSlot::Weapon && rarityValue == ItemRarity::Artifact)) {
+                if (count > categories &&
+                    !(slot == ItemSlot::Weapon && rarityValue == ItemRarity::Artifact)) {
                     Engine::Log::Error("ItemData: " + std::to_string(count) + " " +
                                        std::string(Utilities::EnumToString(rarityValue)) + " " +
                                        std::string(Utilities::EnumToString(slot)) + " items, but only " +
@@ -280,7 +288,8 @@ void ItemData::BuildCatalogue() {
         }
     }
     auto capes = ResourceManager::LoadAll<RemoteSettings::CapeSettings>(std::string(CapesFolder));
-    std::stable_sort(capes.begin(), capes.end(), [](const auto& a, const auto& b) { return a->rarity < b->rarity; });
+    std::stable_sort(capes.begin(), capes.end(),
+                     [](const auto& a, const auto& b) { return a->rarity < b->rarity; });
     for (const auto& cape : capes) AddItem(std::make_shared<Items::Cape>(cape));
 }
 
@@ -291,7 +300,8 @@ void ItemData::AddItem(ItemPtr item) {
     }
     item->_owner = this;
     SetItemLevel(*item, GetItemLevel(item->Id()));
-    if (const auto slot = static_cast<std::size_t>(item->Slot()), rarity = static_cast<std::size_t>(item->Rarity());
+    if (const auto slot = static_cast<std::size_t>(item->Slot()),
+        rarity = static_cast<std::size_t>(item->Rarity());
         slot < _itemsByRarity.size() && rarity < _itemsByRarity[slot].size()) {
         auto& items = _itemsByRarity[slot][rarity];
         const auto index = static_cast<std::size_t>(item->GetIndex());
@@ -313,7 +323,8 @@ void ItemData::AddItem(ItemPtr item) {
 
 void ItemData::ReleaseItems() {
     if (auto* bus = ObserverService::instance.Get()) {
-        for (const auto& identifier : _subscriptions) bus->Unsubscribe<&ItemData::OnItemBalanceChanged>(identifier, this);
+        for (const auto& identifier : _subscriptions)
+            bus->Unsubscribe<&ItemData::OnItemBalanceChanged>(identifier, this);
     }
     _subscriptions.clear();
     for (auto& [id, item] : _itemsDictionary) item->_owner = nullptr;
@@ -352,7 +363,8 @@ void ItemData::UpdateBestInSlot(const Items::Item& item) {
     BestInSlotData& best = found->second;
     if (best.Power < power) {
         best = BestInSlotData(power, {item.Id()});
-    } else if (best.Power == power && std::find(best.IdSet.begin(), best.IdSet.end(), item.Id()) == best.IdSet.end()) {
+    } else if (best.Power == power &&
+               std::find(best.IdSet.begin(), best.IdSet.end(), item.Id()) == best.IdSet.end()) {
         best.IdSet.push_back(item.Id());
     }
 }

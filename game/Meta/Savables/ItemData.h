@@ -40,7 +40,8 @@ public:
     /// Best equipped power seen for a slot and the owned ids that have it, in the order they
     /// reached it.
     struct BestInSlotData {
-        BestInSlotData(double power, std::vector<std::string> idSet) : Power(power), IdSet(std::move(idSet)) {}
+        BestInSlotData(double power, std::vector<std::string> idSet)
+            : Power(power), IdSet(std::move(idSet)) {}
         double Power;
         std::vector<std::string> IdSet;
     };
@@ -114,7 +115,8 @@ public:
     std::optional<int> GetUpgradeThreshold(int level) const {
         // Inline for the levels inside the table: every upgrade pass asks it of every owned item.
         const std::span<const int> costs = GetItemUpgradeCosts();
-        if (level >= 0 && static_cast<std::size_t>(level) < costs.size()) return costs[static_cast<std::size_t>(level)];
+        if (level >= 0 && static_cast<std::size_t>(level) < costs.size())
+            return costs[static_cast<std::size_t>(level)];
         return GetExtendedUpgradeThreshold(level, costs);
     }
     /// The id of (slot, rarity, index) with the index drawn from the shared random generator in
@@ -156,7 +158,8 @@ private:
 
     double _ownedPower = 100.0;
     double _equippedPowerMultiplier = 0.800000011920929;
-    std::map<Enums::WeaponCategory, std::shared_ptr<RemoteSettings::WeaponCategorySettings>> _weaponCategorySettings;
+    std::map<Enums::WeaponCategory, std::shared_ptr<RemoteSettings::WeaponCategorySettings>>
+        _weaponCategorySettings;
     // Owned ids in the order they were gained, with a set for lookups.
     std::vector<std::string> _ownedItems;
     std::unordered_set<std::string> _ownedLookup;
@@ -164,7 +167,8 @@ private:
     std::vector<Items::Item*> _ownedItemPointers;
     // The weapons, hats and accessories by slot and rarity, each at its index: a summon draws
     // (slot, rarity, index) and takes the item's id from here instead of composing it.
-    std::array<std::array<std::vector<Items::Item*>, static_cast<std::size_t>(Enums::ItemRarity::count)>, 3> _itemsByRarity;
+    std::array<std::array<std::vector<Items::Item*>, static_cast<std::size_t>(Enums::ItemRarity::count)>, 3>
+        _itemsByRarity;
     std::map<Enums::Stat, float> _stats;
     std::unordered_map<std::string, ItemPtr> _itemsDictionary;
     std::map<ItemSlot, std::vector<ItemPtr>> _itemsBySlotDictionary;

@@ -98,7 +98,8 @@ StageData::SubStagePtr StageData::GetStageSettings(int stage, int subStage) cons
     }
     if (!settings && _stageSettings) settings = _stageSettings->GetSubStageSettings(stage, subStage);
     if (!settings) {
-        Engine::Log::Error("StageData: no stage settings to generate " + id + " from; a default sub-stage is used");
+        Engine::Log::Error("StageData: no stage settings to generate " + id +
+                           " from; a default sub-stage is used");
         settings = std::make_shared<SubStageSettings>();
         settings->subStage = subStage;
     }
@@ -124,8 +125,10 @@ std::vector<Structs::RewardPtr> StageData::GetRewards(bool isTrial, float progre
     const auto goldBase = static_cast<float>(settings.goldBase);
 
     // Every product of a multiplier and a base is single precision, added to the double amount.
-    auto gem = std::make_shared<Structs::Reward>(std::string(Gem), settings.rewardEnergyMultiplier * gemBase, false);
-    auto gold = std::make_shared<Structs::Reward>(std::string(Gold), settings.rewardEnergyMultiplier * goldBase, false);
+    auto gem =
+        std::make_shared<Structs::Reward>(std::string(Gem), settings.rewardEnergyMultiplier * gemBase, false);
+    auto gold = std::make_shared<Structs::Reward>(std::string(Gold),
+                                                  settings.rewardEnergyMultiplier * goldBase, false);
     gem->amount += settings.rewardMaxProgressMultiplier * gemBase * progress;
     gold->amount += settings.rewardMaxProgressMultiplier * goldBase * progress;
     rewards = {gem, gold};
@@ -155,13 +158,15 @@ std::vector<Structs::RewardPtr> StageData::GetRewards(bool isTrial, float progre
 void StageData::OnEveryLoad() {
     Savable::OnEveryLoad();
     _outOfTableLogged = false;
-    _stageDifficultySettings = ResourceManager::Load<Simulation::Mirefold::RemoteSettings::StageDifficultySettings>(
-        std::string(StageDifficultySettingsPath));
+    _stageDifficultySettings =
+        ResourceManager::Load<Simulation::Mirefold::RemoteSettings::StageDifficultySettings>(
+            std::string(StageDifficultySettingsPath));
     _stageSettings = ResourceManager::Load<RemoteSettings::StageSettings>(std::string(StageSettingsPath));
     if (!_stageDifficultySettings || _stageDifficultySettings->Difficulties.empty()) {
         Engine::Log::Error("StageData: no stage difficulties at " + std::string(StageDifficultySettingsPath));
     }
-    if (!_stageSettings) Engine::Log::Error("StageData: no stage settings at " + std::string(StageSettingsPath));
+    if (!_stageSettings)
+        Engine::Log::Error("StageData: no stage settings at " + std::string(StageSettingsPath));
 }
 
 const StageData::DifficultySetting* StageData::GetDifficultySetting(int stage) const {
@@ -180,7 +185,8 @@ const StageData::DifficultySetting* StageData::GetDifficultySetting(int stage) c
 }
 
 void StageData::ReportChapterReached() const {
-    Objective::ObjectiveReport::GainProgress(Enums::ObjectiveType::ReachChapterX, GetCurrentCumulativeStage());
+    Objective::ObjectiveReport::GainProgress(Enums::ObjectiveType::ReachChapterX,
+                                             GetCurrentCumulativeStage());
 }
 
 }  // namespace Mirefold::Kavo2::Meta::Savables

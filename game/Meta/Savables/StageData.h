@@ -89,7 +89,8 @@ public:
     /// cleared) and one energy for a cleared run; nothing for a failed trial. `doubled` adds a
     /// `Bonus` copy of each entry (the list shown) or, when `combined`, doubles the amounts (the
     /// list granted). Gold and gem are rounded up after the current stage's reward multiplier.
-    std::vector<Structs::RewardPtr> GetRewards(bool isTrial, float progress, bool doubled, bool combined) const;
+    std::vector<Structs::RewardPtr> GetRewards(bool isTrial, float progress, bool doubled,
+                                               bool combined) const;
 
     /// The persisted fields.
     static constexpr auto Fields() {

@@ -1,15 +1,14 @@
 #include "engine/Core/Component.h"
+#include "engine/Core/Engine.h"
+#include "engine/Core/HookRecorder.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Core/Transform.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
-
-#include "engine/Core/Engine.h"
-#include "engine/Core/Log.h"
-#include "engine/Core/SceneObject.h"
-#include "engine/Core/Transform.h"
-#include "engine/Core/HookRecorder.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -47,7 +46,8 @@ TEST_F(ComponentTests, ComponentsUpdateInCreationOrderAcrossObjects) {
     engine.RunFrames(1);
     journal.clear();
     engine.RunFrames(1);
-    EXPECT_EQ(journal, (Journal{"b.Update", "a.Update", "c.Update", "b.LateUpdate", "a.LateUpdate", "c.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (Journal{"b.Update", "a.Update", "c.Update", "b.LateUpdate", "a.LateUpdate", "c.LateUpdate"}));
 }
 
 TEST_F(ComponentTests, AnInactiveObjectWakesOnlyWhenActivatedAndThenOnce) {
@@ -122,7 +122,8 @@ TEST_F(ComponentTests, AComponentAddedDuringUpdateStartsAndUpdatesFromTheNextFra
     engine.RunFrames(1);
     EXPECT_EQ(journal, (Journal{"late.Awake", "late.OnEnable"}));
     engine.RunFrames(1);
-    EXPECT_EQ(journal, (Journal{"late.Awake", "late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (Journal{"late.Awake", "late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
 }
 
 /// Throws from the hook named at construction.
@@ -163,7 +164,8 @@ TEST_P(HookExceptionTests, AnExceptionIsLoggedWithHookTypeAndObjectAndTheFrameGo
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "next.Update"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hooks, HookExceptionTests, ::testing::Values("Awake", "Start", "Update", "OnDestroy"));
+INSTANTIATE_TEST_SUITE_P(Hooks, HookExceptionTests,
+                         ::testing::Values("Awake", "Start", "Update", "OnDestroy"));
 
 TEST_F(ComponentTests, RethrowModeLetsTheExceptionOut) {
     engine.SetRethrowExceptions(true);
@@ -193,8 +195,8 @@ TEST_F(ComponentTests, ApplicationNoticesReachEveryAwakeComponentInCreationOrder
     engine.NotifyApplicationPause(true);
     engine.NotifyApplicationFocus(false);
     engine.NotifyApplicationQuit();
-    EXPECT_EQ(journal, (Journal{"a.Pause(true)", "c.Pause(true)", "a.Focus(false)", "c.Focus(false)", "a.Quit",
-                                "c.Quit"}));
+    EXPECT_EQ(journal, (Journal{"a.Pause(true)", "c.Pause(true)", "a.Focus(false)", "c.Focus(false)",
+                                "a.Quit", "c.Quit"}));
 }
 
 TEST_F(ComponentTests, GetComponentFindsOnTheObjectItsChildrenAndItsParents) {

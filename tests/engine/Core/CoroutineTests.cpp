@@ -1,14 +1,13 @@
 #include "engine/Core/Coroutine.h"
-
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace Mirefold::Engine {
 namespace {

@@ -1,4 +1,5 @@
 #include "engine/Core/DataFolder.h"
+#include "engine/Core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-
-#include "engine/Core/Log.h"
 
 using Mirefold::Engine::DataFolder;
 
@@ -18,10 +17,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
-        if (value) setenv(name, value, 1); else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (_old) setenv(_name, _old->c_str(), 1); else unsetenv(_name);
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
     }
 
 private:

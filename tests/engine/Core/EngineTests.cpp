@@ -1,14 +1,13 @@
 #include "engine/Core/Engine.h"
-
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-
 #include "engine/Core/HookRecorder.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace Mirefold::Engine {
 namespace {
@@ -23,9 +22,9 @@ protected:
 };
 
 TEST_F(EngineTests, OneFrameRunsItsStagesInOrder) {
-    for (FrameStage stage : {FrameStage::EndOfFrame, FrameStage::Render, FrameStage::Animation, FrameStage::Physics,
-                             FrameStage::LateUpdate, FrameStage::Tweens, FrameStage::Coroutines,
-                             FrameStage::Update, FrameStage::Input}) {
+    for (FrameStage stage : {FrameStage::EndOfFrame, FrameStage::Render, FrameStage::Animation,
+                             FrameStage::Physics, FrameStage::LateUpdate, FrameStage::Tweens,
+                             FrameStage::Coroutines, FrameStage::Update, FrameStage::Input}) {
         engine.AddStageCallback(stage, [this, stage] { journal.push_back(GetFrameStageName(stage)); });
     }
     SceneObject& object = SceneObject::Create("Object");
@@ -33,9 +32,9 @@ TEST_F(EngineTests, OneFrameRunsItsStagesInOrder) {
     journal.clear();
     Destroy(&object);
     engine.RunFrames(1);
-    EXPECT_EQ(journal, (Journal{"Input", "a.Start", "a.Update", "Update", "Coroutines", "Tweens", "a.LateUpdate",
-                                "LateUpdate", "Physics", "Animation", "Render", "a.OnDisable", "a.OnDestroy",
-                                "EndOfFrame"}));
+    EXPECT_EQ(journal, (Journal{"Input", "a.Start", "a.Update", "Update", "Coroutines", "Tweens",
+                                "a.LateUpdate", "LateUpdate", "Physics", "Animation", "Render", "a.OnDisable",
+                                "a.OnDestroy", "EndOfFrame"}));
 }
 
 TEST_F(EngineTests, StageCallbacksCanBeAddedAndRemovedWhileTheyRun) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Core/Component.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/Core/Component.h"
 
 namespace Mirefold::Engine::Testing {
 

@@ -1,11 +1,10 @@
-#include "engine/Core/SceneManager.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/HookRecorder.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
+
+#include <gtest/gtest.h>
 
 namespace Mirefold::Engine {
 namespace {
@@ -65,7 +64,8 @@ TEST_F(SceneManagerTests, AnAdditiveLoadHeldBackBuildsButDoesNotWakeUntilAllowed
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(main->IsLoaded());
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "play.Awake"), 1);
-    EXPECT_EQ(SceneManager::GetActiveScene().GetName(), "LoadingScene") << "an additive load keeps the active scene";
+    EXPECT_EQ(SceneManager::GetActiveScene().GetName(), "LoadingScene")
+        << "an additive load keeps the active scene";
     engine.RunFrames(1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "play.Start"), 1);
 }

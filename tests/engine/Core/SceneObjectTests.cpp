@@ -1,12 +1,11 @@
-#include "engine/Core/SceneObject.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/HookRecorder.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneManager.h"
+#include "engine/Core/SceneObject.h"
+
+#include <gtest/gtest.h>
 
 namespace Mirefold::Engine {
 namespace {
@@ -55,7 +54,8 @@ TEST_F(SceneObjectTests, ChildrenDieWithTheirParentAfterItsHooks) {
 
     engine.FlushDestroyed();
     EXPECT_FALSE(childHandle);
-    EXPECT_EQ(journal, (Journal{"child.OnDisable", "child.OnDestroy", "parent.OnDisable", "parent.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Journal{"child.OnDisable", "child.OnDestroy", "parent.OnDisable", "parent.OnDestroy"}));
     EXPECT_EQ(SceneManager::GetActiveScene().GetRootCount(), 0u);
 }
 

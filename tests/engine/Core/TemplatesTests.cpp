@@ -1,14 +1,13 @@
-#include "engine/Core/Templates.h"
-
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/HookRecorder.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Core/Templates.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace Mirefold::Engine {
 namespace {
@@ -72,7 +71,8 @@ TEST_F(TemplatesTests, AFactoryThatThrowsLeavesNothingAwakeBehind) {
 }
 
 TEST_F(TemplatesTests, AnInstanceInASleepingSceneWakesWithTheScene) {
-    SceneManager::RegisterScene("MainScene", [](Scene& scene) { Templates::Instantiate("Prefabs/Enemy", scene); });
+    SceneManager::RegisterScene("MainScene",
+                                [](Scene& scene) { Templates::Instantiate("Prefabs/Enemy", scene); });
     auto load = SceneManager::LoadSceneAdditive("MainScene");
     load->allowSceneActivation = false;
     engine.RunFrames(1);

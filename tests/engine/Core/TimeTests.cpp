@@ -1,11 +1,10 @@
+#include "engine/Core/Engine.h"
+#include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "engine/Core/Engine.h"
-#include "engine/Core/Log.h"
 
 namespace Mirefold::Engine {
 namespace {

@@ -1,11 +1,10 @@
+#include "engine/Core/Engine.h"
+#include "engine/Core/SceneObject.h"
 #include "engine/Core/Transform.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/Core/Engine.h"
-#include "engine/Core/SceneObject.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -34,8 +33,8 @@ TEST_F(TransformTests, WorldValuesComposePositionRotationAndScale) {
     ExpectNear(c.GetPosition(), {10, 2, 1});
     EXPECT_NEAR(c.GetRotation(), 120, 1e-4f);
     ExpectNear(c.GetLossyScale(), {2, 2, 1});
-    ExpectNear(c.TransformPoint({0, 1, 0}), {10 - 2 * std::sin(120 * 3.14159265f / 180),
-                                              2 + 2 * std::cos(120 * 3.14159265f / 180), 1});
+    ExpectNear(c.TransformPoint({0, 1, 0}),
+               {10 - 2 * std::sin(120 * 3.14159265f / 180), 2 + 2 * std::cos(120 * 3.14159265f / 180), 1});
     ExpectNear(c.InverseTransformPoint(c.TransformPoint({3, -4, 2})), {3, -4, 2});
 }
 
@@ -54,11 +53,13 @@ TEST_F(TransformTests, AMirroredParentReversesTheChildsRotation) {
     c.SetLocalRotation(30);
     EXPECT_TRUE(c.IsMirrored());
     EXPECT_NEAR(c.GetRotation(), -30, 1e-4f);
-    ExpectNear(c.TransformPoint({1, 0, 0}), {-std::cos(30 * 3.14159265f / 180), std::sin(30 * 3.14159265f / 180), 0});
+    ExpectNear(c.TransformPoint({1, 0, 0}),
+               {-std::cos(30 * 3.14159265f / 180), std::sin(30 * 3.14159265f / 180), 0});
     c.SetRotation(-50);
     EXPECT_NEAR(c.GetLocalRotation(), 50, 1e-4f);
     // Points turn with a rotation set through the world value, not only through the local one.
-    ExpectNear(c.TransformPoint({1, 0, 0}), {-std::cos(50 * 3.14159265f / 180), std::sin(50 * 3.14159265f / 180), 0});
+    ExpectNear(c.TransformPoint({1, 0, 0}),
+               {-std::cos(50 * 3.14159265f / 180), std::sin(50 * 3.14159265f / 180), 0});
 }
 
 TEST_F(TransformTests, ReparentingKeepsWorldValuesOrLocalOnesAsAsked) {

@@ -75,8 +75,10 @@ TEST(InputScript, AMalformedScriptIsRefusedNamingTheEntry) {
         {R"([{"at": 1, "tap": [1]}])", "action 1 has a bad \"tap\" (expected [x, y] in pixels)"},
         {R"([{"at": 1, "gamepad": "Z"}])", "action 1 names an unknown \"gamepad\" button"},
         {R"([{"at": 1, "press": ""}])", "action 1 has a bad \"press\""},
-        {R"([{"at": 1}])", "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
-        {R"([{"at": 1, "quit": true, "key": "A"}])", "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
+        {R"([{"at": 1}])",
+         "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
+        {R"([{"at": 1, "quit": true, "key": "A"}])",
+         "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
     };
     for (const auto& c : cases) {
         std::string error;

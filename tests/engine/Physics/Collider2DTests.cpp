@@ -1,3 +1,6 @@
+#include "PhysicsScene.h"
+#include "engine/Physics/CapsuleCollider2D.h"
+#include "engine/Physics/CircleCollider2D.h"
 #include "engine/Physics/Collider2D.h"
 
 #include <gtest/gtest.h>
@@ -6,10 +9,6 @@
 #include <functional>
 #include <numbers>
 #include <vector>
-
-#include "engine/Physics/CapsuleCollider2D.h"
-#include "engine/Physics/CircleCollider2D.h"
-#include "PhysicsScene.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -26,9 +25,17 @@ TEST_F(Collider2DTests, EachShapeComesToRestWithItsLowestPointOnTheFloor) {
         float centerBelow = 0.0f;  ///< how far the shape's centre sits below the object
     };
     const Case cases[] = {
-        {"box", [](SceneObject& o) { o.AddComponent<BoxCollider2D>().SetSize({0.4f, 0.6f}); }, 0.3f},
+        {"box",
+         [](SceneObject& o) {
+             o.AddComponent<BoxCollider2D>().SetSize({0.4f, 0.6f});
+         },
+         0.3f},
         {"circle", [](SceneObject& o) { o.AddComponent<CircleCollider2D>().SetRadius(0.25f); }, 0.25f},
-        {"capsule", [](SceneObject& o) { o.AddComponent<CapsuleCollider2D>().SetSize({0.4f, 1.2f}); }, 0.6f},
+        {"capsule",
+         [](SceneObject& o) {
+             o.AddComponent<CapsuleCollider2D>().SetSize({0.4f, 1.2f});
+         },
+         0.6f},
         {"lying capsule",
          [](SceneObject& o) {
              auto& capsule = o.AddComponent<CapsuleCollider2D>();
@@ -55,7 +62,8 @@ TEST_F(Collider2DTests, EachShapeComesToRestWithItsLowestPointOnTheFloor) {
     }
     Run(2.0f);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_NEAR(bodies[i]->GetPosition().y - cases[i].centerBelow, cases[i].halfHeight, 0.02f) << cases[i].name;
+        EXPECT_NEAR(bodies[i]->GetPosition().y - cases[i].centerBelow, cases[i].halfHeight, 0.02f)
+            << cases[i].name;
     }
 }
 

@@ -1,8 +1,7 @@
+#include "PhysicsScene.h"
 #include "engine/Physics/ConstantForce2D.h"
 
 #include <gtest/gtest.h>
-
-#include "PhysicsScene.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -68,7 +67,8 @@ TEST_F(ConstantForce2DTests, ADisabledOrDestroyedForcePushesNoMore) {
     constant.SetEnabled(true);
     Destroy(&constant);
     Run(0.5f);
-    EXPECT_NEAR(body.GetVelocity().x, 0.5f + 1.0f / 60.0f, 1e-3f);  // the frame of the Destroy call still pushes
+    EXPECT_NEAR(body.GetVelocity().x, 0.5f + 1.0f / 60.0f,
+                1e-3f);  // the frame of the Destroy call still pushes
 }
 
 TEST_F(ConstantForce2DTests, ABodyAddedLaterIsFoundAndAStaticOneIsLeftAlone) {

@@ -1,10 +1,9 @@
+#include "PhysicsScene.h"
 #include "engine/Physics/HingeJoint2D.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "PhysicsScene.h"
 
 namespace Mirefold::Engine {
 namespace {

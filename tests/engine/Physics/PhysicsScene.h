@@ -1,14 +1,14 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Physics/BoxCollider2D.h"
 #include "engine/Physics/PhysicsWorld.h"
 #include "engine/Physics/Rigidbody2D.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace Mirefold::Engine::Testing {
 
@@ -20,7 +20,8 @@ protected:
 
     /// A body on a new object at a world position (under `parent` when given).
     static Rigidbody2D& AddBody(const std::string& name, Vector2 position,
-                                RigidbodyType2D type = RigidbodyType2D::Dynamic, SceneObject* parent = nullptr) {
+                                RigidbodyType2D type = RigidbodyType2D::Dynamic,
+                                SceneObject* parent = nullptr) {
         SceneObject& object = SceneObject::Create(name, parent);
         object.GetTransform().SetPosition(Vector3(position));
         auto& body = object.AddComponent<Rigidbody2D>();

@@ -1,13 +1,12 @@
+#include "PhysicsScene.h"
+#include "engine/Core/Time.h"
+#include "engine/Physics/CircleCollider2D.h"
+#include "engine/Physics/HingeJoint2D.h"
 #include "engine/Physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/Core/Time.h"
-#include "engine/Physics/CircleCollider2D.h"
-#include "engine/Physics/HingeJoint2D.h"
-#include "PhysicsScene.h"
 
 namespace Mirefold::Engine {
 namespace {
@@ -133,7 +132,8 @@ std::vector<float> RunChains() {
         Rigidbody2D* previous = nullptr;
         for (int link = 0; link < 5; ++link) {
             SceneObject& object = SceneObject::Create("Link");
-            object.GetTransform().SetPosition({static_cast<float>(chain) * 3.0f + static_cast<float>(link) * 0.5f, 4.0f, 0});
+            object.GetTransform().SetPosition(
+                {static_cast<float>(chain) * 3.0f + static_cast<float>(link) * 0.5f, 4.0f, 0});
             auto& body = object.AddComponent<Rigidbody2D>();
             auto& box = object.AddComponent<BoxCollider2D>();
             box.SetSize({0.5f, 0.2f});
@@ -163,7 +163,8 @@ TEST(PhysicsWorldDeterminism, TwoRunsOfTheSameSceneEndInTheSamePoses) {
     const std::vector<float> second = RunChains();
     ASSERT_EQ(first.size(), 45u);
     EXPECT_EQ(first, second);  // bit for bit
-    for (std::size_t i = 1; i < first.size(); i += 3) EXPECT_GT(first[i], -0.1f) << "a link fell through the floor";
+    for (std::size_t i = 1; i < first.size(); i += 3)
+        EXPECT_GT(first[i], -0.1f) << "a link fell through the floor";
 }
 
 }  // namespace

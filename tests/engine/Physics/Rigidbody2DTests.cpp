@@ -1,9 +1,8 @@
+#include "PhysicsScene.h"
+#include "engine/Physics/HingeJoint2D.h"
 #include "engine/Physics/Rigidbody2D.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/Physics/HingeJoint2D.h"
-#include "PhysicsScene.h"
 
 namespace Mirefold::Engine {
 namespace {

@@ -1,7 +1,6 @@
-#include "engine/Skeleton/RagdollDefinition.h"
-
 #include "SkeletonFixture.h"
 #include "engine/Core/Log.h"
+#include "engine/Skeleton/RagdollDefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,9 @@ namespace {
 class RagdollDefinitionTest : public ::testing::Test {
 protected:
     std::shared_ptr<SkeletonData> figure = LoadFigure();
-    RagdollDefinition Read(std::string_view text) { return RagdollDefinition::LoadText(text, *figure, "Figure"); }
+    RagdollDefinition Read(std::string_view text) {
+        return RagdollDefinition::LoadText(text, *figure, "Figure");
+    }
 };
 
 TEST_F(RagdollDefinitionTest, PartsKeepTheFileOrderAndHangFromTheirNearestListedAncestor) {
@@ -47,15 +48,17 @@ TEST_F(RagdollDefinitionTest, UnusableEntriesAreLoggedAndLeftOut) {
         {R"({"bones": []})", 0, "has no ragdoll list"},
         {R"({"ragdoll": {}})", 0, "has no ragdoll list"},
         {R"(not json)", 0, "is not a JSON object"},
-        {R"({"ragdoll": [{"bone": "tail", "length": 1, "radius": 1}, {"bone": "hip", "length": 1, "radius": 1}]})", 1,
-         "Ragdoll bone 'tail' of Figure is not in the skeleton"},
-        {R"({"ragdoll": [{"bone": "hip", "length": 1, "radius": 1}, {"bone": "hip", "length": 1, "radius": 1}]})", 1,
-         "is listed twice"},
-        {R"({"ragdoll": [{"bone": "hip", "length": 0, "radius": 1}]})", 0, "needs a positive length and radius"},
-        {R"({"ragdoll": [{"bone": "hip", "length": 1, "radius": 1, "limits": [5]}]})", 1, "limits that are not"},
+        {R"({"ragdoll": [{"bone": "tail", "length": 1, "radius": 1}, {"bone": "hip", "length": 1, "radius": 1}]})",
+         1, "Ragdoll bone 'tail' of Figure is not in the skeleton"},
+        {R"({"ragdoll": [{"bone": "hip", "length": 1, "radius": 1}, {"bone": "hip", "length": 1, "radius": 1}]})",
+         1, "is listed twice"},
+        {R"({"ragdoll": [{"bone": "hip", "length": 0, "radius": 1}]})", 0,
+         "needs a positive length and radius"},
+        {R"({"ragdoll": [{"bone": "hip", "length": 1, "radius": 1, "limits": [5]}]})", 1,
+         "limits that are not"},
         {R"({"ragdoll": [{"bone": "hip", "length": 1, "radius": 1}, 3]})", 1, "is not an object"},
-        {R"({"ragdoll": [{"bone": "head", "length": 1, "radius": 1}, {"bone": "hip", "length": 1, "radius": 1}]})", 2,
-         "hangs from no listed bone"},
+        {R"({"ragdoll": [{"bone": "head", "length": 1, "radius": 1}, {"bone": "hip", "length": 1, "radius": 1}]})",
+         2, "hangs from no listed bone"},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -2,7 +2,6 @@
 #include "Background/ObjectRepeater.h"
 #include "Background/QuadRenderer.h"
 #include "Background/TrainManager.h"
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Scene/CameraComponent.h"
@@ -67,7 +66,8 @@ TEST_F(BackgroundComponentsTest, PropsWrapOnceTheyAreFartherThanTheWrapDistance)
     std::vector<float> xs;
     for (SceneObject* prop : props) xs.push_back(prop->GetTransform().GetPosition().x);
     std::sort(xs.begin(), xs.end());
-    EXPECT_EQ(xs, (std::vector<float>{-60, -50, -40, -30, -20})) << "the row stays evenly spaced around the camera";
+    EXPECT_EQ(xs, (std::vector<float>{-60, -50, -40, -30, -20}))
+        << "the row stays evenly spaced around the camera";
 }
 
 TEST_F(BackgroundComponentsTest, ARowWithoutSpacingStaysPut) {

@@ -1,7 +1,4 @@
 #include "Background/EnvironmentManager.h"
-#include "engine/Art/BackgroundTheme.h"
-#include "engine/Scene/SpriteRenderer.h"
-
 #include "Background/QuadRenderer.h"
 #include "Meta/GameResources.h"
 #include "Meta/ResourceManager.h"
@@ -9,6 +6,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/StageVisualSettings.h"
 #include "Scenes/BackgroundTemplates.h"
+#include "engine/Art/BackgroundTheme.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneManager.h"
@@ -36,12 +34,14 @@ protected:
         Meta::GameResources::Register();
         SceneObject::Create("Bus").AddComponent<ObserverSystem::ObserverService>();
         camera = &SceneObject::Create("Main Camera").AddComponent<CameraComponent>();
-        environment = Scenes::BuildEnvironment(SceneManager::GetActiveScene()).GetComponent<EnvironmentManager>();
+        environment =
+            Scenes::BuildEnvironment(SceneManager::GetActiveScene()).GetComponent<EnvironmentManager>();
     }
     ~EnvironmentManagerTest() override { ResourceManager::ResetForTests(); }
 
     static Color FogOf(int theme) {
-        return ResourceManager::Load<StageVisualSettings>(EnvironmentManager::GetVisualSettingsPath(theme))->fogColor;
+        return ResourceManager::Load<StageVisualSettings>(EnvironmentManager::GetVisualSettingsPath(theme))
+            ->fogColor;
     }
 
     Mirefold::Engine::Engine engine{EngineSettings{.rethrowExceptions = true}};
@@ -59,7 +59,8 @@ TEST_F(EnvironmentManagerTest, ChaptersWrapOntoTheEightThemesAndARepeatIsIgnored
     EXPECT_EQ(camera->clearColor, FogOf(1));
     EXPECT_EQ(environment->skyFog->color, FogOf(1));
     EXPECT_EQ(camera->ambient,
-              ResourceManager::Load<StageVisualSettings>(EnvironmentManager::GetVisualSettingsPath(1))->ambientColor);
+              ResourceManager::Load<StageVisualSettings>(EnvironmentManager::GetVisualSettingsPath(1))
+                  ->ambientColor);
     EXPECT_EQ(environment->grounds[0]->GetComponent<TexturedQuadRenderer>()->quad.texture.GetWidth(), 512);
 
     environment->SetBackground(1, false);
@@ -74,13 +75,15 @@ TEST_F(EnvironmentManagerTest, ChaptersWrapOntoTheEightThemesAndARepeatIsIgnored
 }
 
 TEST_F(EnvironmentManagerTest, TheMenuFadeInShowsTheCurrentChapter) {
-    ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
+    ObserverSystem::ObserverService::instance->Notify(
+        ObserverSystem::ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
     EXPECT_EQ(environment->GetCurrentBackgroundIndex(), 0) << "chapter 0 without a loaded save";
 }
 
 TEST_F(EnvironmentManagerTest, EveryThemeHasItsSceneryTemplateAndGroundMaterial) {
     for (int i = 0; i < EnvironmentManager::ThemeCount; ++i) {
-        const auto visuals = ResourceManager::Load<StageVisualSettings>(EnvironmentManager::GetVisualSettingsPath(i));
+        const auto visuals =
+            ResourceManager::Load<StageVisualSettings>(EnvironmentManager::GetVisualSettingsPath(i));
         ASSERT_NE(visuals, nullptr);
         EXPECT_TRUE(Templates::IsRegistered(visuals->bgTemplate)) << visuals->bgTemplate;
         EXPECT_TRUE(ResourceManager::CanResolve(ResourceManager::Template, visuals->bgTemplate));
@@ -113,7 +116,8 @@ TEST(EnvironmentFallback, AMissingThemeRecordFallsBackToThemeZeroWithoutError) {
     Scenes::RegisterBackgroundTemplates();
     SceneObject::Create("Bus").AddComponent<ObserverSystem::ObserverService>();
     auto& camera = SceneObject::Create("Main Camera").AddComponent<CameraComponent>();
-    auto& environment = *Scenes::BuildEnvironment(SceneManager::GetActiveScene()).GetComponent<EnvironmentManager>();
+    auto& environment =
+        *Scenes::BuildEnvironment(SceneManager::GetActiveScene()).GetComponent<EnvironmentManager>();
     LogCapture log;
     environment.SetBackground(3, false);
     EXPECT_TRUE(log.GetErrors().empty());

@@ -1,12 +1,11 @@
 #include "Extensions/Singleton.h"
+#include "engine/Core/Engine.h"
+#include "engine/Core/SceneManager.h"
+#include "engine/Core/SceneObject.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "engine/Core/Engine.h"
-#include "engine/Core/SceneManager.h"
-#include "engine/Core/SceneObject.h"
 
 namespace Mirefold::Extensions {
 namespace {

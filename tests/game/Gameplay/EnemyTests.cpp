@@ -1,17 +1,16 @@
 #include "Gameplay/Enemy.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Gameplay/Managers/InputManager.h"
 #include "RemoteSettings/EnemySettings.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Scene/SkeletonAnimation.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "game/Gameplay/RunWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 using Mirefold::Kavo2::Enums::GameState;
 using Mirefold::Kavo2::Enums::HitReactionType;
@@ -50,16 +49,23 @@ protected:
     }
 
     float X(const Enemy& enemy) const { return enemy.GetTransform().GetPosition().x; }
-    void Place(Enemy& enemy, float distance) { enemy.GetTransform().SetPosition({heroX + distance * enemy.GetSide(), 0, 0}); }
+    void Place(Enemy& enemy, float distance) {
+        enemy.GetTransform().SetPosition({heroX + distance * enemy.GetSide(), 0, 0});
+    }
 
     /// Waits out a reaction and its recovery.
     void Recover(Enemy& enemy) {
-        world.RunUntil([&] { return enemy.GetCurrentState() != EnemyState::Dodging &&
-                                    enemy.GetCurrentState() != EnemyState::JumpingBehind &&
-                                    enemy.GetCurrentState() != EnemyState::Recovering; }, 120);
+        world.RunUntil(
+            [&] {
+                return enemy.GetCurrentState() != EnemyState::Dodging &&
+                       enemy.GetCurrentState() != EnemyState::JumpingBehind &&
+                       enemy.GetCurrentState() != EnemyState::Recovering;
+            },
+            120);
     }
 
-    RunWorld world{{.start = RunOptions::Start::Run, .stage = 2, .subStage = 2}, Mirefold::Kavo2::Testing::CompleteTutorials};
+    RunWorld world{{.start = RunOptions::Start::Run, .stage = 2, .subStage = 2},
+                   Mirefold::Kavo2::Testing::CompleteTutorials};
     float heroX = 0.0f;
 };
 
@@ -174,7 +180,8 @@ TEST_F(EnemyTest, AnEnemyThatReachesTheIdleHeroLandsItsBlowAndTheOthersWait) {
 }
 
 TEST_F(EnemyTest, ABossHoldsTheInputBlockWhileItSpawns) {
-    const auto& input = *world.Game().GetSceneObject()->GetComponent<Mirefold::Kavo2::Gameplay::InputManager>();
+    const auto& input =
+        *world.Game().GetSceneObject()->GetComponent<Mirefold::Kavo2::Gameplay::InputManager>();
     ASSERT_FALSE(input.IsInputBlocked());
     Enemy& boss = Spawn(1, 8.0f, Settings({HitReactionType::BossReaction}, true));
     EXPECT_EQ(boss.GetCurrentState(), EnemyState::Spawning);
@@ -183,6 +190,7 @@ TEST_F(EnemyTest, ABossHoldsTheInputBlockWhileItSpawns) {
     EXPECT_EQ(boss.GetCurrentState(), EnemyState::Running);
     EXPECT_FALSE(input.IsInputBlocked());
     bool landed = false;
-    for (const auto& sound : world.Events("Sound_OnPlayGameplaySound")) landed = landed || sound.arguments == "[\"BossLand\"]";
+    for (const auto& sound : world.Events("Sound_OnPlayGameplaySound"))
+        landed = landed || sound.arguments == "[\"BossLand\"]";
     EXPECT_TRUE(landed);
 }

@@ -7,7 +7,6 @@
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/PortalManager.h"
-#include "game/Gameplay/EventLog.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/SubStageSettings.h"
@@ -15,6 +14,7 @@
 #include "engine/Core/Engine.h"
 #include "engine/Core/Random.h"
 #include "engine/Core/SceneObject.h"
+#include "game/Gameplay/EventLog.h"
 #include "game/Meta/ContentFolder.h"
 
 #include <gtest/gtest.h>

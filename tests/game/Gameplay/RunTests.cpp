@@ -2,19 +2,19 @@
 // the boss alone, the first run of a new save stops for its lesson, and two runs with the same
 // inputs are the same run.
 
+#include "Gameplay/Enemy.h"
+#include "Gameplay/GameplayTutorialManager.h"
+#include "Meta/Items/Item.h"
+#include "Meta/Savables/EconomyData.h"
+#include "Meta/Savables/ItemData.h"
+#include "Meta/Savables/TutorialData.h"
+#include "Meta/SaveLoadManager.h"
+#include "game/Gameplay/RunWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-
-#include "Gameplay/Enemy.h"
-#include "Gameplay/GameplayTutorialManager.h"
-#include "Meta/Items/Item.h"
-#include "Meta/SaveLoadManager.h"
-#include "Meta/Savables/EconomyData.h"
-#include "Meta/Savables/ItemData.h"
-#include "Meta/Savables/TutorialData.h"
-#include "game/Gameplay/RunWorld.h"
 
 using Mirefold::Kavo2::Enums::GameState;
 using Mirefold::Kavo2::Enums::TutorialType;
@@ -30,14 +30,17 @@ namespace {
 
 constexpr int TenMinutes = 60 * 60 * 10;
 
-bool IsOver(const RunWorld& world) { return world.Game().GetState() == GameState::GameOver; }
+bool IsOver(const RunWorld& world) {
+    return world.Game().GetState() == GameState::GameOver;
+}
 
 /// Equips the epic cape, whose skill charges with the portal's hits.
 void EquipSkillCape() {
     CompleteTutorials();
     auto* items = Meta::SaveLoadManager::GetSavable<Meta::Savables::ItemData>();
     auto* economy = Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>();
-    const std::string cape = Meta::Savables::ItemData::GetId(Meta::ItemSlot::Cape, Mirefold::Kavo2::Enums::ItemRarity::Epic, 0);
+    const std::string cape =
+        Meta::Savables::ItemData::GetId(Meta::ItemSlot::Cape, Mirefold::Kavo2::Enums::ItemRarity::Epic, 0);
     economy->Gain(cape, 1, false);
     items->EquipItem(items->GetItem(cape));
 }
@@ -59,7 +62,8 @@ TEST(Run, ARunWithoutInputEndsByDeathAfterTheCheatsAndTheDeclinedRevive) {
     RunWorld world({.start = RunOptions::Start::Run}, CompleteTutorials);
     ASSERT_TRUE(world.RunUntil([&] { return world.Game().GetState() == GameState::Started; }, 120));
     const int cheats = world.Hero().GetHp();
-    ASSERT_TRUE(world.RunUntil([&] { return world.Count(ObserverEvent::Gameplay::OnRevivePopup) > 0; }, TenMinutes));
+    ASSERT_TRUE(
+        world.RunUntil([&] { return world.Count(ObserverEvent::Gameplay::OnRevivePopup) > 0; }, TenMinutes));
     EXPECT_EQ(world.Count(ObserverEvent::Gameplay::OnPlayerCheatDeath), static_cast<std::size_t>(cheats));
     EXPECT_EQ(Mirefold::Engine::Time::GetTimeScale(), 0.0f) << "time stands still while the offer waits";
     world.RunFrames(3);
@@ -89,7 +93,8 @@ TEST(Run, ATrialIsTheBossAlone) {
 
 TEST(Run, TheFirstRunOfANewSaveStopsForItsLessonAndGoesOnOnceItIsLearnt) {
     RunWorld world({.start = RunOptions::Start::Run, .bot = true});
-    ASSERT_TRUE(world.RunUntil([&] { return world.Count(ObserverEvent::Gameplay::OnTutorialPopup) > 0; }, 60 * 30));
+    ASSERT_TRUE(
+        world.RunUntil([&] { return world.Count(ObserverEvent::Gameplay::OnTutorialPopup) > 0; }, 60 * 30));
     const auto popups = world.Events(ObserverEvent::Gameplay::OnTutorialPopup);
     EXPECT_TRUE(popups[0].arguments.ends_with(",\"Initial\"]")) << popups[0].arguments;
     for (const int side : {-1, 1}) {
@@ -109,16 +114,21 @@ TEST(Run, TheFirstRunOfANewSaveStopsForItsLessonAndGoesOnOnceItIsLearnt) {
 
 TEST(Run, OneKillHitsTheSpawnerThenTheSkillThenThePortalThenTheGauge) {
     RunWorld world({.start = RunOptions::Start::Run, .bot = true}, EquipSkillCape);
-    ASSERT_TRUE(world.RunUntil([&] {
-        for (const auto& e : world.recorder->entries) {
-            if (e.identifier == ObserverEvent::Gameplay::OnEnemyDeath && e.arguments.find(",false,") != std::string::npos) return true;
-        }
-        return false;
-    }, 60 * 60));
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            for (const auto& e : world.recorder->entries) {
+                if (e.identifier == ObserverEvent::Gameplay::OnEnemyDeath &&
+                    e.arguments.find(",false,") != std::string::npos)
+                    return true;
+            }
+            return false;
+        },
+        60 * 60));
     ASSERT_NE(world.Game().GetSkill(), nullptr);
     const auto& events = world.recorder->entries;
     const auto death = std::find_if(events.begin(), events.end(), [](const EventLog::Entry& e) {
-        return e.identifier == ObserverEvent::Gameplay::OnEnemyDeath && e.arguments.find(",false,") != std::string::npos;
+        return e.identifier == ObserverEvent::Gameplay::OnEnemyDeath &&
+               e.arguments.find(",false,") != std::string::npos;
     });
     std::vector<std::string> order;
     for (auto it = death; it != events.end() && order.size() < 8; ++it) {
@@ -137,7 +147,8 @@ TEST(Run, TwoRunsWithTheSameSeedSaveAndInputsAreTheSameRun) {
         RunWorld world({.start = RunOptions::Start::Run, .bot = true}, CompleteTutorials, 11);
         world.RunSeconds(40.0f);
         std::string trace;
-        for (const auto& e : world.recorder->entries) trace += std::to_string(e.frame) + " " + e.identifier + " " + e.arguments + "\n";
+        for (const auto& e : world.recorder->entries)
+            trace += std::to_string(e.frame) + " " + e.identifier + " " + e.arguments + "\n";
         return trace;
     };
     const std::string first = play();

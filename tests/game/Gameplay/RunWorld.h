@@ -9,14 +9,14 @@
 #include "Gameplay/Player.h"
 #include "Gameplay/PortalManager.h"
 #include "Meta/HeadlessGame.h"
-#include "game/Gameplay/EventLog.h"
 #include "Meta/MetaManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/TutorialData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
+#include "game/Gameplay/EventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,9 @@ public:
     void RunFrames(int count) { _game->RunFrames(count); }
     void RunSeconds(float seconds) { _game->RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
     /// Steps until `done` holds (checked after every frame) or `maxFrames` have run; whether it held.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) { return _game->RunUntil(done, maxFrames); }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        return _game->RunUntil(done, maxFrames);
+    }
 
     Gameplay::GameManager& Game() const { return *Gameplay::GameManager::instance; }
     Gameplay::EnemyManager& Lanes() const { return *Gameplay::EnemyManager::instance; }

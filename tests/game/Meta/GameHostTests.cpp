@@ -1,4 +1,5 @@
 #include "Meta/GameHost.h"
+#include "engine/Core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "engine/Core/Log.h"
 
 using Mirefold::Kavo2::Meta::GameHost;
 using Mirefold::Kavo2::Meta::LaunchOptions;
@@ -20,8 +19,9 @@ namespace fs = std::filesystem;
 class GameHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _folder = fs::temp_directory_path() / ("kavo2-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _folder = fs::temp_directory_path() /
+                  ("kavo2-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_folder);
         fs::create_directories(_folder);
     }
@@ -57,7 +57,11 @@ TEST_F(GameHostTest, AScriptedHeadlessRunTracesEveryStrikeOfThePlayer) {
     LaunchOptions options = Headless(100);
     options.run = true;
     // The run takes strikes once it has started, a second after it begins.
-    options.scriptFile = Write("script.json", R"([{"frame": 5, "tapViewport": [0.9, 0.5]}, {"frame": 70, "tapViewport": [0.9, 0.5]}, {"frame": 85, "key": "A"}])").string();
+    options.scriptFile =
+        Write(
+            "script.json",
+            R"([{"frame": 5, "tapViewport": [0.9, 0.5]}, {"frame": 70, "tapViewport": [0.9, 0.5]}, {"frame": 85, "key": "A"}])")
+            .string();
     options.traceEventsFile = (_folder / "trace.jsonl").string();
     ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
     std::istringstream trace(Read(options.traceEventsFile));
@@ -91,7 +95,8 @@ TEST_F(GameHostTest, AHeadlessBotRunQuitsOnceTheRunsEndHasBeenShown) {
 
 TEST_F(GameHostTest, TheSameLaunchOnTheSameSaveTracesTheSameEvents) {
     LaunchOptions options = Headless(30);
-    options.scriptFile = Write("script.json", R"([{"at": 0.1, "key": "Right"}, {"at": 0.3, "key": "Left"}])").string();
+    options.scriptFile =
+        Write("script.json", R"([{"at": 0.1, "key": "Right"}, {"at": 0.3, "key": "Left"}])").string();
     options.traceEventsFile = (_folder / "first.jsonl").string();
     ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
     // The same starting save too: a fresh data folder, as the first run changed its own.

@@ -15,8 +15,9 @@ TEST(LaunchOptions, APlainLaunchUsesTheDefaults) {
 }
 
 TEST(LaunchOptions, ValuesAreReadInBothSpellings) {
-    const auto result = ParseLaunchOptions({"--headless", "--frames", "120", "--seed=7", "--size", "800x600",
-                                            "--trace-events", "trace.jsonl", "--data-dir=/tmp/k", "--fullscreen"});
+    const auto result =
+        ParseLaunchOptions({"--headless", "--frames", "120", "--seed=7", "--size", "800x600",
+                            "--trace-events", "trace.jsonl", "--data-dir=/tmp/k", "--fullscreen"});
     ASSERT_TRUE(result.IsValid()) << result.error;
     EXPECT_TRUE(result.options.headless);
     EXPECT_TRUE(result.options.fullscreen);
@@ -50,7 +51,8 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--substage", "2"}, "option '--substage' needs '--stage S'"},
         {{"--stage", "1", "--substage", "0"}, "invalid value '0' for option '--substage'"},
         {{"--stage", "-1"}, "invalid value '-1' for option '--stage'"},
-        {{"--trial", "--stage", "2", "--substage", "3"}, "a trial is sub-stage 0: '--substage' and '--trial' exclude each other"},
+        {{"--trial", "--stage", "2", "--substage", "3"},
+         "a trial is sub-stage 0: '--substage' and '--trial' exclude each other"},
         {{"--revive", "maybe"}, "invalid value 'maybe' for option '--revive'"},
     };
     for (const auto& c : cases) {
@@ -60,7 +62,8 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithTheReason) {
 }
 
 TEST(LaunchOptions, TheDevelopmentEntryPointsAreRead) {
-    const auto viewer = ParseLaunchOptions({"--anim-viewer", "--headless", "--frames", "90", "--screenshot", "v.png"});
+    const auto viewer =
+        ParseLaunchOptions({"--anim-viewer", "--headless", "--frames", "90", "--screenshot", "v.png"});
     ASSERT_TRUE(viewer.IsValid()) << viewer.error;
     EXPECT_TRUE(viewer.options.animViewer);
     EXPECT_EQ(viewer.options.screenshotFile, "v.png");
@@ -83,7 +86,8 @@ TEST(LaunchOptions, AStageTrialOrBotMeansARunAndTheDemonstrationIsTheDefault) {
     EXPECT_EQ(staged.options.subStage, 4);
     EXPECT_TRUE(staged.options.bot);
     EXPECT_TRUE(staged.options.botRevives);
-    for (const char* option : {"--trial", "--bot"}) EXPECT_TRUE(ParseLaunchOptions({option}).options.run) << option;
+    for (const char* option : {"--trial", "--bot"})
+        EXPECT_TRUE(ParseLaunchOptions({option}).options.run) << option;
     const auto demo = ParseLaunchOptions({"--autoplay", "--bot"});
     ASSERT_TRUE(demo.IsValid()) << demo.error;
     EXPECT_FALSE(demo.options.run) << "the demonstration stays one";
@@ -91,10 +95,12 @@ TEST(LaunchOptions, AStageTrialOrBotMeansARunAndTheDemonstrationIsTheDefault) {
 
 TEST(LaunchOptions, TheUsageNamesEveryOption) {
     const std::string usage = Mirefold::Kavo2::Meta::GetLaunchOptionsUsage();
-    for (const char* option : {"--windowed", "--fullscreen", "--size", "--data-dir", "--content-dir", "--remote-config",
-                               "--offline", "--lang", "--headless", "--frames", "--seed", "--script", "--trace-events",
-                               "--screenshot", "--verbose", "--help", "--anim-viewer", "--anim-sheet", "--anim-only",
-                               "--run", "--autoplay", "--stage", "--substage", "--trial", "--bot", "--revive"}) {
+    for (const char* option :
+         {"--windowed",     "--fullscreen", "--size",     "--data-dir", "--content-dir", "--remote-config",
+          "--offline",      "--lang",       "--headless", "--frames",   "--seed",        "--script",
+          "--trace-events", "--screenshot", "--verbose",  "--help",     "--anim-viewer", "--anim-sheet",
+          "--anim-only",    "--run",        "--autoplay", "--stage",    "--substage",    "--trial",
+          "--bot",          "--revive"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_TRUE(ParseLaunchOptions({option, "x"}).error.find("unknown option '" + std::string(option)) ==
                     std::string::npos)

@@ -1,9 +1,8 @@
-#include "Meta/MetaManager.h"
-
 #include "Meta/ITalentContribution.h"
-#include "Meta/SaveLoadManager.h"
+#include "Meta/MetaManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/SaveLoadManager.h"
 #include "RemoteSettings/StatSettings.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -38,10 +37,12 @@ protected:
         content.Write("RemoteConfigSettings/StatSettings", R"({"$type": "StatSettings", "basePower": 20,
             "baseStats": {"pairs": [{"key": "CritChance", "value": 0.1}, {"key": "CritDamageBonus", "value": 0.5},
                                     {"key": "BlastFill", "value": 2}, {"key": "BlastDamageBonus", "value": 0.25}]}})");
-        content.Write("RemoteConfigSettings/ItemSettings",
-                      R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [1, 0, 0, 0, 1, 0, 0]})");
+        content.Write(
+            "RemoteConfigSettings/ItemSettings",
+            R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [1, 0, 0, 0, 1, 0, 0]})");
         content.Write("RemoteConfigSettings/Skills/Blade", R"({"$type": "SkillSettings", "id": "Blade"})");
-        content.Write("RemoteConfigSettings/Items/Capes/Common", R"({"$type": "CapeSettings", "rarity": "Common",
+        content.Write("RemoteConfigSettings/Items/Capes/Common",
+                      R"({"$type": "CapeSettings", "rarity": "Common",
             "index": 0, "stat": "CritChance", "statValue": 0.05, "skillSettings": "RemoteConfigSettings/Skills/Blade"})");
         Load();
         economy = SaveLoadManager::GetSavable<EconomyData>();

@@ -1,12 +1,4 @@
 #include "Meta/RemoteConfigManager.h"
-
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/EnemySettings.h"
 #include "RemoteSettings/RuneSettings.h"
@@ -16,6 +8,13 @@
 #include "Structs/Enums/Stat.h"
 #include "engine/Core/Log.h"
 #include "game/Meta/ContentFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Mirefold::Kavo2::Meta {
 namespace {
@@ -105,7 +104,8 @@ TEST_F(RemoteConfigManagerTests, AReferenceIsOverwrittenByPath) {
     const auto stage = ResourceManager::LoadDirect<SubStageSettings>("RemoteConfigSettings/Stages/Stage_0_1");
     EXPECT_EQ(stage->boss, ResourceManager::Load<EnemySettings>("RemoteConfigSettings/Enemies/Plain"));
     EXPECT_EQ(stage->leftEnemyOverrides.size(), 1u);
-    EXPECT_EQ(stage->leftEnemyOverrides.at(2), ResourceManager::Load<EnemySettings>("RemoteConfigSettings/Enemies/Boss"));
+    EXPECT_EQ(stage->leftEnemyOverrides.at(2),
+              ResourceManager::Load<EnemySettings>("RemoteConfigSettings/Enemies/Boss"));
     EXPECT_DOUBLE_EQ(stage->hp, 250.0);
 }
 
@@ -132,7 +132,9 @@ TEST_P(RemoteConfigManagerBadText, IsLoggedAndLeavesThatRecordAsShippedWhileOthe
     EXPECT_NE(errors[0].find("'StatSettings'"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(GetParam().reason), std::string::npos) << errors[0];
 
-    EXPECT_FLOAT_EQ(ResourceManager::Load<RemoteSettings::RuneSettings>("RemoteConfigSettings/RuneSettings")->cooldown, 30.0f)
+    EXPECT_FLOAT_EQ(
+        ResourceManager::Load<RemoteSettings::RuneSettings>("RemoteConfigSettings/RuneSettings")->cooldown,
+        30.0f)
         << "the other overrides still apply";
 }
 
@@ -142,14 +144,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOverride{R"([1, 2])", "expected a JSON object"},
                       BadOverride{R"({"basePower": "forty"})", "field 'basePower'"},
                       // The first field fits; the record still keeps all its shipped values.
-                      BadOverride{R"({"basePower": 40, "baseStats": {"pairs": [{"key": "Hp", "value": true}]}})",
-                                  "field 'baseStats.pairs[0].value'"},
+                      BadOverride{
+                          R"({"basePower": 40, "baseStats": {"pairs": [{"key": "Hp", "value": true}]}})",
+                          "field 'baseStats.pairs[0].value'"},
                       BadOverride{R"({"baseStats": {"Hp": 3}})", "field 'baseStats'"}));
 
 TEST_F(RemoteConfigManagerTests, AKeyThatParsesBadlyInADictionaryIsLoggedAndSkipped) {
     Engine::LogCapture log;
     RemoteConfigManager manager(_service);
-    _service.Arrive({{"StatSettings", R"({"baseStats": {"pairs": [{"key": "hp", "value": 1}, {"key": "Hp", "value": 2}]}})"}});
+    _service.Arrive(
+        {{"StatSettings",
+          R"({"baseStats": {"pairs": [{"key": "hp", "value": 1}, {"key": "Hp", "value": 2}]}})"}});
     const auto stats = ResourceManager::Load<StatSettings>(StatsPath);
     EXPECT_EQ(stats->baseStats.size(), 1u);
     EXPECT_FLOAT_EQ(stats->baseStats.at(Stat::Hp), 2.0f);

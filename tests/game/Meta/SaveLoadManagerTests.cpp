@@ -77,8 +77,9 @@ protected:
                       R"({"$type": "TimedAttemptSettings", "cooldown": 86400, "maxAttempt": 3})");
         content.Write("RemoteConfigSettings/AdSettings/Interstitial/DefaultInt",
                       R"({"$type": "InterstitialSettings", "enabled": true, "cdCount": 4, "cdMinutes": 8})");
-        content.Write("RemoteConfigSettings/ItemSettings",
-                      R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [1, 0, 4, 0, 0, 0, 0]})");
+        content.Write(
+            "RemoteConfigSettings/ItemSettings",
+            R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [1, 0, 4, 0, 0, 0, 0]})");
         content.Write("RemoteConfigSettings/StageDifficultySettings",
                       R"({"$type": "StageDifficultySettings", "Difficulties": [{"StartingDifficulty": 1,
                           "DifficultyIncrement": 0.1, "SubstageCount": 5, "RewardMultiplier": 1}]})");
@@ -87,11 +88,13 @@ protected:
                       R"({"$type": "TimedAttemptSettings", "cooldown": 60, "maxAttempt": 3})");
         content.Write("RemoteConfigSettings/AdSettings/TalentAdSettings",
                       R"({"$type": "TimedAttemptSettings", "cooldown": 60, "maxAttempt": 3})");
-        content.Write("RemoteConfigSettings/Features/TalentSettings", R"({"$type": "TalentSettings", "cost": 500,
+        content.Write("RemoteConfigSettings/Features/TalentSettings",
+                      R"({"$type": "TalentSettings", "cost": 500,
             "stats": {"pairs": [{"key": "CritChance", "value": {"maxLevel": 10, "increasePerLevel": 0.01, "weight": 1}}]},
             "tierIncreaseLevels": [5]})");
-        content.Write("RemoteConfigSettings/Features/SubFeatures/DailyLoginSettings",
-                      R"({"$type": "DailyLoginSettings", "weeks": [{"days": [{}, {}, {}, {}, {}, {}, {}]}]})");
+        content.Write(
+            "RemoteConfigSettings/Features/SubFeatures/DailyLoginSettings",
+            R"({"$type": "DailyLoginSettings", "weeks": [{"days": [{}, {}, {}, {}, {}, {}, {}]}]})");
         content.Write("RemoteConfigSettings/JourneySettings", R"({"$type": "JourneySettings", "objectives": [
             {"type": "ReachChapterX", "steps": [{"targetProgress": 2}]},
             {"type": "DefeatXEnemies", "steps": [{"targetProgress": 10}]}]})");
@@ -157,8 +160,9 @@ TEST_F(SaveLoadManagerTest, ASavedGameReloadsIntoEqualRecordsAndLosesNothing) {
     const EconomyData economy = *SaveLoadManager::GetSavable<EconomyData>();
     // The item record owns its catalogue and is not copied: its persisted fields are what reloads.
     ItemData items;
-    Engine::Serialization::ForEachField<ItemData>(
-        [&](const auto& field) { items.*field.member = (*SaveLoadManager::GetSavable<ItemData>()).*field.member; });
+    Engine::Serialization::ForEachField<ItemData>([&](const auto& field) {
+        items.*field.member = (*SaveLoadManager::GetSavable<ItemData>()).*field.member;
+    });
     const SummonData summons = *SaveLoadManager::GetSavable<SummonData>();
     const AdData ads = *SaveLoadManager::GetSavable<AdData>();
     const TalentData talents = *SaveLoadManager::GetSavable<TalentData>();

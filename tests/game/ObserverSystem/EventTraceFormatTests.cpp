@@ -1,5 +1,5 @@
-#include "ObserverSystem/EventTraceFormat.h"
 #include "Gameplay/PlayerState.h"
+#include "ObserverSystem/EventTraceFormat.h"
 #include "Structs/Enums/GameState.h"
 #include "engine/Core/Vector.h"
 

@@ -406,7 +406,8 @@ TEST(ObserverServiceAsService, TheBusRegistersAsTheSingleInstanceOfItsScene) {
     ASSERT_EQ(ObserverService::instance.Get(), &bus);
 
     int received = 0;
-    ObserverService::instance->Subscribe(ObserverEvent::Input, Handler<int>::Bind(&bus, 1, [&](int side) { received = side; }));
+    ObserverService::instance->Subscribe(ObserverEvent::Input,
+                                         Handler<int>::Bind(&bus, 1, [&](int side) { received = side; }));
     ObserverService::instance->Notify(ObserverEvent::Input, -1);
     EXPECT_EQ(received, -1);
 }

@@ -1,9 +1,8 @@
-#include "SFX/SfxManager.h"
-
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/SkillSettings.h"
+#include "SFX/SfxManager.h"
 #include "SFX/SfxSetting.h"
 #include "engine/Audio/RecordingAudioBackend.h"
 #include "engine/Core/Engine.h"
@@ -16,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -56,7 +54,8 @@ protected:
     std::vector<std::string> PlayedClips() const {
         std::vector<std::string> clips;
         for (const auto& play : backend->GetPlays()) {
-            if (!play.loop && play.clipId != "MenuMusic" && play.clipId != "GameplayMusic") clips.push_back(play.clipId);
+            if (!play.loop && play.clipId != "MenuMusic" && play.clipId != "GameplayMusic")
+                clips.push_back(play.clipId);
         }
         return clips;
     }
@@ -123,8 +122,10 @@ TEST_F(SfxManagerTest, SoundsPlayAtTheirChannelVolumeTimesTheirScale) {
     ASSERT_GE(plays.size(), 2u);
     const auto& death = plays[plays.size() - 2];
     const auto& press = plays.back();
-    const float deathScale = ResourceManager::Load<SfxSetting>(SfxSetting::GetPath("EnemyDeath"))->volumeScale;
-    const float pressScale = ResourceManager::Load<SfxSetting>(SfxSetting::GetPath("ButtonPress"))->volumeScale;
+    const float deathScale =
+        ResourceManager::Load<SfxSetting>(SfxSetting::GetPath("EnemyDeath"))->volumeScale;
+    const float pressScale =
+        ResourceManager::Load<SfxSetting>(SfxSetting::GetPath("ButtonPress"))->volumeScale;
     EXPECT_FLOAT_EQ(death.volume, SfxManager::BackgroundGameplaySoundVolume * deathScale)
         << "the demonstration behind the menu is heard at 0.05";
     EXPECT_FLOAT_EQ(press.volume, 0.7f * pressScale);
@@ -171,12 +172,14 @@ TEST(SfxContent, EverySoundIdOfTheGameHasSettingsWhoseClipsSynthesise) {
     ResourceManager::ResetForTests();
     ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
     Mirefold::Engine::Engine engine;
-    std::vector<std::string> ids{"GameStarted", "UnarmedSwish", "GunFire", "WeaponSwish", "UnarmedHit", "GunHit",
-                                 "WeaponHit", "PlayerHit", "PlayerDeath", "EnemyDeath", "BossLand", "PortalStaggered",
-                                 "RuneHitProjectile", "RuneHitExplosion", "GameplayWin", "GameplayLose", "Revive",
-                                 "ButtonPress", "PopupOpen", "RewardPopup", "RewardAppear", "TalentHighlight",
-                                 "TalentSelect", "GameplayMusic", "MenuMusic"};
-    for (const auto& skill : ResourceManager::LoadAll<RemoteSettings::SkillSettings>("RemoteConfigSettings/Skills")) {
+    std::vector<std::string> ids{
+        "GameStarted",  "UnarmedSwish",    "GunFire",           "WeaponSwish",      "UnarmedHit",
+        "GunHit",       "WeaponHit",       "PlayerHit",         "PlayerDeath",      "EnemyDeath",
+        "BossLand",     "PortalStaggered", "RuneHitProjectile", "RuneHitExplosion", "GameplayWin",
+        "GameplayLose", "Revive",          "ButtonPress",       "PopupOpen",        "RewardPopup",
+        "RewardAppear", "TalentHighlight", "TalentSelect",      "GameplayMusic",    "MenuMusic"};
+    for (const auto& skill :
+         ResourceManager::LoadAll<RemoteSettings::SkillSettings>("RemoteConfigSettings/Skills")) {
         ids.push_back(skill->id);
         ids.push_back(skill->id + "Explosion");
     }
@@ -205,7 +208,8 @@ TEST_F(SfxManagerTest, EverySoundIsMadeAheadOfItsFirstPlayOneClipAFrame) {
     }
     ASSERT_GT(clips.size(), 20u);
     const auto loaded = [&] {
-        return static_cast<std::size_t>(std::count_if(clips.begin(), clips.end(), [&](const auto& id) { return audio.IsClipLoaded(id); }));
+        return static_cast<std::size_t>(std::count_if(
+            clips.begin(), clips.end(), [&](const auto& id) { return audio.IsClipLoaded(id); }));
     };
     EXPECT_LT(loaded(), clips.size()) << "not all in the first frame";
     engine.RunFrames(static_cast<int>(clips.size()));

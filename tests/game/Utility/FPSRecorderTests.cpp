@@ -1,5 +1,4 @@
 #include "Utility/FPSRecorder.h"
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"

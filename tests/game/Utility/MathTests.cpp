@@ -95,7 +95,7 @@ TEST(Math, HorizontalWorldSizeIsTheViewWidthAtThatDistance) {
 }  // namespace
 
 TEST(Math, RoundingSendsHalvesToTheEvenNeighbour) {
-    const std::pair<float, int> cases[] = {{2.5f, 2}, {3.5f, 4}, {1.4f, 1}, {1.6f, 2}, {0.5f, 0},
+    const std::pair<float, int> cases[] = {{2.5f, 2},  {3.5f, 4},   {1.4f, 1},   {1.6f, 2}, {0.5f, 0},
                                            {-0.5f, 0}, {-1.5f, -2}, {-2.6f, -3}, {7.0f, 7}};
     for (const auto& [value, rounded] : cases) EXPECT_EQ(Math::RoundToEven(value), rounded) << value;
 }

@@ -1,5 +1,4 @@
 #include "Utility/PoolManager.h"
-
 #include "Utility/PooledParticleSystem.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
@@ -43,7 +42,8 @@ TEST_F(PoolManagerTest, AReleasedObjectIsHandedOutAgainActiveAndMoved) {
     EXPECT_EQ(first->GetName(), "Number");
     pools->Release(first);
     EXPECT_FALSE(first->IsActiveSelf());
-    EXPECT_EQ(first->GetTransform().GetParent(), &services->GetTransform()) << "idle objects wait under the pools";
+    EXPECT_EQ(first->GetTransform().GetParent(), &services->GetTransform())
+        << "idle objects wait under the pools";
 
     SceneObject* second = pools->Get("Text/Number", {5, -1, 0}, 0.0f);
     EXPECT_EQ(second, first);
@@ -65,7 +65,8 @@ TEST_F(PoolManagerTest, StrangersAndSecondReleasesAreIgnored) {
 
     pools->Release(pooled);
     pools->Release(pooled);
-    EXPECT_EQ(pools->FindPool(pooled)->GetIdleCount(), 1u) << "a double release must not stack the object twice";
+    EXPECT_EQ(pools->FindPool(pooled)->GetIdleCount(), 1u)
+        << "a double release must not stack the object twice";
     SceneObject* a = pools->Get("Text/Number");
     SceneObject* b = pools->Get("Text/Number");
     EXPECT_NE(a, b);
@@ -140,7 +141,9 @@ TEST(PoolManagerStartUp, InitialObjectsAreShownOnceAndDeletedAfterAQuarterSecond
     services.SetActive(false);
     services.AddComponent<PoolManager>().initObjects = {"Effects/Blood"};
     services.SetActive(true);
-    SceneObject* copy = services.GetTransform().Find("Blood") ? &services.GetTransform().Find("Blood")->GetSceneObject() : nullptr;
+    SceneObject* copy = services.GetTransform().Find("Blood")
+                            ? &services.GetTransform().Find("Blood")->GetSceneObject()
+                            : nullptr;
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->IsActiveInHierarchy());
     Handle<SceneObject> handle(copy);

@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, StringHashKnownTexts,
                                            KnownHash{"h\xC3\xA9llo", 1546290286},
                                            KnownHash{"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", -1377712661},
                                            KnownHash{"\xF0\x9F\x98\x80", 1126268081},
-                                           KnownHash{"a\xF0\x9F\x98\x80" "b", -909217562}));
+                                           KnownHash{"a\xF0\x9F\x98\x80"
+                                                     "b",
+                                                     -909217562}));
 
 TEST(StringHash, ReadsUtf8AsUtf16CodeUnits) {
     EXPECT_EQ(StringHash::ToUtf16("h\xC3\xA9"), u"h\u00E9");
@@ -49,10 +51,12 @@ TEST(StringHash, ReadsUtf8AsUtf16CodeUnits) {
 }
 
 TEST(StringHash, MalformedUtf8BecomesTheReplacementCharacter) {
-    EXPECT_EQ(StringHash::ToUtf16("a\xFF" "b"), u"a\uFFFDb");
-    EXPECT_EQ(StringHash::ToUtf16("\xC3"), u"\uFFFD");              // cut short
-    EXPECT_EQ(StringHash::ToUtf16("\xC0\xAF"), u"\uFFFD");          // overlong '/'
-    EXPECT_EQ(StringHash::ToUtf16("\xED\xA0\x80"), u"\uFFFD");      // an encoded surrogate
+    EXPECT_EQ(StringHash::ToUtf16("a\xFF"
+                                  "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(StringHash::ToUtf16("\xC3"), u"\uFFFD");          // cut short
+    EXPECT_EQ(StringHash::ToUtf16("\xC0\xAF"), u"\uFFFD");      // overlong '/'
+    EXPECT_EQ(StringHash::ToUtf16("\xED\xA0\x80"), u"\uFFFD");  // an encoded surrogate
 }
 
 TEST(StringHash, StopsAtACodeUnitZero) {

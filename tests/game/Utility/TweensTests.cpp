@@ -1,15 +1,14 @@
 #include "Utility/Tweens.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Scene/SpriteRenderer.h"
 #include "engine/Scene/TextLabel.h"
 #include "engine/Scene/TweenSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace Mirefold::Utilities {
 namespace {
@@ -37,7 +36,10 @@ protected:
 
 TEST_F(TweensTest, AChainPlaysItsAnimationsOneAfterTheOtherAndCompletesOnceAfterTheLast) {
     int completions = 0;
-    Chain chain([&] { ++completions; said.push_back("done"); });
+    Chain chain([&] {
+        ++completions;
+        said.push_back("done");
+    });
     chain.AddAndPlay(Logged("a", 0.5f));
     chain.AddAndPlay(Logged("b", 0.5f));
     chain.AddAndPlay(Logged("c", 0.5f));
@@ -60,7 +62,10 @@ TEST_F(TweensTest, AChainPlaysItsAnimationsOneAfterTheOtherAndCompletesOnceAfter
 
 TEST_F(TweensTest, CompletingAChainFinishesEveryQueuedAnimationInOrderAndCompletesOnce) {
     int completions = 0;
-    Chain chain([&] { ++completions; said.push_back("done"); });
+    Chain chain([&] {
+        ++completions;
+        said.push_back("done");
+    });
     chain.AddAndPlay(Logged("a", 1.0f));
     chain.AddAndPlay(Logged("b", 1.0f));
     Step(0.1f);

@@ -70,8 +70,8 @@ std::shared_ptr<SubStageSettings> StageSettings::GetSubStageSettings(int stage, 
 
     const double lengthFactor = length >= 0 ? StageLengths[static_cast<std::size_t>(length)] : 1.0;
     settings->hp = lengthFactor * baseHp;
-    settings->speedCapEnemyCount =
-        static_cast<float>(static_cast<std::int32_t>(lengthFactor * static_cast<double>(baseSpeedCapEnemyCount)));
+    settings->speedCapEnemyCount = static_cast<float>(
+        static_cast<std::int32_t>(lengthFactor * static_cast<double>(baseSpeedCapEnemyCount)));
     settings->spawnPreset = defaultSpawnPreset;
     return settings;
 }

@@ -1,16 +1,15 @@
 #include "Gameplay/Managers/EnemyManager.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "Gameplay/Managers/EnemyPoolManager.h"
 #include "RemoteSettings/SubStageSettings.h"
 #include "Utility/Math.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Scene/CameraComponent.h"
 #include "game/Gameplay/RunWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using Mirefold::Kavo2::Enums::GameState;
 using Mirefold::Kavo2::Gameplay::Enemy;
@@ -42,9 +41,10 @@ void CountKills(RunWorld& world, int n) {
 
 float SpawnLine(int side) {
     auto& lanes = *EnemyManager::instance;
-    const float width = Mirefold::Utilities::Math::GetHorizontalScreenWorldSize(lanes.camera->GetAspect(),
-                                                                                lanes.camera->fieldOfView, 10.0f);
-    return lanes.camera->GetTransform().GetPosition().x + (width * 0.5f + EnemyManager::ScreenBoundOffset) * side;
+    const float width = Mirefold::Utilities::Math::GetHorizontalScreenWorldSize(
+        lanes.camera->GetAspect(), lanes.camera->fieldOfView, 10.0f);
+    return lanes.camera->GetTransform().GetPosition().x +
+           (width * 0.5f + EnemyManager::ScreenBoundOffset) * side;
 }
 
 std::vector<float> LaneXs(const EnemyManager& lanes, int side) {
@@ -101,7 +101,8 @@ TEST(EnemyManager, ABossHitCountsThreeUpToSixtyAndFivePastIt) {
     }
 }
 
-TEST(EnemyManager, TheFirstEnemyOfALaneAppearsThreeToNineUnitsBeyondTheViewAndTheNextOnceItHasCrossedTheLine) {
+TEST(EnemyManager,
+     TheFirstEnemyOfALaneAppearsThreeToNineUnitsBeyondTheViewAndTheNextOnceItHasCrossedTheLine) {
     RunWorld world({.start = RunOptions::Start::Run, .stage = 2, .subStage = 2});
     world.RunUntil([&] { return world.Game().GetState() == GameState::Started; }, 120);
     world.RunFrames(1);
@@ -131,7 +132,8 @@ TEST(EnemyManager, TheFirstEnemyOfALaneAppearsThreeToNineUnitsBeyondTheViewAndTh
         const float previous = (*std::prev(lanes.GetLane(1).end(), 2))->GetTransform().GetPosition().x;
         EXPECT_LT(previous, SpawnLine(1) + slack) << "the last enemy had crossed the line";
         EXPECT_GE(lastBefore, SpawnLine(1) - 2.0f * slack) << "and had not crossed it a frame earlier";
-        const float units = (lanes.GetLane(1).back()->GetTransform().GetPosition().x - previous) / settings.enemyGapDistance;
+        const float units =
+            (lanes.GetLane(1).back()->GetTransform().GetPosition().x - previous) / settings.enemyGapDistance;
         EXPECT_GE(units, static_cast<float>(minGap) - slack);
         EXPECT_LE(units, static_cast<float>(settings.maxEnemyGapMultiplier - 1) + slack);
         checked = true;

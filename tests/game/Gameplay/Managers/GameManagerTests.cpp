@@ -1,12 +1,11 @@
 #include "Gameplay/Managers/GameManager.h"
-
-#include <gtest/gtest.h>
-
-#include "game/Gameplay/RunWorld.h"
 #include "Meta/Savables/StageData.h"
 #include "RemoteSettings/RuneSettings.h"
 #include "RemoteSettings/SubStageSettings.h"
 #include "engine/Core/SceneObject.h"
+#include "game/Gameplay/RunWorld.h"
+
+#include <gtest/gtest.h>
 
 using Mirefold::Kavo2::Enums::GameState;
 using Mirefold::Kavo2::Scenes::RunOptions;
@@ -33,9 +32,11 @@ TEST(GameManager, TheDemonstrationGivesWayToARunThatStartsASecondLater) {
 
     world.Bus().Notify(ObserverEvent::OnMetaStateBegin::Gameplay);
     EXPECT_EQ(world.Game().GetState(), GameState::Starting);
-    const int starting = IndexOf(world, ObserverEvent::Gameplay::OnGameStateChanged, IndexOf(world, "Sound_OnPlayGameplaySound"));
+    const int starting = IndexOf(world, ObserverEvent::Gameplay::OnGameStateChanged,
+                                 IndexOf(world, "Sound_OnPlayGameplaySound"));
     ASSERT_GE(starting, 0);
-    EXPECT_EQ(world.recorder->entries[IndexOf(world, "Sound_OnPlayGameplaySound")].arguments, "[\"GameStarted\"]");
+    EXPECT_EQ(world.recorder->entries[IndexOf(world, "Sound_OnPlayGameplaySound")].arguments,
+              "[\"GameStarted\"]");
 
     world.RunFrames(59);
     EXPECT_EQ(world.Game().GetState(), GameState::Starting) << "one second has not passed yet";
@@ -93,8 +94,9 @@ TEST(GameManager, EachEndingReportsItsProgressAndDelayOnce) {
 TEST(GameManager, OtherHeroStatesDoNotEndTheRun) {
     RunWorld world({.start = RunOptions::Start::Run});
     world.RunSeconds(1.5f);
-    for (auto state : {Mirefold::Kavo2::Gameplay::PlayerState::Idle, Mirefold::Kavo2::Gameplay::PlayerState::Dying,
-                       Mirefold::Kavo2::Gameplay::PlayerState::Staggered}) {
+    for (auto state :
+         {Mirefold::Kavo2::Gameplay::PlayerState::Idle, Mirefold::Kavo2::Gameplay::PlayerState::Dying,
+          Mirefold::Kavo2::Gameplay::PlayerState::Staggered}) {
         world.Bus().Notify(ObserverEvent::Gameplay::OnPlayerStateChanged, state);
     }
     EXPECT_EQ(world.Game().GetState(), GameState::Started);
@@ -119,7 +121,7 @@ TEST(GameManager, TheRuneIsReachedUpToSixTenthsBeyondTheStrikesEndAndNeverBehind
         bool reached;
     };
     const Case cases[] = {
-        {10.5f, 1, 10.0f, true}, {10.7f, 1, 10.0f, false}, {-1.0f, 1, 10.0f, false},
+        {10.5f, 1, 10.0f, true},  {10.7f, 1, 10.0f, false},   {-1.0f, 1, 10.0f, false},
         {-1.0f, 1, -5.0f, false}, {-10.5f, -1, -10.0f, true}, {-10.7f, -1, -10.0f, false},
     };
     for (const Case& c : cases) {

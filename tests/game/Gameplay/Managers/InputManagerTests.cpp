@@ -1,15 +1,14 @@
 #include "Gameplay/Managers/InputManager.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 using Mirefold::Kavo2::Enums::GameState;
 using Mirefold::Kavo2::Gameplay::InputManager;
@@ -25,13 +24,17 @@ protected:
         Mirefold::Engine::RenderSystem::Get().SetScreenSize(1280, 720);
         Mirefold::Engine::SceneObject::Create("Services").AddComponent<ObserverService>();
         input = &Mirefold::Engine::SceneObject::Create("Input").AddComponent<InputManager>();
-        ObserverService::instance->Subscribe(ObserverEvent::Input,
-                                             Handler<int>::Bind(this, 1, [this](int side) { sides.push_back(side); }));
+        ObserverService::instance->Subscribe(
+            ObserverEvent::Input, Handler<int>::Bind(this, 1, [this](int side) { sides.push_back(side); }));
         engine.RunFrames(1);
     }
 
-    void SetState(GameState state) { ObserverService::instance->Notify(ObserverEvent::Gameplay::OnGameStateChanged, state); }
-    void Block(bool block) { ObserverService::instance->Notify(ObserverEvent::ToggleGameplayInputBlock, block); }
+    void SetState(GameState state) {
+        ObserverService::instance->Notify(ObserverEvent::Gameplay::OnGameStateChanged, state);
+    }
+    void Block(bool block) {
+        ObserverService::instance->Notify(ObserverEvent::ToggleGameplayInputBlock, block);
+    }
 
     /// Taps at `x` pixels and runs the frame that reads it.
     void TapAt(float x) {
@@ -56,7 +59,8 @@ TEST_F(InputManagerTest, TheMiddleOfTheScreenCountsAsLeftAndOnePixelRightOfItAsR
 }
 
 TEST_F(InputManagerTest, TapsOutsideAStartedRunAreLostNotQueued) {
-    for (GameState state : {GameState::Loading, GameState::AutoPlay, GameState::Starting, GameState::GameOver}) {
+    for (GameState state :
+         {GameState::Loading, GameState::AutoPlay, GameState::Starting, GameState::GameOver}) {
         SetState(state);
         TapAt(900);
     }

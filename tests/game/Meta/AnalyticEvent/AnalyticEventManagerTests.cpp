@@ -1,5 +1,4 @@
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
-
 #include "engine/Services/LocalAnalyticsService.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -32,7 +31,8 @@ TEST_F(AnalyticEventManagerTest, TheScoreIsTheProgressInPercentWithHalvesToEven)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::pair<float, int> cases[] = {{0.375f, 38}, {0.125f, 12}, {1.0f, 100}, {0.0f, 0},
                                            {0.005f, 0},  {2.0f, 100},  {-1.0f, 0},  {nan, 0}};
-    for (const auto& [progress, score] : cases) EXPECT_EQ(AnalyticEventManager::GetScore(progress), score) << progress;
+    for (const auto& [progress, score] : cases)
+        EXPECT_EQ(AnalyticEventManager::GetScore(progress), score) << progress;
 }
 
 TEST_F(AnalyticEventManagerTest, ProgressIsThePortalsLostShareEvenForHitPointsBeyondFloat) {

@@ -1,6 +1,5 @@
-#include "Meta/InAppPurchasing/IAPManager.h"
-
 #include "Meta/Economy/EconomyID.h"
+#include "Meta/InAppPurchasing/IAPManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "game/Meta/MetaTestEnvironment.h"
 

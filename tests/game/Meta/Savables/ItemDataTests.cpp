@@ -1,11 +1,10 @@
-#include "Meta/Savables/ItemData.h"
-
 #include "Meta/Items/Accessory.h"
 #include "Meta/Items/Cape.h"
 #include "Meta/Items/Weapon.h"
 #include "Meta/Objective/ObjectiveReport.h"
-#include "Meta/SaveLoadManager.h"
 #include "Meta/Savables/EconomyData.h"
+#include "Meta/Savables/ItemData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Log.h"
@@ -59,8 +58,9 @@ std::size_t ItemDataErrors(const Mirefold::Engine::LogCapture& log) {
 class ItemDataTest : public Mirefold::Kavo2::Testing::MetaTest {
 protected:
     void SetUp() override {
-        content.Write("RemoteConfigSettings/ItemSettings",
-                      R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [2, 1, 0, 0, 5, 0, 1]})");
+        content.Write(
+            "RemoteConfigSettings/ItemSettings",
+            R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 6], "itemCounts": [2, 1, 0, 0, 5, 0, 1]})");
         content.Write("RemoteConfigSettings/Items/Weapons/Fist",
                       R"({"$type": "WeaponCategorySettings", "category": "Fist", "range": 1})");
         content.Write("RemoteConfigSettings/Items/Weapons/Sword1h",
@@ -68,7 +68,8 @@ protected:
         content.Write("RemoteConfigSettings/Skills/Blade", R"({"$type": "SkillSettings", "id": "Blade"})");
         // File order puts the rare cape first; the catalogue orders capes by rarity.
         content.Write("RemoteConfigSettings/Items/Capes/A_Rare", CapeJson("Rare", 0, "CritChance", 0.05f));
-        content.Write("RemoteConfigSettings/Items/Capes/B_Common", CapeJson("Common", 0, "CritChance", 0.05f));
+        content.Write("RemoteConfigSettings/Items/Capes/B_Common",
+                      CapeJson("Common", 0, "CritChance", 0.05f));
         content.Write("RemoteConfigSettings/Items/Capes/C_Common", CapeJson("Common", 1, "Hp", 2.0f));
         LoadRecords();
     }
@@ -98,22 +99,24 @@ protected:
     void RecordItemEvents() {
         bus->Subscribe(ObserverEvent::Item::OnWeaponChanged,
                        Handler<>::Bind(this, 1, [this] { events.push_back("WeaponChanged"); }));
-        bus->Subscribe(ObserverEvent::Item::OnItemChanged, Handler<ItemSlot>::Bind(this, 2, [this](ItemSlot slot) {
+        bus->Subscribe(ObserverEvent::Item::OnItemChanged,
+                       Handler<ItemSlot>::Bind(this, 2, [this](ItemSlot slot) {
                            events.push_back("ItemChanged " + std::to_string(static_cast<int>(slot)));
                        }));
-        bus->Subscribe(ObserverEvent::Item::OnItemEquipped,
-                       Handler<std::shared_ptr<Item>>::Bind(this, 3, [this](const std::shared_ptr<Item>& item) {
-                           events.push_back("Equipped " + item->Id());
-                       }));
-        bus->Subscribe(ObserverEvent::Item::OnItemGained, Handler<std::string>::Bind(this, 4, [this](const std::string& id) {
-                           events.push_back("Gained " + id);
-                       }));
+        bus->Subscribe(
+            ObserverEvent::Item::OnItemEquipped,
+            Handler<std::shared_ptr<Item>>::Bind(this, 3, [this](const std::shared_ptr<Item>& item) {
+                events.push_back("Equipped " + item->Id());
+            }));
+        bus->Subscribe(ObserverEvent::Item::OnItemGained,
+                       Handler<std::string>::Bind(
+                           this, 4, [this](const std::string& id) { events.push_back("Gained " + id); }));
         bus->Subscribe(ObserverEvent::Item::OnItemUpgraded,
-                       Handler<std::string>::Bind(this, 5, [this](const std::string& id) {
-                           events.push_back("Upgraded " + id);
-                       }));
+                       Handler<std::string>::Bind(
+                           this, 5, [this](const std::string& id) { events.push_back("Upgraded " + id); }));
         ObjectiveReport::SetReceiver([this](ObjectiveType type, int value) {
-            events.push_back("Objective " + std::to_string(static_cast<int>(type)) + " " + std::to_string(value));
+            events.push_back("Objective " + std::to_string(static_cast<int>(type)) + " " +
+                             std::to_string(value));
         });
     }
 
@@ -151,7 +154,8 @@ TEST_F(ItemDataTest, WeaponAndAccessoryCategoriesComeFromTheIndexExceptForArtifa
     const auto legendary = std::dynamic_pointer_cast<Weapon>(Get(LegendaryWeapon4));
     ASSERT_NE(legendary, nullptr);
     EXPECT_EQ(legendary->Category(), WeaponCategory::Sword1h);
-    EXPECT_EQ(std::dynamic_pointer_cast<Weapon>(Get("ITEM_WEAPON_ARTIFACT_0"))->Category(), WeaponCategory::Revolver);
+    EXPECT_EQ(std::dynamic_pointer_cast<Weapon>(Get("ITEM_WEAPON_ARTIFACT_0"))->Category(),
+              WeaponCategory::Revolver);
     const auto accessory =
         std::dynamic_pointer_cast<Mirefold::Kavo2::Meta::Items::Accessory>(Get("ITEM_ACCESSORY_LEGENDARY_4"));
     ASSERT_NE(accessory, nullptr);
@@ -228,8 +232,9 @@ TEST_P(ItemUpgrades, UpgradeMaxReachesEveryThresholdTheBalanceCovers) {
 
 // Thresholds 1, 3, 6, then growing by 3: 9, 12.
 INSTANTIATE_TEST_SUITE_P(Thresholds, ItemUpgrades,
-                         ::testing::Values(UpgradeCase{1, 1, 2, 0}, UpgradeCase{2, 1, 2, 1}, UpgradeCase{5, 2, 3, 2},
-                                           UpgradeCase{6, 3, 3, 0}, UpgradeCase{11, 4, 3, 2}));
+                         ::testing::Values(UpgradeCase{1, 1, 2, 0}, UpgradeCase{2, 1, 2, 1},
+                                           UpgradeCase{5, 2, 3, 2}, UpgradeCase{6, 3, 3, 0},
+                                           UpgradeCase{11, 4, 3, 2}));
 
 TEST_F(ItemDataTest, UpgradesRaiseOwnedAndEquippedPowerAndMarkTheRecordDirty) {
     economy->Gain(CommonWeapon0, 6, false);
@@ -331,7 +336,8 @@ TEST_F(ItemDataTest, CapesAddStatsWhenOwnedAndNeverPower) {
     const auto cape = std::dynamic_pointer_cast<Cape>(Get("ITEM_CAPE_COMMON_1"));
     ASSERT_NE(cape, nullptr);
     EXPECT_EQ(cape->GetStatVisual(), std::make_pair(Stat::Hp, 2.0f));
-    EXPECT_EQ(std::dynamic_pointer_cast<Cape>(Get(RareCape0))->GetStatVisual(), std::make_pair(Stat::CritChance, 5.0f));
+    EXPECT_EQ(std::dynamic_pointer_cast<Cape>(Get(RareCape0))->GetStatVisual(),
+              std::make_pair(Stat::CritChance, 5.0f));
 }
 
 TEST_F(ItemDataTest, UpgradeAllUpgradesEveryOwnedItemInTheOrderGained) {
@@ -362,11 +368,12 @@ TEST_F(ItemDataTest, WhatAnItemReportsFollowsItsRecordThroughGainsSpendsAndUpgra
     }
     EXPECT_EQ(hat->GetLevel(), 3);
     // The flat power is the sum over owned items of their owned power at their current level.
-    EXPECT_DOUBLE_EQ(items->GetFlatPower(false), 100.0 + weapon->GetOwnedPower(false) + hat->GetOwnedPower(false));
+    EXPECT_DOUBLE_EQ(items->GetFlatPower(false),
+                     100.0 + weapon->GetOwnedPower(false) + hat->GetOwnedPower(false));
     SaveLoadManager::SaveAllDirty();
     LoadRecords();
-    EXPECT_DOUBLE_EQ(items->GetFlatPower(false),
-                     100.0 + Get(CommonWeapon0)->GetOwnedPower(false) + Get(CommonHat0)->GetOwnedPower(false));
+    EXPECT_DOUBLE_EQ(items->GetFlatPower(false), 100.0 + Get(CommonWeapon0)->GetOwnedPower(false) +
+                                                     Get(CommonHat0)->GetOwnedPower(false));
     EXPECT_EQ(Get(CommonHat0)->GetLevel(), 3);
 }
 
@@ -451,10 +458,13 @@ TEST_F(ItemDataTest, AnItemOutlivingItsRecordReadsAsUnowned) {
 class ItemDataContent : public Mirefold::Kavo2::Testing::MetaTest {};
 
 TEST_F(ItemDataContent, ARepeatedWeaponCategoryAndItemsBeyondTheCategoriesAreLoggedAndLeftOut) {
-    content.Write("RemoteConfigSettings/ItemSettings",
-                  R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3], "itemCounts": [9, 0, 0, 0, 0, 0, 0]})");
-    content.Write("RemoteConfigSettings/Items/Weapons/A", R"({"$type": "WeaponCategorySettings", "category": "Fist", "range": 1})");
-    content.Write("RemoteConfigSettings/Items/Weapons/B", R"({"$type": "WeaponCategorySettings", "category": "Fist", "range": 2})");
+    content.Write(
+        "RemoteConfigSettings/ItemSettings",
+        R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3], "itemCounts": [9, 0, 0, 0, 0, 0, 0]})");
+    content.Write("RemoteConfigSettings/Items/Weapons/A",
+                  R"({"$type": "WeaponCategorySettings", "category": "Fist", "range": 1})");
+    content.Write("RemoteConfigSettings/Items/Weapons/B",
+                  R"({"$type": "WeaponCategorySettings", "category": "Fist", "range": 2})");
     Mirefold::Engine::LogCapture log;
     Load();
     const ItemData* items = SaveLoadManager::GetSavable<ItemData>();

@@ -1,8 +1,7 @@
-#include "Meta/Savables/StageData.h"
-
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/Objective/ObjectiveReport.h"
 #include "Meta/ResourceManager.h"
+#include "Meta/Savables/StageData.h"
 #include "Meta/SaveLoadManager.h"
 #include "RemoteSettings/SubStageSettings.h"
 #include "Utility/Formulas.h"
@@ -44,17 +43,20 @@ protected:
               {"StartingDifficulty": 1.5, "DifficultyIncrement": 0.1, "SubstageCount": 5, "RewardMultiplier": 1.02},
               {"StartingDifficulty": 2, "DifficultyIncrement": 0.15, "SubstageCount": 8, "RewardMultiplier": 1.5},
               {"StartingDifficulty": 3, "DifficultyIncrement": 0.2, "SubstageCount": 4, "RewardMultiplier": 2}]})");
-        content.Write("RemoteConfigSettings/StageSettings", R"({"$type": "StageSettings", "generationSeed": "test",
+        content.Write("RemoteConfigSettings/StageSettings",
+                      R"({"$type": "StageSettings", "generationSeed": "test",
             "baseHp": 150, "baseSpeedCapEnemyCount": 80,
             "SpeedCurves": [{"keys": []}], "SpeedCurveWeights": [1],
             "StartingGaps": [{"x": 2, "y": 5}], "StartingGapWeights": [1],
             "StageLengths": [1, 2], "StageLengthWeights": [1, 1],
             "rewardEnergyMultiplier": 0.25, "rewardMaxProgressMultiplier": 0.5, "rewardCompleteMultiplier": 1,
             "gemBase": 10, "goldBase": 100})");
-        content.Write("RemoteConfigSettings/Stages/Stage_0_1", R"({"$type": "SubStageSettings", "subStage": 1, "hp": 200})");
+        content.Write("RemoteConfigSettings/Stages/Stage_0_1",
+                      R"({"$type": "SubStageSettings", "subStage": 1, "hp": 200})");
         content.Write("RemoteConfigSettings/Stages/Autoplay", R"({"$type": "SubStageSettings", "hp": 50})");
         LoadRecords();
-        ObjectiveReport::SetReceiver([this](ObjectiveType type, int value) { reports.emplace_back(type, value); });
+        ObjectiveReport::SetReceiver(
+            [this](ObjectiveType type, int value) { reports.emplace_back(type, value); });
     }
     void TearDown() override { ObjectiveReport::SetReceiver({}); }
 
@@ -135,7 +137,7 @@ TEST_F(StageDataTest, AnAuthoredSubStageIsCopiedAndItsPortalScaledByDifficulty) 
     EXPECT_EQ(run->name, "Stage_0_1");
     const auto asset = ResourceManager::Load<SubStageSettings>("RemoteConfigSettings/Stages/Stage_0_1");
     EXPECT_NE(run, asset);
-    EXPECT_EQ(asset->hp, 200.0);  // the shared record keeps its value
+    EXPECT_EQ(asset->hp, 200.0);                            // the shared record keeps its value
     EXPECT_EQ(stage->GetStageSettings(0, 1)->hp, run->hp);  // scaling applies once per copy
 }
 
@@ -171,15 +173,21 @@ RewardRows Rows(const std::vector<Mirefold::Kavo2::Structs::RewardPtr>& rewards)
 // Cleared: gem 2.5 + 5 + 10 = 17.5, gold 25 + 50 + 100 = 175; times 1.02 (single precision) and
 // rounded up: 18 and 179. Half-way lost: gem 5 and gold 50, rounded up to 6 and 51.
 TEST_F(StageDataTest, RewardsFollowProgressDoublingAndTheStageMultiplier) {
-    EXPECT_EQ(Rows(stage->GetRewards(false, 1.0f, false, false)),
-              (RewardRows{{"CURRENCY_GEM", 18, false}, {"CURRENCY_GOLD", 179, false}, {"CURRENCY_ENERGY", 1, false}}));
+    EXPECT_EQ(
+        Rows(stage->GetRewards(false, 1.0f, false, false)),
+        (RewardRows{
+            {"CURRENCY_GEM", 18, false}, {"CURRENCY_GOLD", 179, false}, {"CURRENCY_ENERGY", 1, false}}));
     EXPECT_EQ(Rows(stage->GetRewards(false, 0.5f, false, false)),
               (RewardRows{{"CURRENCY_GEM", 6, false}, {"CURRENCY_GOLD", 51, false}}));
-    EXPECT_EQ(Rows(stage->GetRewards(false, 1.0f, true, false)),
-              (RewardRows{{"CURRENCY_GEM", 18, false}, {"CURRENCY_GOLD", 179, false}, {"CURRENCY_ENERGY", 1, false},
-                          {"CURRENCY_GEM", 18, true}, {"CURRENCY_GOLD", 179, true}, {"CURRENCY_ENERGY", 1, true}}));
-    EXPECT_EQ(Rows(stage->GetRewards(false, 1.0f, true, true)),
-              (RewardRows{{"CURRENCY_GEM", 36, false}, {"CURRENCY_GOLD", 357, false}, {"CURRENCY_ENERGY", 2, false}}));
+    EXPECT_EQ(Rows(stage->GetRewards(false, 1.0f, true, false)), (RewardRows{{"CURRENCY_GEM", 18, false},
+                                                                             {"CURRENCY_GOLD", 179, false},
+                                                                             {"CURRENCY_ENERGY", 1, false},
+                                                                             {"CURRENCY_GEM", 18, true},
+                                                                             {"CURRENCY_GOLD", 179, true},
+                                                                             {"CURRENCY_ENERGY", 1, true}}));
+    EXPECT_EQ(Rows(stage->GetRewards(false, 1.0f, true, true)), (RewardRows{{"CURRENCY_GEM", 36, false},
+                                                                            {"CURRENCY_GOLD", 357, false},
+                                                                            {"CURRENCY_ENERGY", 2, false}}));
     EXPECT_TRUE(stage->GetRewards(true, 0.99f, true, true).empty());  // a failed trial pays nothing
     EXPECT_EQ(Rows(stage->GetRewards(true, 1.0f, false, false)).size(), 3u);
 }
@@ -215,7 +223,8 @@ TEST_F(StageDataTest, ThePersistedFieldsReloadIntoTheSamePosition) {
     const auto file = nlohmann::json::parse(Mirefold::Kavo2::Testing::ReadText(SaveFile()));
     ASSERT_TRUE(file.contains("v1_Mirefold.Kavo2.Meta.Savables.StageData")) << file.dump();
     std::vector<std::string> members;
-    for (const auto& [name, value] : file["v1_Mirefold.Kavo2.Meta.Savables.StageData"].items()) members.push_back(name);
+    for (const auto& [name, value] : file["v1_Mirefold.Kavo2.Meta.Savables.StageData"].items())
+        members.push_back(name);
     EXPECT_EQ(members, (std::vector<std::string>{"_attempts", "_currentStage", "_currentSubStage"}));
 
     LoadRecords();

@@ -1,5 +1,4 @@
 #include "Meta/Generation/Editor/StageSettings.h"
-
 #include "RemoteSettings/SubStageSettings.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
@@ -122,10 +121,10 @@ TEST(StageSettingsGenerator, ALengthFactorThatIsNotWholeTruncatesTheSpeedCap) {
 
 TEST(StageSettingsGenerator, AListThatCannotBePickedFromKeepsTheDefaultWithAnError) {
     StageSettings settings = MakeSettings();
-    settings.StageLengthWeights = {0, 0, 0, 0};        // sums to zero
-    settings.StartingGaps.clear();                      // weights without candidates
+    settings.StageLengthWeights = {0, 0, 0, 0};  // sums to zero
+    settings.StartingGaps.clear();               // weights without candidates
     settings.SpeedCurves.clear();
-    settings.SpeedCurveWeights.clear();                 // nothing at all
+    settings.SpeedCurveWeights.clear();  // nothing at all
     LogCapture log;
     const auto generated = settings.GetSubStageSettings(0, 2);
     ASSERT_NE(generated, nullptr);
