@@ -9,6 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  clang-format
 )
 # Extra packages for the screenshot and window checks (a virtual display).
 if [[ "${KAVO2_WITH_XVFB:-0}" == 1 ]]; then packages+=(xvfb xauth); fi
