@@ -62,13 +62,9 @@ Enemy* GetFirstEnemy(int side) {
     return enemies ? enemies->GetFirstEnemy(side) : nullptr;
 }
 
-void Notify(std::string_view identifier) {
-    ObserverService::instance->Notify(identifier);
-}
-
-template <typename... Ts>
-void Notify(std::string_view identifier, Ts... values) {
-    ObserverService::instance->Notify(identifier, values...);
+template <typename... Ts, typename... Args>
+void Notify(const ObserverSystem::EventId<Ts...>& event, Args... values) {
+    ObserverService::instance->Notify(event, values...);
 }
 
 }  // namespace
