@@ -59,7 +59,7 @@ void Enemy::Initialize(EnemyLane::iterator node, int side, const RemoteSettings:
     _isBoss = settings.boss;
     _attackStartDistance = _isBoss ? 5.0f : 4.0f;
     _attackRange = _isBoss ? 1.2f : 1.0f;
-    if (_isBoss) SubscribeBoss(true);
+    if (_isBoss) SubscribeBoss();
 
     if (hitMarkSr) hitMarkSr->SetEnabled(!IsAutoPlay());
 
@@ -84,10 +84,14 @@ void Enemy::Initialize(EnemyLane::iterator node, int side, const RemoteSettings:
 
 void Enemy::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&Enemy::OnEnemyAttackHitStarted>(ObserverEvent::EnemyAttackHitStarted, this);
-    bus.Subscribe<&Enemy::OnPlayerStateChanged>(ObserverEvent::Gameplay::OnPlayerStateChanged, this);
-    bus.Subscribe<&Enemy::OnPlayerRecovered>(ObserverEvent::Gameplay::OnPlayerRecovered, this);
-    bus.Subscribe<&Enemy::OnWaitPlayer>(ObserverEvent::Gameplay::OnTutorialStarted, this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&Enemy::OnEnemyAttackHitStarted>(ObserverEvent::EnemyAttackHitStarted, this);
+    subscriptions +=
+        bus.Subscribe<&Enemy::OnPlayerStateChanged>(ObserverEvent::Gameplay::OnPlayerStateChanged, this);
+    subscriptions +=
+        bus.Subscribe<&Enemy::OnPlayerRecovered>(ObserverEvent::Gameplay::OnPlayerRecovered, this);
+    subscriptions += bus.Subscribe<&Enemy::OnWaitPlayer>(ObserverEvent::Gameplay::OnTutorialStarted, this);
     if (skeleton && skeleton->GetState()) {
         skeleton->GetState()->listeners.onEvent =
             [this](Engine::TrackEntry&, const Engine::AnimationEvent& event) { OnAnimationEvent(event); };
@@ -95,20 +99,16 @@ void Enemy::OnEnable() {
 }
 
 void Enemy::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    // The boss's subscription ends with the others, right after this.
     _bossSubscribed = false;
     if (skeleton && skeleton->GetState()) skeleton->GetState()->listeners.onEvent = nullptr;
 }
 
-void Enemy::SubscribeBoss(bool subscribe) {
-    if (subscribe == _bossSubscribed) return;
-    _bossSubscribed = subscribe;
-    auto& bus = *ObserverService::instance;
-    if (subscribe) {
-        bus.Subscribe<&Enemy::OnBossWin>(ObserverEvent::Gameplay::OnBossWin, this);
-    } else {
-        bus.Unsubscribe<&Enemy::OnBossWin>(ObserverEvent::Gameplay::OnBossWin, this);
-    }
+void Enemy::SubscribeBoss() {
+    if (_bossSubscribed) return;
+    _bossSubscribed = true;
+    GetSubscriptions() +=
+        ObserverService::instance->Subscribe<&Enemy::OnBossWin>(ObserverEvent::Gameplay::OnBossWin, this);
 }
 
 HitReactionType Enemy::GetNextReaction() const {

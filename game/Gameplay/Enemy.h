@@ -106,7 +106,8 @@ private:
     void OnWaitPlayer() { ChangeCurrentState(EnemyState::WaitingPlayer); }
     void OnBossWin(int side);
     void OnAnimationEvent(const Engine::AnimationEvent& event);
-    void SubscribeBoss(bool subscribe);
+    /// From `Initialize` until the boss is deactivated.
+    void SubscribeBoss();
     void FinishJump();
 
     EnemyState _currentState = EnemyState::Running;

@@ -45,14 +45,13 @@ void GameplayTutorialManager::CompleteTutorial() {
 }
 
 void GameplayTutorialManager::OnEnable() {
-    ObserverService::instance->Subscribe<&GameplayTutorialManager::OnGameStateChanged>(
+    GetSubscriptions() += ObserverService::instance->Subscribe<&GameplayTutorialManager::OnGameStateChanged>(
         ObserverEvent::Gameplay::OnGameStateChanged, this);
 }
 
 void GameplayTutorialManager::OnDisable() {
+    // The marks' subscription ends with the others, right after this.
     _listening = false;
-    // The bus may already be gone when the application shuts down.
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
 }
 
 void GameplayTutorialManager::OnGameStateChanged(Enums::GameState state) {
@@ -69,7 +68,8 @@ void GameplayTutorialManager::ListenToMarks(bool listen) {
     _listening = listen;
     auto& bus = *ObserverService::instance;
     if (listen) {
-        bus.Subscribe<&GameplayTutorialManager::OnHitMarked>(ObserverEvent::Gameplay::OnHitMarked, this);
+        GetSubscriptions() +=
+            bus.Subscribe<&GameplayTutorialManager::OnHitMarked>(ObserverEvent::Gameplay::OnHitMarked, this);
     } else {
         bus.Unsubscribe<&GameplayTutorialManager::OnHitMarked>(ObserverEvent::Gameplay::OnHitMarked, this);
     }

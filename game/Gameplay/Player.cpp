@@ -137,19 +137,20 @@ void Player::ConnectFigure() {
 
 void Player::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&Player::OnInput>(ObserverEvent::Input, this);
-    bus.Subscribe<&Player::OnEnemyAttackHitStarted>(ObserverEvent::EnemyAttackHitStarted, this);
-    bus.Subscribe<&Player::InitializeItems>(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu, this);
-    bus.Subscribe<&Player::InitializeWeapon>(ObserverEvent::Item::OnWeaponChanged, this);
-    bus.Subscribe<&Player::OnItemChanged>(ObserverEvent::Item::OnItemChanged, this);
-    bus.Subscribe<&Player::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-    bus.Subscribe<&Player::OnRevive>(ObserverEvent::Gameplay::OnRevive, this);
-    bus.Subscribe<&Player::ClearInputQueue>(ObserverEvent::Gameplay::OnClearInputQueue, this);
-    bus.Subscribe<&Player::OnWaitPlayer>(ObserverEvent::Gameplay::OnTutorialStarted, this);
-}
-
-void Player::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions += bus.Subscribe<&Player::OnInput>(ObserverEvent::Input, this);
+    subscriptions +=
+        bus.Subscribe<&Player::OnEnemyAttackHitStarted>(ObserverEvent::EnemyAttackHitStarted, this);
+    subscriptions +=
+        bus.Subscribe<&Player::InitializeItems>(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu, this);
+    subscriptions += bus.Subscribe<&Player::InitializeWeapon>(ObserverEvent::Item::OnWeaponChanged, this);
+    subscriptions += bus.Subscribe<&Player::OnItemChanged>(ObserverEvent::Item::OnItemChanged, this);
+    subscriptions +=
+        bus.Subscribe<&Player::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+    subscriptions += bus.Subscribe<&Player::OnRevive>(ObserverEvent::Gameplay::OnRevive, this);
+    subscriptions +=
+        bus.Subscribe<&Player::ClearInputQueue>(ObserverEvent::Gameplay::OnClearInputQueue, this);
+    subscriptions += bus.Subscribe<&Player::OnWaitPlayer>(ObserverEvent::Gameplay::OnTutorialStarted, this);
 }
 
 void Player::Start() {

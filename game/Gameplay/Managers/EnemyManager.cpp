@@ -40,17 +40,19 @@ std::int32_t SeedOf(std::int64_t sum) {
 
 void EnemyManager::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&EnemyManager::OnPlayWillHitEnemy>(ObserverEvent::Gameplay::OnPlayWillHitEnemy, this);
-    bus.Subscribe<&EnemyManager::OnEnemyDeath>(ObserverEvent::Gameplay::OnEnemyDeath, this);
-    bus.Subscribe<&EnemyManager::OnBossHit>(ObserverEvent::Gameplay::OnBossHit, this);
-    bus.Subscribe<&EnemyManager::OnWeaponChanged>(ObserverEvent::Item::OnWeaponChanged, this);
-    bus.Subscribe<&EnemyManager::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-    bus.Subscribe<&EnemyManager::OnEnemyJumped>(ObserverEvent::Gameplay::OnEnemyJumped, this);
-    bus.Subscribe<&EnemyManager::OnWeaponChanged>(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu, this);
-}
-
-void EnemyManager::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&EnemyManager::OnPlayWillHitEnemy>(ObserverEvent::Gameplay::OnPlayWillHitEnemy, this);
+    subscriptions += bus.Subscribe<&EnemyManager::OnEnemyDeath>(ObserverEvent::Gameplay::OnEnemyDeath, this);
+    subscriptions += bus.Subscribe<&EnemyManager::OnBossHit>(ObserverEvent::Gameplay::OnBossHit, this);
+    subscriptions +=
+        bus.Subscribe<&EnemyManager::OnWeaponChanged>(ObserverEvent::Item::OnWeaponChanged, this);
+    subscriptions +=
+        bus.Subscribe<&EnemyManager::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+    subscriptions +=
+        bus.Subscribe<&EnemyManager::OnEnemyJumped>(ObserverEvent::Gameplay::OnEnemyJumped, this);
+    subscriptions += bus.Subscribe<&EnemyManager::OnWeaponChanged>(
+        ObserverEvent::OnMetaStateBegin::FadingInToMainMenu, this);
 }
 
 void EnemyManager::InitializeStage(std::shared_ptr<::SubStageSettings> settings) {

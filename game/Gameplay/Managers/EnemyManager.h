@@ -78,7 +78,6 @@ public:
     Enemy* SpawnEnemy(int side, float x, const RemoteSettings::EnemySettings* settings, bool forceInit);
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:
