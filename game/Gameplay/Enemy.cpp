@@ -54,7 +54,7 @@ bool IsAutoPlay() {
 
 }  // namespace
 
-void Enemy::Initialize(EnemyLane::iterator node, int side, const RemoteSettings::EnemySettings& settings) {
+void Enemy::Initialize(int side, const RemoteSettings::EnemySettings& settings) {
     headBone = skeleton ? skeleton->FindBone("headCenter") : nullptr;
     _isBoss = settings.boss;
     _attackStartDistance = _isBoss ? 5.0f : 4.0f;
@@ -73,7 +73,6 @@ void Enemy::Initialize(EnemyLane::iterator node, int side, const RemoteSettings:
     GetTransform().SetLocalScale({settings.scale, settings.scale, 1.0f});
     SetItemColors(settings.color);
 
-    _linkedListNode = node;
     ChangeSide(side);
     if (skeleton) skeleton->SetFlipX(side > 0);
 
@@ -220,10 +219,10 @@ void Enemy::Update() {
         ToggleHitMarked(_timeToMeetPlayer <= ReactionDuration);
     }
 
-    if (!_first && _linkedListNode != EnemyLane::iterator{} &&
-        _linkedListNode != EnemyManager::instance->GetLane(_side).begin()) {
-        const Enemy* front = *std::prev(_linkedListNode);
-        if (front->_currentState != EnemyState::Attacking) {
+    if (!_first) {
+        // Null at the head of the lane and out of any lane (in the pool).
+        const Enemy* front = EnemyManager::instance->GetLane(_side).GetInFrontOf(*this);
+        if (front && front->_currentState != EnemyState::Attacking) {
             const float frontX = front->GetTransform().GetPosition().x;
             const float s = static_cast<float>(_side);
             if ((position.x - frontX) * s <= QueueSpacing) {
@@ -415,7 +414,6 @@ void Enemy::Reset() {
     if (hitMarkSr) hitMarkSr->SetColor({0, 0, 0, 1});
     ToggleHitMarkArrow(false);
     DestroyCape();
-    _linkedListNode = EnemyLane::iterator{};
     if (!skeleton) return;
     skeleton->manualStepping = false;
     skeleton->timeScale = 1.0f;

@@ -2,6 +2,7 @@
 
 #include "Extensions/Singleton.h"
 #include "Gameplay/Enemy.h"
+#include "Gameplay/EnemyLane.h"
 #include "Structs/Enums/GameState.h"
 #include "Structs/Enums/HitReactionType.h"
 #include "engine/Core/Vector.h"
