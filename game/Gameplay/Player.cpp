@@ -62,6 +62,18 @@ Enemy* GetFirstEnemy(int side) {
     return enemies ? enemies->GetFirstEnemy(side) : nullptr;
 }
 
+/// The hero's kind of weapon: bare fists without a weapon record.
+WeaponCategory CategoryOf(const RemoteSettings::WeaponCategorySettings* settings) {
+    return settings ? settings->category : WeaponCategory::Fist;
+}
+
+/// What a strike sounds like with `weapon`: as it swings, or as it lands (`landed`).
+std::string StrikeSound(WeaponCategory weapon, bool landed) {
+    if (weapon == WeaponCategory::Fist) return landed ? "UnarmedHit" : "UnarmedSwish";
+    if (weapon == WeaponCategory::Revolver) return landed ? "GunHit" : "GunFire";
+    return landed ? "WeaponHit" : "WeaponSwish";
+}
+
 template <typename... Ts, typename... Args>
 void Notify(const ObserverSystem::EventId<Ts...>& event, Args... values) {
     ObserverService::instance->Notify(event, values...);
@@ -86,9 +98,7 @@ bool Player::CanBeHit() const {
 }
 
 std::string Player::GetCategoryName() const {
-    const WeaponCategory category =
-        _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
-    return std::string(Utilities::EnumToString(category));
+    return std::string(Utilities::EnumToString(CategoryOf(_weaponCategorySettings.get())));
 }
 
 float Player::GetVisualReach(int counter) const {
@@ -288,11 +298,7 @@ void Player::SetupAttack() {
         skeleton->GetState()->AddAnimation(0, category + "Idle", true, 0.0f);
     }
 
-    const WeaponCategory weapon =
-        _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
-    PlaySound(weapon == WeaponCategory::Fist       ? "UnarmedSwish"
-              : weapon == WeaponCategory::Revolver ? "GunFire"
-                                                   : "WeaponSwish");
+    PlaySound(StrikeSound(CategoryOf(_weaponCategorySettings.get()), false));
 }
 
 float Player::GetAttackEndPos(const Enemy* enemy) const {
@@ -376,11 +382,7 @@ void Player::ResolveAttack(float) {
             const Engine::Vector2 hit = GetHitVector(c);
             const bool crit = Engine::Random::Value() < GameManager::GetTotalStat(Stat::CritChance);
             EnemyManager::instance->HitEnemy(s, {hit.x * static_cast<float>(s), hit.y}, crit);
-            const WeaponCategory weapon =
-                _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
-            PlaySound(weapon == WeaponCategory::Fist       ? "UnarmedHit"
-                      : weapon == WeaponCategory::Revolver ? "GunHit"
-                                                           : "WeaponHit");
+            PlaySound(StrikeSound(CategoryOf(_weaponCategorySettings.get()), true));
         }
     }
     if (_willHitRune) {
