@@ -50,8 +50,7 @@ void GameplayTutorialManager::OnEnable() {
 }
 
 void GameplayTutorialManager::OnDisable() {
-    // The marks' subscription ends with the others, right after this.
-    _listening = false;
+    _marks.Reset();
 }
 
 void GameplayTutorialManager::OnGameStateChanged(Enums::GameState state) {
@@ -64,15 +63,13 @@ void GameplayTutorialManager::OnGameStateChanged(Enums::GameState state) {
 }
 
 void GameplayTutorialManager::ListenToMarks(bool listen) {
-    if (listen == _listening) return;
-    _listening = listen;
-    auto& bus = *ObserverService::instance;
-    if (listen) {
-        GetSubscriptions() +=
-            bus.Subscribe<&GameplayTutorialManager::OnHitMarked>(ObserverEvent::Gameplay::OnHitMarked, this);
-    } else {
-        bus.Unsubscribe<&GameplayTutorialManager::OnHitMarked>(ObserverEvent::Gameplay::OnHitMarked, this);
+    if (listen == IsListeningToMarks()) return;
+    if (!listen) {
+        _marks.Reset();
+        return;
     }
+    _marks = ObserverService::instance->Subscribe<&GameplayTutorialManager::OnHitMarked>(
+        ObserverEvent::Gameplay::OnHitMarked, this);
 }
 
 void GameplayTutorialManager::OnHitMarked(Enemy* enemy) {
