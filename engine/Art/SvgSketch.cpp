@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace Mirefold::Engine {
 namespace {
@@ -31,15 +32,38 @@ std::string Hex(Color c) {
     return text;
 }
 
-std::string Attribute(const char* name, const std::string& value) {
-    return std::string(" ") + name + "=\"" + value + "\"";
-}
-
-std::string Opacity(const char* name, float alpha) {
-    return alpha < 1.0f ? Attribute(name, Number(std::clamp(alpha, 0.0f, 1.0f))) : "";
-}
-
 }  // namespace
+
+/// One SVG element, built attribute by attribute.
+class SvgElement {
+public:
+    explicit SvgElement(std::string_view tag) {
+        _text += '<';
+        _text += tag;
+    }
+    SvgElement& Set(std::string_view name, std::string_view value) {
+        _text += ' ';
+        _text += name;
+        _text += "=\"";
+        _text += value;
+        _text += '"';
+        return *this;
+    }
+    SvgElement& Set(std::string_view name, float value) { return Set(name, Number(value)); }
+    /// An opacity below 1 (an opaque colour needs none).
+    SvgElement& SetOpacity(std::string_view name, float alpha) {
+        return alpha < 1.0f ? Set(name, std::clamp(alpha, 0.0f, 1.0f)) : *this;
+    }
+    /// Appends the element, closed, and a line break to `out`.
+    void Close(std::string& out) const {
+        out += _text;
+        out += "/>\n";
+    }
+    std::string GetOpenTag() const { return _text + ">"; }
+
+private:
+    std::string _text;
+};
 
 SvgSketch::SvgSketch(int sizePx, Vector2 originPx, float pixelsPerUnit)
     : _size(sizePx), _origin(originPx), _scale(pixelsPerUnit) {}
@@ -48,24 +72,69 @@ Vector2 SvgSketch::ToPixel(Vector2 d) const {
     return {_origin.x + d.x * _scale, _origin.y - d.y * _scale};
 }
 
-std::string SvgSketch::Paint(const Fill& fill, const char* opacityAttribute) {
-    if (!fill.gradient) return "\"" + Hex(fill.from) + "\"" + Opacity(opacityAttribute, fill.from.a);
-    const std::string id = "g" + std::to_string(_nextId++);
-    const Vector2 a = ToPixel(fill.start), b = ToPixel(fill.end);
-    _body += "<defs><linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\"" +
-             Attribute("x1", Number(a.x)) + Attribute("y1", Number(a.y)) + Attribute("x2", Number(b.x)) +
-             Attribute("y2", Number(b.y)) + ">";
-    for (const auto& [offset, color] : {std::pair{"0", fill.from}, std::pair{"1", fill.to}}) {
-        _body += std::string("<stop offset=\"") + offset + "\"" + Attribute("stop-color", Hex(color)) +
-                 Opacity("stop-opacity", color.a) + "/>";
-    }
-    _body += "</linearGradient></defs>\n";
-    return "\"url(#" + id + ")\"";
+std::string SvgSketch::NextId() {
+    std::string id = "g";
+    id += std::to_string(_nextId++);
+    return id;
 }
 
-void SvgSketch::Emit(const std::string& element, const std::string& paint, const std::string& outline) {
-    if (_outlineWidth > 0) _body += element + outline + "/>\n";
-    _body += element + paint + "/>\n";
+std::string SvgSketch::Paint(const Fill& fill) {
+    if (!fill.gradient) return Hex(fill.from);
+    const std::string id = NextId();
+    const Vector2 a = ToPixel(fill.start), b = ToPixel(fill.end);
+    _body += "<defs>";
+    _body += SvgElement("linearGradient")
+                 .Set("id", id)
+                 .Set("gradientUnits", "userSpaceOnUse")
+                 .Set("x1", a.x)
+                 .Set("y1", a.y)
+                 .Set("x2", b.x)
+                 .Set("y2", b.y)
+                 .GetOpenTag();
+    SvgElement("stop")
+        .Set("offset", "0")
+        .Set("stop-color", Hex(fill.from))
+        .SetOpacity("stop-opacity", fill.from.a)
+        .Close(_body);
+    SvgElement("stop")
+        .Set("offset", "1")
+        .Set("stop-color", Hex(fill.to))
+        .SetOpacity("stop-opacity", fill.to.a)
+        .Close(_body);
+    _body += "</linearGradient></defs>\n";
+    return "url(#" + id + ")";
+}
+
+void SvgSketch::Emit(const SvgElement& geometry, float lineWidth, const Fill& fill) {
+    // `Sketch` paints the outline as a band around the shape, under it: for an area shape that is
+    // the same shape stroked twice the outline's width with round joins; for a line shape (a
+    // stroke of `lineWidth`), a wider stroke.
+    const bool line = lineWidth > 0;
+    const std::string ink = Hex(_outlineColor);
+    if (_outlineWidth > 0) {
+        SvgElement outline = geometry;
+        outline.Set("fill", line ? "none" : ink)
+            .SetOpacity("fill-opacity", line ? 1.0f : _outlineColor.a)
+            .Set("stroke", ink)
+            .SetOpacity("stroke-opacity", _outlineColor.a)
+            .Set("stroke-width", lineWidth + 2 * _outlineWidth)
+            .Set("stroke-linejoin", "round")
+            .Set("stroke-linecap", "round")
+            .Close(_body);
+    }
+    const std::string paint = Paint(fill);
+    const float alpha = fill.gradient ? 1.0f : fill.from.a;
+    SvgElement shape = geometry;
+    if (line) {
+        shape.Set("fill", "none")
+            .Set("stroke", paint)
+            .SetOpacity("stroke-opacity", alpha)
+            .Set("stroke-width", lineWidth)
+            .Set("stroke-linecap", "round");
+    } else {
+        shape.Set("fill", paint).SetOpacity("fill-opacity", alpha);
+    }
+    shape.Close(_body);
 }
 
 void SvgSketch::Polygon(std::span<const Vector2> points, const Fill& fill) {
@@ -73,84 +142,90 @@ void SvgSketch::Polygon(std::span<const Vector2> points, const Fill& fill) {
     std::string list;
     for (Vector2 p : points) {
         const Vector2 q = ToPixel(p);
-        list += (list.empty() ? "" : " ") + Number(q.x) + "," + Number(q.y);
+        if (!list.empty()) list += ' ';
+        list += Number(q.x);
+        list += ',';
+        list += Number(q.y);
     }
-    // An area shape: its outline is the same shape stroked twice the outline's width, with round
-    // joins, which is the band `Sketch` paints around it.
-    const std::string ink = Hex(_outlineColor);
-    Emit("<polygon" + Attribute("points", list), " fill=" + Paint(fill, "fill-opacity"),
-         Attribute("fill", ink) + Opacity("fill-opacity", _outlineColor.a) + Attribute("stroke", ink) +
-             Opacity("stroke-opacity", _outlineColor.a) +
-             Attribute("stroke-width", Number(2 * _outlineWidth)) + Attribute("stroke-linejoin", "round"));
+    SvgElement polygon("polygon");
+    polygon.Set("points", list);
+    Emit(polygon, 0, fill);
 }
 
 void SvgSketch::Ellipse(Vector2 center, Vector2 radii, const Fill& fill) {
     const Vector2 c = ToPixel(center);
-    const std::string ink = Hex(_outlineColor);
-    Emit("<ellipse" + Attribute("cx", Number(c.x)) + Attribute("cy", Number(c.y)) +
-             Attribute("rx", Number(radii.x * _scale)) + Attribute("ry", Number(radii.y * _scale)),
-         " fill=" + Paint(fill, "fill-opacity"),
-         Attribute("fill", ink) + Opacity("fill-opacity", _outlineColor.a) + Attribute("stroke", ink) +
-             Opacity("stroke-opacity", _outlineColor.a) +
-             Attribute("stroke-width", Number(2 * _outlineWidth)));
+    SvgElement ellipse("ellipse");
+    ellipse.Set("cx", c.x).Set("cy", c.y).Set("rx", radii.x * _scale).Set("ry", radii.y * _scale);
+    Emit(ellipse, 0, fill);
 }
 
 void SvgSketch::RoundRect(Vector2 min, Vector2 max, float radius, const Fill& fill) {
     const Vector2 topLeft = ToPixel({min.x, max.y});
-    const std::string ink = Hex(_outlineColor);
-    Emit("<rect" + Attribute("x", Number(topLeft.x)) + Attribute("y", Number(topLeft.y)) +
-             Attribute("width", Number((max.x - min.x) * _scale)) +
-             Attribute("height", Number((max.y - min.y) * _scale)) + Attribute("rx", Number(radius * _scale)),
-         " fill=" + Paint(fill, "fill-opacity"),
-         Attribute("fill", ink) + Opacity("fill-opacity", _outlineColor.a) + Attribute("stroke", ink) +
-             Opacity("stroke-opacity", _outlineColor.a) +
-             Attribute("stroke-width", Number(2 * _outlineWidth)) + Attribute("stroke-linejoin", "round"));
+    SvgElement rect("rect");
+    rect.Set("x", topLeft.x)
+        .Set("y", topLeft.y)
+        .Set("width", (max.x - min.x) * _scale)
+        .Set("height", (max.y - min.y) * _scale)
+        .Set("rx", radius * _scale);
+    Emit(rect, 0, fill);
 }
 
 void SvgSketch::Capsule(Vector2 a, Vector2 b, float radius, const Fill& fill) {
-    // A line shape: the capsule is a round-capped stroke, its outline a wider one under it.
     const Vector2 p = ToPixel(a), q = ToPixel(b);
-    const std::string ink = Hex(_outlineColor);
-    Emit("<line" + Attribute("x1", Number(p.x)) + Attribute("y1", Number(p.y)) +
-             Attribute("x2", Number(q.x)) + Attribute("y2", Number(q.y)) +
-             Attribute("stroke-linecap", "round"),
-         Attribute("stroke-width", Number(2 * radius * _scale)) + " stroke=" + Paint(fill, "stroke-opacity"),
-         Attribute("stroke-width", Number(2 * (radius * _scale + _outlineWidth))) + Attribute("stroke", ink) +
-             Opacity("stroke-opacity", _outlineColor.a));
+    SvgElement line("line");
+    line.Set("x1", p.x).Set("y1", p.y).Set("x2", q.x).Set("y2", q.y);
+    Emit(line, 2 * radius * _scale, fill);
 }
 
 void SvgSketch::Ring(Vector2 center, float radius, float thickness, const Fill& fill) {
     const Vector2 c = ToPixel(center);
-    const std::string ink = Hex(_outlineColor);
-    Emit("<circle" + Attribute("cx", Number(c.x)) + Attribute("cy", Number(c.y)) +
-             Attribute("r", Number(radius * _scale)) + Attribute("fill", "none"),
-         Attribute("stroke-width", Number(thickness * _scale)) + " stroke=" + Paint(fill, "stroke-opacity"),
-         Attribute("stroke-width", Number(thickness * _scale + 2 * _outlineWidth)) +
-             Attribute("stroke", ink) + Opacity("stroke-opacity", _outlineColor.a));
+    SvgElement circle("circle");
+    circle.Set("cx", c.x).Set("cy", c.y).Set("r", radius * _scale);
+    Emit(circle, thickness * _scale, fill);
 }
 
 void SvgSketch::Glow(Vector2 center, float radius, Color color) {
     // `Sketch` fades the glow with the square of the distance left; a few stops follow that curve.
-    const std::string id = "g" + std::to_string(_nextId++);
+    const std::string id = NextId();
     const Vector2 c = ToPixel(center);
-    _body += "<defs><radialGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\"" +
-             Attribute("cx", Number(c.x)) + Attribute("cy", Number(c.y)) +
-             Attribute("r", Number(radius * _scale)) + ">";
+    _body += "<defs>";
+    _body += SvgElement("radialGradient")
+                 .Set("id", id)
+                 .Set("gradientUnits", "userSpaceOnUse")
+                 .Set("cx", c.x)
+                 .Set("cy", c.y)
+                 .Set("r", radius * _scale)
+                 .GetOpenTag();
     for (int stop = 0; stop <= 4; ++stop) {
         const float t = static_cast<float>(stop) / 4.0f;
-        _body += "<stop" + Attribute("offset", Number(t)) + Attribute("stop-color", Hex(color)) +
-                 Attribute("stop-opacity", Number(color.a * (1 - t) * (1 - t))) + "/>";
+        SvgElement("stop")
+            .Set("offset", t)
+            .Set("stop-color", Hex(color))
+            .Set("stop-opacity", color.a * (1 - t) * (1 - t))
+            .Close(_body);
     }
     _body += "</radialGradient></defs>\n";
-    _body += "<circle" + Attribute("cx", Number(c.x)) + Attribute("cy", Number(c.y)) +
-             Attribute("r", Number(radius * _scale)) + Attribute("fill", "url(#" + id + ")") + "/>\n";
+    SvgElement("circle")
+        .Set("cx", c.x)
+        .Set("cy", c.y)
+        .Set("r", radius * _scale)
+        .Set("fill", "url(#" + id + ")")
+        .Close(_body);
 }
 
 std::string SvgSketch::GetDocument() const {
     const std::string size = std::to_string(_size);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"" +
-           Attribute("width", size) + Attribute("height", size) +
-           Attribute("viewBox", "0 0 " + size + " " + size) + ">\n" + _body + "</svg>\n";
+    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    document += SvgElement("svg")
+                    .Set("xmlns", "http://www.w3.org/2000/svg")
+                    .Set("width", size)
+                    .Set("height", size)
+                    .Set("viewBox", "0 0 " + size + " " + size)
+                    .GetOpenTag();
+    document += '\n';
+    document += _body;
+    document += "</svg>\n";
+    return document;
 }
 
 }  // namespace Mirefold::Engine

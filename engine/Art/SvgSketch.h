@@ -8,6 +8,8 @@
 
 namespace Mirefold::Engine {
 
+class SvgElement;
+
 /// The vector twin of `Sketch`: the same calls, in the same design units and with the same
 /// outlines, written as SVG elements instead of painted pixels, so that one recipe gives both a
 /// bitmap and a scalable picture. Coordinates are those of a `sizePx` × `sizePx` picture.
@@ -41,11 +43,14 @@ public:
     std::string GetDocument() const;
 
 private:
-    /// The paint of `fill` as an attribute value: a colour, or a gradient defined on the spot.
-    std::string Paint(const Fill& fill, const char* opacityAttribute);
-    /// Writes the shape `element` (an open tag with its geometry) twice when an outline is set:
-    /// first with the attributes `outline`, then with `paint`.
-    void Emit(const std::string& element, const std::string& paint, const std::string& outline);
+    /// A fresh id for a gradient.
+    std::string NextId();
+    /// The paint of `fill` for a fill or stroke attribute: its colour, or a gradient defined on the
+    /// spot.
+    std::string Paint(const Fill& fill);
+    /// Writes the shape `geometry` (an element with its position and size), its outline first when
+    /// one is set. `lineWidth` is 0 for an area shape, else the width of the stroke it is drawn as.
+    void Emit(const SvgElement& geometry, float lineWidth, const Fill& fill);
 
     int _size;
     Vector2 _origin;
