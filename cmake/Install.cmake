@@ -5,8 +5,9 @@ include(GNUInstallDirs)
 
 set(KAVO2_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
   "Folder of the programs under the install prefix (Debian's games use games)")
-set(KAVO2_INSTALL_CONTENTDIR "${CMAKE_INSTALL_DATADIR}/kavo2" CACHE STRING
-  "Folder of the game's content under the install prefix (Debian's games use share/games/kavo2)")
+# Not share/kavo2: installed under ~/.local, that would be the player's own data folder.
+set(KAVO2_INSTALL_CONTENTDIR "${CMAKE_INSTALL_DATADIR}/games/kavo2" CACHE STRING
+  "Folder of the game's content under the install prefix")
 set(KAVO2_HOMEPAGE "https://mirefold.github.io/kavo2" CACHE STRING
   "The game's web page, named by the package and its AppStream metadata")
 set(KAVO2_PACKAGE_CONTACT "Mirefold <kavo2@mirefold.github.io>" CACHE STRING
