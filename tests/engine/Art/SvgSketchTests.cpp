@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 using namespace Mirefold::Engine;
@@ -62,14 +61,12 @@ TEST(SvgSketch, GradientsAreDefinedWhereTheyAreUsedAndNumbersIgnoreTheLocale) {
     s.Ring({0, 0}, 3, 0.25f, gradient);
     const std::string svg = s.GetDocument();
 
-    const std::regex use(R"(url\(#(g\d+)\))");
     int uses = 0;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), use); it != std::sregex_iterator();
-         ++it, ++uses) {
-        const std::string id = (*it)[1];
+    for (auto use = svg.find("url(#"); use != std::string::npos; use = svg.find("url(#", use + 1), ++uses) {
+        const std::string id = svg.substr(use + 5, svg.find(')', use) - use - 5);
         const auto definition = svg.find("id=\"" + id + "\"");
         ASSERT_NE(definition, std::string::npos) << id;
-        EXPECT_LT(definition, static_cast<std::size_t>(it->position())) << id << " is defined before its use";
+        EXPECT_LT(definition, use) << id << " is defined before its use";
     }
     EXPECT_EQ(uses, 3);
     EXPECT_NE(svg.find(R"(points="25.6,38.4 38.4,38.4 32,23.47")"), std::string::npos) << svg;
