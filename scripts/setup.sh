@@ -13,6 +13,8 @@ packages=(
 )
 # Extra packages for the screenshot and window checks (a virtual display).
 if [[ "${KAVO2_WITH_XVFB:-0}" == 1 ]]; then packages+=(xvfb xauth); fi
+# Extra packages for building and checking the Debian package (scripts/package).
+if [[ "${KAVO2_WITH_PACKAGING:-0}" == 1 ]]; then packages+=(dpkg-dev file lintian desktop-file-utils appstream); fi
 
 missing=()
 for p in "${packages[@]}"; do

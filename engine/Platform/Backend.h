@@ -4,6 +4,7 @@
 #include "engine/Input/InputState.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/DrawList.h"
+#include "engine/Render/Image.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ struct BackendOptions {
     /// Window: wait for the next frame's deadline in `Present` (off only for measuring frame costs).
     bool framePacing = true;
     std::string title = "Kavo2";
+    /// Window: the icon the desktop shows for it (taskbar, switcher); empty = the system's.
+    Image icon;
     /// Headless: the pixels per point reported as the display's scale.
     float headlessDpiScale = 1.0f;
 };

@@ -14,6 +14,19 @@
 namespace Mirefold::Engine {
 namespace {
 
+void SetWindowIcon(SDL_Window* window, const Image& icon) {
+    // SDL copies the pixels, so the surface only wraps the picture for the call.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.GetData()), icon.GetWidth(),
+                                           icon.GetHeight(), 32, icon.GetWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning(std::string("Cannot set the window's icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 Key TranslateKey(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
     if (code >= SDLK_0 && code <= SDLK_9)
@@ -282,6 +295,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 480, 270);
+    if (!options.icon.IsEmpty()) SetWindowIcon(window, options.icon);
     // The default (GPU) renderer where it starts, else the software one.
     SDL_Renderer* sdl = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));

@@ -13,6 +13,7 @@
 #include "Scenes/LoadingScene.h"
 #include "Scenes/MainScene.h"
 #include "Utility/Language.h"
+#include "engine/Art/AppIconArt.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
@@ -55,8 +56,17 @@ void SetUpLogging(const LaunchOptions& options) {
 }
 
 std::filesystem::path FindContent(const LaunchOptions& options, const std::filesystem::path& executable) {
-    if (!options.contentDir.empty()) return options.contentDir;
-    return ResourceManager::LocateContentRoot(executable);
+    const std::filesystem::path content = options.contentDir.empty()
+                                              ? ResourceManager::LocateContentRoot(executable)
+                                              : std::filesystem::path(options.contentDir);
+    std::error_code error;
+    if (!std::filesystem::is_directory(content, error)) {
+        Engine::Log::Error("The game's content is missing: there is no folder " + content.string() +
+                           " (--content-dir names another)");
+    } else {
+        Engine::Log::Info("Content from " + content.string());
+    }
+    return content;
 }
 
 Engine::BackendOptions MakeBackendOptions(const LaunchOptions& options) {
@@ -65,6 +75,7 @@ Engine::BackendOptions MakeBackendOptions(const LaunchOptions& options) {
     backend.width = options.windowWidth;
     backend.height = options.windowHeight;
     backend.fullscreen = options.fullscreen;
+    if (!options.headless) backend.icon = Engine::AppIconArt::Paint(128);
     return backend;
 }
 

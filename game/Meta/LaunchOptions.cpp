@@ -37,6 +37,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--verbose", [&] { o.verbose = true; }},
         {"--help", [&] { o.help = true; }},
         {"-h", [&] { o.help = true; }},
+        {"--version", [&] { o.version = true; }},
         {"--anim-viewer", [&] { o.animViewer = true; }},
         {"--run", [&] { o.run = true; }},
         {"--autoplay", [&] { o.autoplay = true; }},
@@ -160,6 +161,7 @@ Automation:
   --screenshot FILE      write a PNG of the last frame (with --frames)
   --verbose              log more than errors
   --help                 show this text
+  --version              show the game's version
 
 Development:
   --run                  start straight in a run of the saved progress (after it, a tap or

@@ -360,9 +360,18 @@ fs::path ResourceManager::GetContentRoot() {
     return state.root;
 }
 
+fs::path ResourceManager::GetInstalledContentPath() {
+    // The build defines it from its install folders (cmake/Install.cmake).
+    return fs::path(KAVO2_INSTALLED_CONTENT_PATH);
+}
+
 fs::path ResourceManager::LocateContentRoot(const fs::path& executablePath) {
     std::error_code error;
     fs::path directory = executablePath.parent_path();
+    if (const fs::path installed = (directory / GetInstalledContentPath()).lexically_normal();
+        !directory.empty() && fs::is_directory(installed / "RemoteConfigSettings", error)) {
+        return installed;
+    }
     for (int level = 0; level < 4 && !directory.empty(); ++level) {
         if (fs::is_directory(directory / "content", error)) {
             return directory / "content";

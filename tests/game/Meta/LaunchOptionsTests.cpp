@@ -93,6 +93,14 @@ TEST(LaunchOptions, AStageTrialOrBotMeansARunAndTheDemonstrationIsTheDefault) {
     EXPECT_FALSE(demo.options.run) << "the demonstration stays one";
 }
 
+TEST(LaunchOptions, VersionAndHelpAreAskedForByTheirFlags) {
+    EXPECT_TRUE(ParseLaunchOptions({"--version"}).options.version);
+    EXPECT_FALSE(ParseLaunchOptions({"--version"}).options.help);
+    EXPECT_FALSE(ParseLaunchOptions({"--help"}).options.version);
+    EXPECT_FALSE(ParseLaunchOptions({}).options.version);
+    EXPECT_EQ(ParseLaunchOptions({"--version=1"}).error, "unknown option '--version=1'");
+}
+
 TEST(LaunchOptions, TheUsageNamesEveryOption) {
     const std::string usage = Mirefold::Kavo2::Meta::GetLaunchOptionsUsage();
     for (const char* option :
@@ -100,7 +108,7 @@ TEST(LaunchOptions, TheUsageNamesEveryOption) {
           "--offline",      "--lang",       "--headless", "--frames",   "--seed",        "--script",
           "--trace-events", "--screenshot", "--verbose",  "--help",     "--anim-viewer", "--anim-sheet",
           "--anim-only",    "--run",        "--autoplay", "--stage",    "--substage",    "--trial",
-          "--bot",          "--revive"}) {
+          "--bot",          "--revive",     "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_TRUE(ParseLaunchOptions({option, "x"}).error.find("unknown option '" + std::string(option)) ==
                     std::string::npos)

@@ -185,6 +185,30 @@ TEST(ResourceManager, TheContentFolderIsFoundNextToTheExecutableOrAbove) {
         << "the source tree's content folder is the last resort";
 }
 
+TEST(ResourceManager, AnInstalledGameFindsItsContentFromItsOwnFolderWhereverThatIsMoved) {
+    TemporaryContent content;
+    const auto installed = [](const std::filesystem::path& prefix) {
+        return (prefix / "bin" / ResourceManager::GetInstalledContentPath()).lexically_normal();
+    };
+    const auto prefix = content.GetRoot() / "prefix";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(installed(prefix));
+    std::filesystem::create_directories(prefix / "content");
+    EXPECT_EQ(ResourceManager::LocateContentRoot(prefix / "bin" / "kavo2"), prefix / "content")
+        << "a folder without settings is not the game's content";
+
+    std::filesystem::create_directories(installed(prefix) / "RemoteConfigSettings");
+    EXPECT_EQ(ResourceManager::LocateContentRoot(prefix / "bin" / "kavo2"), installed(prefix))
+        << "the installed content comes before a content folder above the program";
+
+    const auto moved = content.GetRoot() / "elsewhere" / "games";
+    std::filesystem::create_directories(moved.parent_path());
+    std::filesystem::rename(prefix, moved);
+    EXPECT_EQ(ResourceManager::LocateContentRoot(moved / "bin" / "kavo2"), installed(moved));
+    EXPECT_TRUE(ResourceManager::GetInstalledContentPath().is_relative())
+        << "a moved installation still works";
+}
+
 bool IsPackA(std::string_view path) {
     return path == "Packs/A";
 }
