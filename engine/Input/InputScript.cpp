@@ -1,5 +1,7 @@
 #include "engine/Input/InputScript.h"
 
+#include "engine/Serialization/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -145,8 +147,8 @@ std::optional<GamepadButton> InputScript::ParseGamepadButton(std::string_view na
 }
 
 std::optional<InputScript> InputScript::Parse(std::string_view json, std::string& error) {
-    const Json document = Json::parse(json, nullptr, false);
-    if (document.is_discarded()) {
+    Json document;
+    if (std::string reason; !Serialization::TryParseJson(json, document, reason)) {
         error = "the script is not valid JSON";
         return std::nullopt;
     }

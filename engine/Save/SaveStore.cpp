@@ -1,6 +1,7 @@
 #include "engine/Save/SaveStore.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,35 +28,6 @@ namespace {
 
 std::string ErrnoText() {
     return std::strerror(errno);
-}
-
-// Deepest nesting of arrays and objects in `text`, strings skipped; stops counting past `limit`.
-int NestingDepth(std::string_view text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
 }
 
 bool SyncFolder(const fs::path& folder) {
@@ -99,7 +71,7 @@ bool SaveStore::TryRead(const fs::path& path, Json& out, std::string& reason) co
         reason = "it is empty";
         return false;
     }
-    if (NestingDepth(text, _settings.maxDepth) > _settings.maxDepth) {
+    if (Serialization::JsonNestingDepth(text, _settings.maxDepth) > _settings.maxDepth) {
         reason = "it is nested deeper than " + std::to_string(_settings.maxDepth) + " levels";
         return false;
     }

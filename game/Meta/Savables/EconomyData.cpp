@@ -34,6 +34,16 @@ void SetSuffix(std::string& identifier, std::size_t idLength, std::string_view s
 
 }  // namespace
 
+void EconomyData::OnNonFirstLoad() {
+    for (auto& [id, balance] : _balanceDictionary) {
+        if (std::isfinite(balance) && balance >= 0.0) continue;
+        Engine::Log::Error("Save: " + GetPrefix() + "._balanceDictionary[\"" + id + "\"] was " +
+                           std::to_string(balance) + "; a balance below 0 or not finite is read as 0");
+        balance = 0.0;
+        SetDirty();
+    }
+}
+
 double EconomyData::GetBalance(std::string_view id) const {
     const auto found = _balanceDictionary.find(Utilities::ToUpperAscii(id));
     return found == _balanceDictionary.end() ? 0.0 : found->second;
