@@ -114,6 +114,9 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
             return std::string("has a bad \"") + name + "\"";
         }
         action.text = entry[name].get<std::string>();
+        if (kind == ScriptAction::Kind::Screenshot && !InputScript::IsInsideFolder(action.text)) {
+            return "has a \"screenshot\" path that leaves the data folder (it must be relative, without \"..\")";
+        }
     }
     if (entry.contains("quit")) {
         ++kinds;
@@ -125,6 +128,21 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
 }
 
 }  // namespace
+
+bool InputScript::IsInsideFolder(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos ||
+        path.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 Key InputScript::ParseKey(std::string_view name) {
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
