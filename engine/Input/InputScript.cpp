@@ -115,7 +115,8 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
         }
         action.text = entry[name].get<std::string>();
         if (kind == ScriptAction::Kind::Screenshot && !InputScript::IsInsideFolder(action.text)) {
-            return "has a \"screenshot\" path that leaves the data folder (it must be relative, without \"..\")";
+            return "has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+                   "\"..\")";
         }
     }
     if (entry.contains("quit")) {

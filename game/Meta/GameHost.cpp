@@ -93,29 +93,32 @@ std::shared_ptr<ObserverSystem::EventTraceWriter> StartTrace(const std::string& 
 std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script,
                                                       Engine::ApplicationLoop& loop, EngineContext& engine) {
     auto player = std::make_unique<Engine::InputScriptPlayer>(
-        std::move(script),
-        Engine::InputScriptPlayer::Handlers{
-            .press =
-                [](const std::string& path) {
-                    Engine::Log::Error("The script presses '" + path +
-                                       "', but no interface element answers to that path");
-                },
-            .screenshot =
-                [&loop](const std::string& file) {
-                    // Inside the data folder, also when a folder on the way is a link out of it.
-                    namespace fs = std::filesystem;
-                    std::error_code error;
-                    const fs::path folder = fs::weakly_canonical(Engine::DataFolder::Get(), error);
-                    const fs::path target = fs::weakly_canonical(folder / file, error);
-                    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
-                    if (error || end != folder.end()) {
-                        Engine::Log::Error("The script's screenshot " + file + " lies outside the data folder; not written");
-                        return;
-                    }
-                    loop.RequestScreenshot(target.string(), loop.GetFrameCount() + 1);
-                },
-            .quit = [&engine] { engine.RequestQuit(); },
-        });
+        std::move(script), Engine::InputScriptPlayer::Handlers{
+                               .press =
+                                   [](const std::string& path) {
+                                       Engine::Log::Error("The script presses '" + path +
+                                                          "', but no interface element answers to that path");
+                                   },
+                               .screenshot =
+                                   [&loop](const std::string& file) {
+                                       // Inside the data folder, also when a folder on the way is a link out
+                                       // of it.
+                                       namespace fs = std::filesystem;
+                                       std::error_code error;
+                                       const fs::path folder =
+                                           fs::weakly_canonical(Engine::DataFolder::Get(), error);
+                                       const fs::path target = fs::weakly_canonical(folder / file, error);
+                                       const auto [end, _] = std::mismatch(folder.begin(), folder.end(),
+                                                                           target.begin(), target.end());
+                                       if (error || end != folder.end()) {
+                                           Engine::Log::Error("The script's screenshot " + file +
+                                                              " lies outside the data folder; not written");
+                                           return;
+                                       }
+                                       loop.RequestScreenshot(target.string(), loop.GetFrameCount() + 1);
+                                   },
+                               .quit = [&engine] { engine.RequestQuit(); },
+                           });
     loop.SetFrameHook([player = player.get()](int frame, Engine::InputState& input) {
         const auto& render = Engine::RenderSystem::Get();
         player->Apply(
@@ -195,8 +198,9 @@ int GameHost::Run() {
     std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(MakeBackendOptions(_options));
     if (!_options.headless && backend->IsHeadless()) {
         // A game nobody sees that never stops: say so and stop.
-        Engine::Log::Error("No window could be opened, so the game would run unseen; run with --headless "
-                           "to play without a window");
+        Engine::Log::Error(
+            "No window could be opened, so the game would run unseen; run with --headless "
+            "to play without a window");
         return 4;
     }
     engine.GetSystem<Engine::SkeletonCache>().SetContentDirectory(content.string());

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{"an infinite tangent makes a step",
                   AnimationCurve{{Keyframe{0, 0.2f, 0, Infinity}, Keyframe{1, 0.8f, 0, 0}}}, 0.9f, 0.2f},
         // 0 / 0 from a sub-stage with a cap of 0 kills: read as the start, never past the keys.
-        CurveCase{"not a number holds the first key's value", Linear01(), std::numeric_limits<float>::quiet_NaN(),
-                  0.0f},
+        CurveCase{"not a number holds the first key's value", Linear01(),
+                  std::numeric_limits<float>::quiet_NaN(), 0.0f},
         CurveCase{"minus infinity holds the first key's value", Linear01(), -Infinity, 0.0f},
         CurveCase{"plus infinity holds the last key's value", Linear01(), Infinity, 1.0f}),
     [](const auto& info) {

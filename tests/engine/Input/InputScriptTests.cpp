@@ -80,14 +80,19 @@ TEST(InputScript, AMalformedScriptIsRefusedNamingTheEntry) {
         {R"([{"at": 1, "quit": true, "key": "A"}])",
          "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
         {R"([{"at": 1, "screenshot": "/home/player/.bashrc"}])",
-         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without \"..\")"},
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
         {R"([{"at": 1, "screenshot": "../outside.png"}])",
-         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without \"..\")"},
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
         {R"([{"at": 1, "screenshot": "shots/../../outside.png"}])",
-         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without \"..\")"},
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
         {R"([{"at": 1, "screenshot": "shots\\..\\x.png"}])",
-         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without \"..\")"},
-        {std::string("[") + std::string(100000, '[') + std::string(100000, ']') + "]", "the script is not valid JSON"},
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
+        {std::string("[") + std::string(100000, '[') + std::string(100000, ']') + "]",
+         "the script is not valid JSON"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -29,7 +29,8 @@ TEST_P(TryParseJsonCases, ParsesOrSaysWhyWithoutThrowing) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, TryParseJsonCases,
     ::testing::Values(TextCase{R"({"a": [1, 2.5, "x"]})", true, ""}, TextCase{"1.7e308", true, ""},
-                      TextCase{"1e400", false, "number overflow"}, TextCase{"[-1e400]", false, "number overflow"},
+                      TextCase{"1e400", false, "number overflow"},
+                      TextCase{"[-1e400]", false, "number overflow"},
                       TextCase{"{\"a\": ", false, "not valid JSON"},
                       TextCase{std::string(64, '[') + std::string(64, ']'), true, ""},
                       TextCase{std::string(65, '[') + std::string(65, ']'), false, "nested deeper than 64"},

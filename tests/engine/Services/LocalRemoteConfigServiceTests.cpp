@@ -50,9 +50,10 @@ TEST_F(LocalRemoteConfigServiceTests, AMalformedFileIsLoggedAndIsNoSource) {
 }
 
 TEST_F(LocalRemoteConfigServiceTests, ANumberNoDoubleHoldsOrDeepNestingIsLoggedAndIsNoSource) {
-    for (const std::string& text : {std::string(R"({"StatSettings": {"basePower": 1e400}})"),
-                                    std::string(R"({"StatSettings": -1e400})"),
-                                    "{\"StatSettings\": " + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+    for (const std::string& text :
+         {std::string(R"({"StatSettings": {"basePower": 1e400}})"),
+          std::string(R"({"StatSettings": -1e400})"),
+          "{\"StatSettings\": " + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
         LogCapture log;
         LocalRemoteConfigService service(Write(text));
         service.Start();

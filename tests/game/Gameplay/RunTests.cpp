@@ -92,7 +92,8 @@ TEST(Run, ATrialIsTheBossAlone) {
 }
 
 TEST(Run, AGeneratedTrialPastTheAuthoredChaptersIsItsBossAlone) {
-    RunWorld world({.start = RunOptions::Start::Run, .trial = true, .stage = 14, .bot = true}, CompleteTutorials);
+    RunWorld world({.start = RunOptions::Start::Run, .trial = true, .stage = 14, .bot = true},
+                   CompleteTutorials);
     ASSERT_TRUE(world.RunUntil([&] { return world.Game().GetState() == GameState::Started; }, 120));
     world.RunFrames(1);
     ASSERT_NE(world.Lanes().GetBoss(), nullptr) << "the generated trial has its boss";

@@ -138,8 +138,7 @@ TEST_F(GameHostTest, AScriptsScreenshotIsWrittenInTheDataFolderAndOneOutsideItIs
 
     Mirefold::Engine::LogCapture capture;
     const fs::path victim = Write("victim.txt", "keep me");
-    options.scriptFile =
-        Write("bad.json", R"([{"frame": 2, "screenshot": "../victim.txt"}])").string();
+    options.scriptFile = Write("bad.json", R"([{"frame": 2, "screenshot": "../victim.txt"}])").string();
     EXPECT_EQ(GameHost(options, "kavo2").Run(), 2);
     EXPECT_EQ(Read(victim), "keep me");
     EXPECT_EQ(capture.Count("leaves the data folder"), 1);

@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{R"({"$type": "StatSettings", "basePower": [[[[1]]]]})",
                    "field 'basePower': expected a number, got a list of 1 entries"},
         BrokenFile{R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 3]})", "field 'itemUpgradeCosts'"},
-        BrokenFile{R"({"$type": "SubStageSettings", "speedCapEnemyCount": 0})", "field 'speedCapEnemyCount'"}));
+        BrokenFile{R"({"$type": "SubStageSettings", "speedCapEnemyCount": 0})",
+                   "field 'speedCapEnemyCount'"}));
 
 TEST(ResourceManager, ARecordWhoseReferenceDoesNotResolveDoesNotLoad) {
     TemporaryContent content;

@@ -309,7 +309,8 @@ TEST_F(SaveLoadManagerTest, OutOfRangeValuesOfAHandEditedSaveAreClampedWithALogL
     Load();
 
     EXPECT_EQ(SaveLoadManager::GetSavable<EconomyData>()->GetBalance("CURRENCY_GOLD"), 0.0);
-    EXPECT_EQ(SaveLoadManager::GetSavable<ItemData>()->GetItemLevel("ITEM_WEAPON_RARE_3"), ItemData::MaxItemLevel);
+    EXPECT_EQ(SaveLoadManager::GetSavable<ItemData>()->GetItemLevel("ITEM_WEAPON_RARE_3"),
+              ItemData::MaxItemLevel);
     auto* summons = SaveLoadManager::GetSavable<SummonData>();
     EXPECT_EQ(summons->GetTotalItemCount(Enums::SummonType::Weapon), Savable::MaxSavedCount);
     EXPECT_EQ(summons->GetAdCount(Enums::SummonType::Weapon), Utilities::Formulas::MaxSummonCount);
@@ -348,7 +349,8 @@ TEST_F(SaveLoadManagerTest, AFailedWriteKeepsTheRecordsDirtyTellsWhyAndTheNextSa
     SaveLoadManager::SaveAllDirty();
     SaveLoadManager::SaveAllDirty();
     EXPECT_EQ(SavedJson(), PlayedSave()) << "the file keeps what it had";
-    EXPECT_TRUE(SaveLoadManager::GetSavable<TutorialData>()->IsDirty()) << "the change waits for the next save";
+    EXPECT_TRUE(SaveLoadManager::GetSavable<TutorialData>()->IsDirty())
+        << "the change waits for the next save";
     EXPECT_EQ(SaveLoadManager::GetFailedSaveCount(), 2);
     EXPECT_TRUE(SaveLoadManager::GetSaveProblem().starts_with("Progress is not being saved"))
         << SaveLoadManager::GetSaveProblem();
@@ -358,7 +360,8 @@ TEST_F(SaveLoadManagerTest, AFailedWriteKeepsTheRecordsDirtyTellsWhyAndTheNextSa
     SaveLoadManager::SaveAllDirty();
     EXPECT_EQ(SaveLoadManager::GetSaveProblem(), "");
     EXPECT_FALSE(SaveLoadManager::GetSavable<TutorialData>()->IsDirty());
-    EXPECT_EQ(SavedJson()[Prefix + "TutorialData"]["_completedTutorials"], Json({"Initial", "Jumper", "Tank"}));
+    EXPECT_EQ(SavedJson()[Prefix + "TutorialData"]["_completedTutorials"],
+              Json({"Initial", "Jumper", "Tank"}));
 }
 
 TEST_F(SaveLoadManagerTest, PauseAndQuitSaveOnlyOnceTheGameIsLoaded) {

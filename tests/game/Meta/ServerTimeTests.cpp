@@ -28,7 +28,8 @@ TEST_F(ServerTimeTest, ACounterStoredNearOneEndReadWithAClockNearTheOtherNeither
     settings->maxAttempt = 3;
     now = At(2199, 12, 31);
     TimedAttempt attempt;
-    attempt.Initialize(true, [] {}, settings);
+    attempt.Initialize(
+        true, [] {}, settings);
     attempt.TrySpendAttempt();
     now = At(1700, 1, 1);
     attempt.CheckAttempts();

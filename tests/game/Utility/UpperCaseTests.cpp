@@ -20,8 +20,8 @@ TEST(ToUpperInvariant, UpperCasesEveryLetterByItsSimpleMapping) {
         {"ǆ ǅ", "Ǆ Ǆ"},                // the title-case digraph too
         {"привет мир", "ПРИВЕТ МИР"},  // Cyrillic
         {"αβγ ᾳ", "ΑΒΓ ᾼ"},            // Greek, with the one-letter form of the subscript iota
-        {"ａｂｃ", "ＡＢＣ"},            // full-width letters
-        {"𐐨", "𐐀"},                   // beyond the basic plane (Deseret)
+        {"ａｂｃ", "ＡＢＣ"},          // full-width letters
+        {"𐐨", "𐐀"},                    // beyond the basic plane (Deseret)
         {"日本語 123 _-", "日本語 123 _-"},
     };
     for (const auto& c : cases) EXPECT_EQ(ToUpperInvariant(c.text), c.upper) << c.text;

@@ -108,7 +108,8 @@ TEST(StageSettingsGenerator, SeedingReplacesTheSharedGeneratorsStateForLaterDraw
     const int afterFirst = Random::Range(0, 1000000);
     Random::InitState(777);
     settings.GetSubStageSettings(3, 4);
-    EXPECT_EQ(Random::Range(0, 1000000), afterFirst) << "what was drawn before the generation does not matter";
+    EXPECT_EQ(Random::Range(0, 1000000), afterFirst)
+        << "what was drawn before the generation does not matter";
 }
 
 TEST(StageSettingsGenerator, AGeneratedTrialFieldsItsChaptersBossFromTheListOfBosses) {
