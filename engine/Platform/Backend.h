@@ -42,8 +42,9 @@ struct PlatformEvent {
 /// `Present` paces the frame (refresh rate, at least 60 Hz) in a window and returns at once headless.
 class Backend {
 public:
-    /// The window backend unless `options.headless`; when the window cannot start, logs why and
-    /// returns the headless backend instead. Never null.
+    /// The window backend unless `options.headless`; when the window cannot start (no display:
+    /// SDL would pick its invisible "offscreen" or "dummy" driver), logs why and returns the
+    /// headless backend instead, which the caller can tell by `IsHeadless`. Never null.
     static std::unique_ptr<Backend> Create(const BackendOptions& options);
     static std::unique_ptr<Backend> CreateHeadless(const BackendOptions& options);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace Mirefold::Engine {
 namespace {
@@ -283,6 +284,13 @@ private:
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Error(std::string("Cannot start the video system (") + SDL_GetError() + "); running headless");
+        return nullptr;
+    }
+    // Without a display SDL falls back on drivers that show nothing: a window there is never seen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        Log::Error(std::string("No display to open a window on (SDL's video driver is '") + driver + "')");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -31,6 +31,7 @@
 #include "engine/Services/LocalRemoteConfigService.h"
 #include "engine/Services/Reachability.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -103,17 +104,32 @@ std::shared_ptr<ObserverSystem::EventTraceWriter> StartTrace(const std::string& 
 std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script,
                                                       Engine::ApplicationLoop& loop, EngineContext& engine) {
     auto player = std::make_unique<Engine::InputScriptPlayer>(
-        std::move(script),
-        Engine::InputScriptPlayer::Handlers{
-            .press =
-                [](const std::string& path) {
-                    Engine::Log::Error("The script presses '" + path +
-                                       "', but no interface element answers to that path");
-                },
-            .screenshot =
-                [&loop](const std::string& file) { loop.RequestScreenshot(file, loop.GetFrameCount() + 1); },
-            .quit = [&engine] { engine.RequestQuit(); },
-        });
+        std::move(script), Engine::InputScriptPlayer::Handlers{
+                               .press =
+                                   [](const std::string& path) {
+                                       Engine::Log::Error("The script presses '" + path +
+                                                          "', but no interface element answers to that path");
+                                   },
+                               .screenshot =
+                                   [&loop](const std::string& file) {
+                                       // Inside the data folder, also when a folder on the way is a link out
+                                       // of it.
+                                       namespace fs = std::filesystem;
+                                       std::error_code error;
+                                       const fs::path folder =
+                                           fs::weakly_canonical(Engine::DataFolder::Get(), error);
+                                       const fs::path target = fs::weakly_canonical(folder / file, error);
+                                       const auto [end, _] = std::mismatch(folder.begin(), folder.end(),
+                                                                           target.begin(), target.end());
+                                       if (error || end != folder.end()) {
+                                           Engine::Log::Error("The script's screenshot " + file +
+                                                              " lies outside the data folder; not written");
+                                           return;
+                                       }
+                                       loop.RequestScreenshot(target.string(), loop.GetFrameCount() + 1);
+                                   },
+                               .quit = [&engine] { engine.RequestQuit(); },
+                           });
     loop.SetFrameHook([player = player.get()](int frame, Engine::InputState& input) {
         const auto& render = Engine::RenderSystem::Get();
         player->Apply(
@@ -145,6 +161,13 @@ int GameHost::Run() {
     }
     const std::filesystem::path content = FindContent(_options, _executablePath);
     ResourceManager::SetContentRoot(content);
+    if (ResourceManager::FindAssetPaths("RemoteConfigSettings").empty()) {
+        // An empty game would run forever: nothing to play, nothing to stop it.
+        Engine::Log::Error("No game content in " + content.string() +
+                           " (it has no settings under RemoteConfigSettings); give the content folder with "
+                           "--content-dir");
+        return 3;
+    }
     SetUpLanguage(_options, content);
     Engine::Reachability::SetOffline(_options.offline);
 
@@ -184,6 +207,13 @@ int GameHost::Run() {
 
     EngineContext engine;
     std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(MakeBackendOptions(_options));
+    if (!_options.headless && backend->IsHeadless()) {
+        // A game nobody sees that never stops: say so and stop.
+        Engine::Log::Error(
+            "No window could be opened, so the game would run unseen; run with --headless "
+            "to play without a window");
+        return 4;
+    }
     engine.GetSystem<Engine::SkeletonCache>().SetContentDirectory(content.string());
     engine.GetSystem<Engine::AudioContext>().SetContentDirectory(content.string());
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());

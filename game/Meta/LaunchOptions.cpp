@@ -69,14 +69,15 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--stage",
          [&](const std::string& v) {
              int stage = 0;
-             if (!TryParseInt(v, stage) || stage < 0) return false;
+             // Within the positions a save can hold, so that the stage arithmetic stays in range.
+             if (!TryParseInt(v, stage) || stage < 0 || stage > 99999) return false;
              o.stage = stage;
              return true;
          }},
         {"--substage",
          [&](const std::string& v) {
              int subStage = 0;
-             if (!TryParseInt(v, subStage) || subStage < 1) return false;
+             if (!TryParseInt(v, subStage) || subStage < 1 || subStage > 99999) return false;
              o.subStage = subStage;
              return true;
          }},

@@ -41,6 +41,8 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--size", "1280"}, "invalid value '1280' for option '--size'"},
         {{"--size", "10x10"}, "invalid value '10x10' for option '--size'"},
         {{"--seed", "12abc"}, "invalid value '12abc' for option '--seed'"},
+        {{"--stage", "2147483647"}, "invalid value '2147483647' for option '--stage'"},
+        {{"--substage", "100000"}, "invalid value '100000' for option '--substage'"},
         {{"--data-dir="}, "invalid value '' for option '--data-dir'"},
         {{"--headless=yes"}, "unknown option '--headless=yes'"},
         {{"--screenshot", "shot.png"}, "option '--screenshot' needs '--frames N'"},

@@ -102,7 +102,7 @@ TEST(ResourceManager, AMistypedFileIsLoggedNamingTheFileAndTheField) {
 }
 
 struct BrokenFile {
-    const char* text;
+    std::string text;
     const char* expected;
 };
 
@@ -125,7 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"[]", "expected a JSON object"}, BrokenFile{R"({"basePower": 1})", "\"$type\""},
         BrokenFile{R"({"$type": "PotatoSettings"})", "unknown record type"},
         BrokenFile{R"({"$type": "StatSettings", "baseStats": {"pairs": [{"key": "Hp", "value": "x"}]}})",
-                   "field 'baseStats.pairs[0].value'"}));
+                   "field 'baseStats.pairs[0].value'"},
+        BrokenFile{R"({"$type": "StatSettings", "basePower": 1e400})", "number overflow"},
+        BrokenFile{"{\"$type\": \"StatSettings\", \"basePower\": " + std::string(100000, '[') +
+                       std::string(100000, ']') + "}",
+                   "nested deeper than 64 levels"},
+        BrokenFile{R"({"$type": "StatSettings", "basePower": [[[[1]]]]})",
+                   "field 'basePower': expected a number, got a list of 1 entries"},
+        BrokenFile{R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 3]})", "field 'itemUpgradeCosts'"},
+        BrokenFile{R"({"$type": "SubStageSettings", "speedCapEnemyCount": 0})",
+                   "field 'speedCapEnemyCount'"}));
 
 TEST(ResourceManager, ARecordWhoseReferenceDoesNotResolveDoesNotLoad) {
     TemporaryContent content;
