@@ -6,6 +6,7 @@
 #include "RemoteSettings/StatSettings.h"
 #include "RemoteSettings/SubStageSettings.h"
 #include "Structs/Enums/Stat.h"
+#include "TestNames.h"
 #include "engine/Core/Log.h"
 #include "game/Meta/ContentFolder.h"
 
@@ -147,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOverride{
                           R"({"basePower": 40, "baseStats": {"pairs": [{"key": "Hp", "value": true}]}})",
                           "field 'baseStats.pairs[0].value'"},
-                      BadOverride{R"({"baseStats": {"Hp": 3}})", "field 'baseStats'"}));
+                      BadOverride{R"({"baseStats": {"Hp": 3}})", "field 'baseStats'"}),
+    TestNames::Field<&BadOverride::reason>);
 
 TEST_F(RemoteConfigManagerTests, AKeyThatParsesBadlyInADictionaryIsLoggedAndSkipped) {
     Engine::LogCapture log;

@@ -3,6 +3,7 @@
 #include "RemoteSettings/EnemySettings.h"
 #include "RemoteSettings/StatSettings.h"
 #include "RemoteSettings/SubStageSettings.h"
+#include "TestNames.h"
 #include "engine/Core/Log.h"
 #include "game/Meta/ContentFolder.h"
 
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"[]", "expected a JSON object"}, BrokenFile{R"({"basePower": 1})", "\"$type\""},
         BrokenFile{R"({"$type": "PotatoSettings"})", "unknown record type"},
         BrokenFile{R"({"$type": "StatSettings", "baseStats": {"pairs": [{"key": "Hp", "value": "x"}]}})",
-                   "field 'baseStats.pairs[0].value'"}));
+                   "field 'baseStats.pairs[0].value'"}),
+    TestNames::Field<&BrokenFile::expected>);
 
 TEST(ResourceManager, ARecordWhoseReferenceDoesNotResolveDoesNotLoad) {
     TemporaryContent content;
