@@ -127,11 +127,13 @@ public:
     }
 
     void Present() override {
+        Show();
         SDL_RenderPresent(_renderer->GetImpl().renderer);
         _limiter.Wait();  // vsync may be missing or simulated (virtual displays): pace ourselves too
     }
 
     void RequestScreenshot(std::string path) override {
+        Show();  // the pixels of a window not shown may not be kept
         _screenshotPath = std::move(path);
         _screenshotSaved = false;
     }
@@ -176,6 +178,13 @@ public:
     }
 
 private:
+    /// The window opens hidden and shows with its first presented frame.
+    void Show() {
+        if (_shown) return;
+        SDL_ShowWindow(_window);
+        _shown = true;
+    }
+
     /// Window points (top-left origin) to output pixels from the bottom-left corner.
     Vector2 ToOutput(float x, float y) const {
         const float scale = GetDpiScale();
@@ -277,6 +286,7 @@ private:
     FrameLimiter _limiter;
     std::string _screenshotPath;
     bool _screenshotSaved = false;
+    bool _shown = false;
     SDL_FingerID _primaryFinger = -1;
     std::map<SDL_JoystickID, SDL_GameController*> _controllers;
 };
@@ -293,7 +303,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until the first frame is presented: no blank window while the first scene loads.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);

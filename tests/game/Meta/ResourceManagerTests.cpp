@@ -3,6 +3,7 @@
 #include "RemoteSettings/EnemySettings.h"
 #include "RemoteSettings/StatSettings.h"
 #include "RemoteSettings/SubStageSettings.h"
+#include "TestNames.h"
 #include "engine/Core/Log.h"
 #include "game/Meta/ContentFolder.h"
 
@@ -134,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "field 'basePower': expected a number, got a list of 1 entries"},
         BrokenFile{R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 3]})", "field 'itemUpgradeCosts'"},
         BrokenFile{R"({"$type": "SubStageSettings", "speedCapEnemyCount": 0})",
-                   "field 'speedCapEnemyCount'"}));
+                   "field 'speedCapEnemyCount'"}),
+    TestNames::Field<&BrokenFile::expected>);
 
 TEST(ResourceManager, ARecordWhoseReferenceDoesNotResolveDoesNotLoad) {
     TemporaryContent content;

@@ -1,4 +1,5 @@
 #include "Simulation/BalanceOptions.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--threads", "4x"}, "--threads needs a whole number from 1, not '4x'"},
                       BadCase{{"--seed", "-1"}, "--seed needs a whole number from 0, not '-1'"},
                       BadCase{{"--csv", ""}, "--csv needs a file, not ''"},
-                      BadCase{{"--frames", "3"}, "unknown option --frames"}));
+                      BadCase{{"--frames", "3"}, "unknown option --frames"}),
+    Mirefold::TestNames::Field<&BadCase::arguments>);
 
 }  // namespace
