@@ -26,7 +26,11 @@ TEST(InputScript, ActionsFireWhenTheirFrameOrTimeComesInFileOrderForTies) {
         {"frame": 2, "press": "Canvas/Second"},
         {"at": 0.1, "quit": true}
     ])"),
-                             {.press = [&](const std::string& p) { log.push_back("press " + p); },
+                             {.click =
+                                  [&](const std::string& p) {
+                                      log.push_back("press " + p);
+                                      return std::string();
+                                  },
                               .screenshot = [&](const std::string& f) { log.push_back("shot " + f); },
                               .quit = [&] { log.push_back("quit"); }});
     InputState input;
@@ -76,9 +80,9 @@ TEST(InputScript, AMalformedScriptIsRefusedNamingTheEntry) {
         {R"([{"at": 1, "gamepad": "Z"}])", "action 1 names an unknown \"gamepad\" button"},
         {R"([{"at": 1, "press": ""}])", "action 1 has a bad \"press\""},
         {R"([{"at": 1}])",
-         "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
+         "action 1 needs exactly one action (tap, tapViewport, key, gamepad, click, screenshot, quit)"},
         {R"([{"at": 1, "quit": true, "key": "A"}])",
-         "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
+         "action 1 needs exactly one action (tap, tapViewport, key, gamepad, click, screenshot, quit)"},
     };
     for (const auto& c : cases) {
         std::string error;
