@@ -230,6 +230,7 @@ void InputScriptPlayer::Run(std::size_t index, Vector2 screenSize, InputState& i
                     where << "at " << *action.time << " s";
                 where << "): ";
                 _failure = where.str() + error;
+                if (_handlers.failed) _handlers.failed(_failure);
             }
             break;
         }

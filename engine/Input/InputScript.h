@@ -65,6 +65,8 @@ public:
         std::function<std::string(const std::string& elementPath)> click;
         std::function<void(const std::string& file)> screenshot;
         std::function<void()> quit;
+        /// Told once, with `GetFailure()`, when the script fails.
+        std::function<void(const std::string& failure)> failed;
     };
 
     InputScriptPlayer(InputScript script, Handlers handlers);

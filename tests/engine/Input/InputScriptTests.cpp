@@ -32,7 +32,8 @@ TEST(InputScript, ActionsFireWhenTheirFrameOrTimeComesInFileOrderForTies) {
                                       return std::string();
                                   },
                               .screenshot = [&](const std::string& f) { log.push_back("shot " + f); },
-                              .quit = [&] { log.push_back("quit"); }});
+                              .quit = [&] { log.push_back("quit"); },
+                              .failed = {}});
     InputState input;
     player.Apply(1, 0.0, {100, 100}, input);
     EXPECT_TRUE(log.empty());
@@ -42,6 +43,27 @@ TEST(InputScript, ActionsFireWhenTheirFrameOrTimeComesInFileOrderForTies) {
     player.Apply(3, 0.5, {100, 100}, input);
     EXPECT_EQ(log.back(), "press Canvas/Play");
     EXPECT_TRUE(player.IsFinished());
+}
+
+TEST(InputScript, AClickItsHandlerRefusesFailsTheScriptOnceAndStopsIt) {
+    std::vector<std::string> failures;
+    int quits = 0;
+    InputScriptPlayer player(
+        ParseOrFail(R"([
+        {"frame": 1, "click": "Menu/Play"},
+        {"at": 0.25, "click": "Menu/Gone"},
+        {"frame": 9, "quit": true}
+    ])"),
+        {.click = [](const std::string& p) { return p == "Menu/Gone" ? "no such element" : ""; },
+         .screenshot = {},
+         .quit = [&] { ++quits; },
+         .failed = [&](const std::string& f) { failures.push_back(f); }});
+    InputState input;
+    for (int frame = 1; frame <= 10; ++frame) player.Apply(frame, frame * 0.1, {100, 100}, input);
+    EXPECT_EQ(failures, (std::vector<std::string>{"action 2 (at 0.25 s): no such element"}));
+    EXPECT_TRUE(player.HasFailed());
+    EXPECT_EQ(player.GetFailure(), failures[0]);
+    EXPECT_EQ(quits, 0);
 }
 
 TEST(InputScript, TapsKeysAndButtonsReachTheInputOfTheirFrame) {

@@ -116,7 +116,8 @@ TEST_F(UIPathTest, AScriptsClickThatFailsStopsTheScriptNamingTheAction) {
     bool quit = false;
     InputScriptPlayer player(*script, {.click = [](const std::string& path) { return ClickByPath(path); },
                                        .screenshot = {},
-                                       .quit = [&] { quit = true; }});
+                                       .quit = [&] { quit = true; },
+                                       .failed = {}});
     for (int frame = 1; frame <= 5 && !player.HasFailed(); ++frame) {
         InputSystem::Get().BeginFrame();
         player.Apply(frame, frame / 60.0, {1920, 1080}, InputSystem::Get().GetState());

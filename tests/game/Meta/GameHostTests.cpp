@@ -138,6 +138,26 @@ TEST_F(GameHostTest, AnUnreadableScriptStopsTheLaunchWithItsReason) {
     EXPECT_EQ(capture.Count("action 1 needs exactly one action"), 1);
 }
 
+TEST_F(GameHostTest, AClickTheInterfaceRefusesFailsTheLaunchAndTheDumpTellsOfEveryScreenshot) {
+    Mirefold::Engine::LogCapture capture;
+    LaunchOptions options = Headless(20);
+    options.dumpUiFile = (_folder / "ui.json").string();
+    const std::string first = (_folder / "a.png").string(), second = (_folder / "b.png").string();
+    options.scriptFile = Write("script.json", R"([{"frame": 2, "screenshot": ")" + first + R"("},
+                                                  {"frame": 5, "click": "MenuCanvas/Nowhere"},
+                                                  {"frame": 8, "screenshot": ")" +
+                                                  second + R"("}])")
+                             .string();
+    EXPECT_EQ(GameHost(options, "kavo2").Run(), 3);
+    EXPECT_EQ(
+        capture.Count("The input script failed at action 2 (frame 5): cannot click 'MenuCanvas/Nowhere'"), 1);
+    const std::string dump = Read(options.dumpUiFile);
+    EXPECT_NE(dump.find(R"("reason":"screenshot","screenshot":")" + first), std::string::npos) << dump;
+    EXPECT_EQ(dump.find(second), std::string::npos) << "nothing runs after the failure";
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_NE(dump.find(R"("reason":"exit")"), std::string::npos);
+}
+
 TEST_F(GameHostTest, TheEndOfARunSavesTheProgressOfTheFirstLaunch) {
     const LaunchOptions options = Headless(2);
     ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
