@@ -187,7 +187,8 @@ void Image::BuildRadial(DrawContext& context, const Rect& box, Vector2 uv0, Vect
         if (offset < 0) offset += 360.0f;
         if (offset > 0 && offset < sweep) inside[n++] = offset;
     }
-    std::sort(inside, inside + n);
+    for (int i = 1; i < n; ++i)  // at most four
+        for (int j = i; j > 0 && inside[j - 1] > inside[j]; --j) std::swap(inside[j - 1], inside[j]);
     for (int i = 0; i < n; ++i) angles[count++] = inside[i];
     angles[count++] = sweep;
 

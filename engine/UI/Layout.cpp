@@ -151,13 +151,6 @@ void Distribute(const Sizes& sizes, std::size_t count, float available, float sp
     }
 }
 
-struct ChildEntry {
-    RectTransform* rect;
-    LayoutSizes main;
-    float slot = 0;    // size of the child's place along the main axis
-    float offset = 0;  // from the inner box's start (left, or top)
-};
-
 }  // namespace
 
 LayoutSizes BoxLayout::Measure(RectTransform& self, int axis, float width) {
@@ -167,27 +160,30 @@ LayoutSizes BoxLayout::Measure(RectTransform& self, int axis, float width) {
     LayoutSizes total;
     int count = 0;
     // The widths children get, for measuring their heights.
-    std::vector<ChildEntry> children;
-    LayoutPass::ForEachLayoutChild(self, [&](RectTransform& child) { children.push_back({&child, {}}); });
+    std::vector<RectTransform*>& children = _scratch.children;
+    children.clear();
+    LayoutPass::ForEachLayoutChild(self, [&](RectTransform& child) { children.push_back(&child); });
     if (axis == 1 && !_vertical) {
         // Heights in a row depend on the widths the row hands out.
-        std::vector<LayoutSizes> widths;
-        for (ChildEntry& c : children) widths.push_back(ChildSizes(*c.rect, 0, 0));
-        std::vector<float> sizes(children.size()), offsets(children.size());
-        Distribute(widths, children.size(), innerWidth, _spacing, 0, sizes.data(), offsets.data());
+        std::vector<LayoutSizes>& widths = _scratch.sizes;
+        widths.clear();
+        for (RectTransform* c : children) widths.push_back(ChildSizes(*c, 0, 0));
+        _scratch.lengths.assign(children.size(), 0.0f);
+        _scratch.offsets.assign(children.size(), 0.0f);
+        Distribute(widths, children.size(), innerWidth, _spacing, 0, _scratch.lengths.data(),
+                   _scratch.offsets.data());
         for (std::size_t i = 0; i < children.size(); ++i) {
-            const float w = _controlWidth ? sizes[i] : widths[i].preferred;
-            const LayoutSizes s = ChildSizes(*children[i].rect, 1, w);
+            const float w = _controlWidth ? _scratch.lengths[i] : widths[i].preferred;
+            const LayoutSizes s = ChildSizes(*children[i], 1, w);
             total.min = std::max(total.min, s.min);
             total.preferred = std::max(total.preferred, s.preferred);
             total.flexible = std::max(total.flexible, s.flexible);
         }
         count = static_cast<int>(children.size());
     } else {
-        for (ChildEntry& c : children) {
-            const float w =
-                axis == 1 ? (_controlWidth ? innerWidth : ChildSizes(*c.rect, 0, 0).preferred) : 0;
-            const LayoutSizes s = ChildSizes(*c.rect, axis, w);
+        for (RectTransform* c : children) {
+            const float w = axis == 1 ? (_controlWidth ? innerWidth : ChildSizes(*c, 0, 0).preferred) : 0;
+            const LayoutSizes s = ChildSizes(*c, axis, w);
             if (axis == main) {
                 total.min += s.min;
                 total.preferred += s.preferred;
@@ -218,8 +214,9 @@ void BoxLayout::Arrange(RectTransform& self) {
     const float mainAlign = _vertical ? 1.0f - align.y : align.x;
     const float crossAlign = _vertical ? align.x : 1.0f - align.y;
 
-    std::vector<ChildEntry> children;
-    LayoutPass::ForEachLayoutChild(self, [&](RectTransform& child) { children.push_back({&child, {}}); });
+    std::vector<RectTransform*>& children = _scratch.children;
+    children.clear();
+    LayoutPass::ForEachLayoutChild(self, [&](RectTransform& child) { children.push_back(&child); });
     if (children.empty()) return;
     const int main = _vertical ? 1 : 0;
     const bool controlMain = _vertical ? _controlHeight : _controlWidth;
@@ -228,22 +225,27 @@ void BoxLayout::Arrange(RectTransform& self) {
     const float crossRoom = _vertical ? inner.x : inner.y;
 
     // Widths first: a column's children get theirs from the cross axis, a row's from the main.
-    std::vector<float> widths(children.size());
+    std::vector<float>& widths = _scratch.widths;
+    widths.assign(children.size(), 0.0f);
     if (_vertical) {
         for (std::size_t i = 0; i < children.size(); ++i) {
-            const LayoutSizes s = ChildSizes(*children[i].rect, 0, 0);
+            const LayoutSizes s = ChildSizes(*children[i], 0, 0);
             widths[i] = controlCross ? std::clamp(inner.x, s.min, s.flexible > 0 ? inner.x : s.preferred)
                                      : s.preferred;
         }
     }
-    std::vector<LayoutSizes> mainSizes(children.size());
+    std::vector<LayoutSizes>& mainSizes = _scratch.sizes;
+    mainSizes.resize(children.size());
     for (std::size_t i = 0; i < children.size(); ++i)
-        mainSizes[i] = ChildSizes(*children[i].rect, main, main == 1 ? widths[i] : 0);
-    std::vector<float> slots(children.size()), offsets(children.size());
+        mainSizes[i] = ChildSizes(*children[i], main, main == 1 ? widths[i] : 0);
+    std::vector<float>& slots = _scratch.lengths;
+    std::vector<float>& offsets = _scratch.offsets;
+    slots.assign(children.size(), 0.0f);
+    offsets.assign(children.size(), 0.0f);
     Distribute(mainSizes, children.size(), mainRoom, _spacing, mainAlign, slots.data(), offsets.data());
 
     for (std::size_t i = 0; i < children.size(); ++i) {
-        RectTransform& child = *children[i].rect;
+        RectTransform& child = *children[i];
         // A child that keeps its own size sits in its slot by the alignment.
         const float mainSize = controlMain ? slots[i] : mainSizes[i].preferred;
         const float mainOffset = offsets[i] + (slots[i] - mainSize) * mainAlign;
@@ -325,7 +327,8 @@ LayoutSizes GridLayout::Measure(RectTransform& self, int axis, float width) {
 }
 
 void GridLayout::Arrange(RectTransform& self) {
-    std::vector<RectTransform*> children;
+    std::vector<RectTransform*>& children = _scratch.children;
+    children.clear();
     LayoutPass::ForEachLayoutChild(self, [&](RectTransform& child) { children.push_back(&child); });
     if (children.empty()) return;
     const Vector2 box = self.GetSize();

@@ -2,6 +2,8 @@
 
 #include "engine/UI/RectTransform.h"
 
+#include <vector>
+
 namespace Mirefold::Engine::UI {
 
 /// What an element asks of the layout group it sits in, per axis: the least it may get, what it
@@ -82,6 +84,15 @@ protected:
     LayoutSizes ChildSizes(RectTransform& child, int axis, float width) const;
     /// Sets a child's laid-out box: bottom-left corner `origin` in the group's space, `size`.
     static void PlaceChild(RectTransform& child, Vector2 origin, Vector2 size);
+
+    /// Working arrays of one measure or arrangement, kept so that layout allocates nothing once
+    /// they have grown (a group never measures or arranges itself from inside its own pass).
+    struct Scratch {
+        std::vector<RectTransform*> children;
+        std::vector<LayoutSizes> sizes;
+        std::vector<float> widths, lengths, offsets;
+    };
+    Scratch _scratch;
 
     Padding _padding;
     float _spacing = 0;

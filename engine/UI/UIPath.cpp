@@ -29,7 +29,12 @@ std::vector<std::string_view> Split(std::string_view path) {
 }
 
 std::string Quote(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted.push_back('\'');
+    quoted.append(s);
+    quoted.push_back('\'');
+    return quoted;
 }
 
 std::string List(const std::vector<std::string>& names) {
@@ -97,7 +102,8 @@ ElementLookup FindElement(UISystem& system, std::string_view path) {
             return {nullptr,
                     Quote(walked) + " has " + std::to_string(matches) + " elements named " + Quote(parts[i])};
         node = found;
-        walked += "/" + std::string(parts[i]);
+        walked.push_back('/');
+        walked.append(parts[i]);
     }
     return {node, {}};
 }
