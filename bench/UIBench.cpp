@@ -99,6 +99,7 @@ public:
         auto& rows = content.GetSceneObject()->AddComponent<VerticalLayout>();
         rows.SetSpacing(8);
         rows.SetControlChildSize(true, false);
+        rows.SetExpandChildren(true, false);
         content.GetSceneObject()->AddComponent<ContentSizeFitter>();
         scroll->SetContent(&content);
         for (int i = 0; i < 100; ++i) {
@@ -124,7 +125,7 @@ public:
         elements = labels = 0;
         for (RectTransform* element : canvas->GetDrawOrder()) {
             ++elements;
-            if (dynamic_cast<Label*>(element->GetGraphic())) ++labels;
+            if (element->GetGraphicOf<Label>()) ++labels;
         }
         rowCount = 100;
     }

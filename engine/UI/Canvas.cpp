@@ -149,7 +149,8 @@ void Canvas::ComposeNode(RectTransform& node, const Affine& parent, const Rect* 
     node._canvas = this;
     node._composedStamp = _stamp;
     _order.push_back(&node);
-    if (Graphic* graphic = node.GetGraphic()) graphic->OnComposed(node);
+    for (int i = 0; i < node.GetGraphicCount(); ++i)
+        if (Graphic* graphic = node.GetGraphicAt(i)) graphic->OnComposed(node);
 
     Rect masked;
     const Rect* childClip = clip;
@@ -174,9 +175,10 @@ RectTransform* Canvas::Raycast(Vector2 screenPoint) const {
     for (auto it = _order.rbegin(); it != _order.rend(); ++it) {
         RectTransform* node = *it;
         if (!node->_blocksPointer) continue;
-        const Graphic* graphic = node->GetGraphic();
-        if (!graphic || !graphic->IsRaycastTarget()) continue;
-        if (node->ContainsScreenPoint(screenPoint)) return node;
+        bool catches = false;
+        for (int i = 0; i < node->GetGraphicCount() && !catches; ++i)
+            if (const Graphic* graphic = node->GetGraphicAt(i)) catches = graphic->IsRaycastTarget();
+        if (catches && node->ContainsScreenPoint(screenPoint)) return node;
     }
     return nullptr;
 }
@@ -191,21 +193,23 @@ void Canvas::Draw(DrawList& list) {
     UISystem& system = UISystem::Get();
     UIMesh& mesh = system.GetMesh();
     const DrawKey key = DrawKey::Screen(SortingLayer, sortingOrder);
-    const Rect screen{0, 0, _screen.x, _screen.y};
     for (RectTransform* node : _order) {
-        Graphic* graphic = node->GetGraphic();
-        if (!graphic) continue;
-        const float alpha = node->_alpha * graphic->GetAlpha();
-        if (alpha <= 0.001f) continue;
-        const Rect bounds = node->GetScreenRect();
-        Rect visible = Rect::Intersect(bounds, node->_hasClip ? node->_clip : screen);
-        if (node->_hasClip && visible.IsEmpty()) continue;  // scrolled out of its mask
-        Color tint = graphic->GetColor();
-        tint.a = alpha;
-        mesh.Begin(node->_screen, node->_hasClip ? &node->_clip : nullptr, tint);
-        DrawContext context{list, key, mesh, _scale, tint};
-        system.Guard(*graphic, "Build", [&] { graphic->Build(context, *node); });
-        mesh.Flush(list, key, {});
+        const int graphics = node->GetGraphicCount();
+        if (graphics == 0 || node->_alpha <= 0.001f) continue;
+        if (node->_hasClip && Rect::Intersect(node->GetScreenRect(), node->_clip).IsEmpty())
+            continue;  // scrolled out of its mask
+        for (int i = 0; i < graphics; ++i) {
+            Graphic* graphic = node->GetGraphicAt(i);
+            if (!graphic) continue;
+            const float alpha = node->_alpha * graphic->GetAlpha();
+            if (alpha <= 0.001f) continue;
+            Color tint = graphic->GetColor();
+            tint.a = alpha;
+            mesh.Begin(node->_screen, node->_hasClip ? &node->_clip : nullptr, tint);
+            DrawContext context{list, key, mesh, _scale, tint};
+            system.Guard(*graphic, "Build", [&] { graphic->Build(context, *node); });
+            mesh.Flush(list, key, {});
+        }
     }
 
     // The focus ring: a band around the focused element while keys or buttons drive the focus.

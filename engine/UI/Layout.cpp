@@ -364,10 +364,19 @@ LayoutSizes LayoutPass::Measure(RectTransform& element, int axis, float width) {
         element._measuredWidth = element._measuredHeight = false;
     }
     LayoutSizes sizes;
-    if (LayoutGroup* group = element.GetLayoutGroup())
+    if (LayoutGroup* group = element.GetLayoutGroup()) {
         sizes = group->Measure(element, axis, width);
-    else if (Graphic* graphic = element.GetGraphic())
-        sizes = graphic->MeasureContent(axis, width);
+    } else {
+        // With several graphics (a picture and its text) the largest content wins.
+        for (int i = 0; i < element.GetGraphicCount(); ++i) {
+            Graphic* graphic = element.GetGraphicAt(i);
+            if (!graphic) continue;
+            const LayoutSizes content = graphic->MeasureContent(axis, width);
+            sizes.min = std::max(sizes.min, content.min);
+            sizes.preferred = std::max(sizes.preferred, content.preferred);
+            sizes.flexible = std::max(sizes.flexible, content.flexible);
+        }
+    }
     if (const LayoutElement* own = element.GetLayoutElement()) {
         const float min = Axis(own->GetMinSize(), axis);
         const float preferred = Axis(own->GetPreferredSize(), axis);

@@ -1,5 +1,6 @@
 #include "engine/UI/RectTransform.h"
 
+#include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Graphic.h"
@@ -175,7 +176,8 @@ void RectTransform::RefreshParts() const {
     const std::size_t count = object ? object->GetComponentCount() : 0;
     if (count == _partsCount) return;
     _partsCount = count;
-    _graphic = nullptr;
+    for (Handle<Graphic>& graphic : _graphics) graphic = nullptr;
+    _graphicCount = 0;
     _group = nullptr;
     _mask = nullptr;
     _layoutGroup = nullptr;
@@ -184,7 +186,14 @@ void RectTransform::RefreshParts() const {
     _scrollView = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = object->GetComponentAt(i);
-        Take(_graphic, component);
+        if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+            if (_graphicCount < MaxGraphics) {
+                _graphics[_graphicCount++] = Handle<Graphic>(graphic);
+            } else {
+                Log::Error("The interface element '" + GetPath() + "' has more than " +
+                           std::to_string(MaxGraphics) + " graphics; only the first ones are drawn");
+            }
+        }
         Take(_group, component);
         Take(_mask, component);
         Take(_layoutGroup, component);
@@ -196,7 +205,17 @@ void RectTransform::RefreshParts() const {
 
 Graphic* RectTransform::GetGraphic() const {
     RefreshParts();
-    return Enabled(_graphic);
+    for (int i = 0; i < _graphicCount; ++i)
+        if (Graphic* graphic = Enabled(_graphics[i])) return graphic;
+    return nullptr;
+}
+Graphic* RectTransform::GetGraphicAt(int index) const {
+    RefreshParts();
+    return index >= 0 && index < _graphicCount ? Enabled(_graphics[index]) : nullptr;
+}
+int RectTransform::GetGraphicCount() const {
+    RefreshParts();
+    return _graphicCount;
 }
 OpacityGroup* RectTransform::GetGroup() const {
     RefreshParts();

@@ -109,8 +109,20 @@ public:
     /// Whether `ancestor` is this element or one above it.
     bool IsInside(const RectTransform& ancestor) const;
 
-    // Parts on the same object (found when components change).
+    // Parts on the same object (found when components change); disabled ones read as absent.
+    /// The first graphic; an element may carry several (a picture with its text), drawn in the
+    /// order they were added, the first one lowest.
     Graphic* GetGraphic() const;
+    /// The graphic at `index` of `GetGraphicCount()` (null when disabled).
+    Graphic* GetGraphicAt(int index) const;
+    int GetGraphicCount() const;
+    /// The first graphic of type `T`, or null.
+    template <class T>
+    T* GetGraphicOf() const {
+        for (int i = 0; i < GetGraphicCount(); ++i)
+            if (T* match = dynamic_cast<T*>(GetGraphicAt(i))) return match;
+        return nullptr;
+    }
     OpacityGroup* GetGroup() const;
     Mask* GetMask() const;
     LayoutGroup* GetLayoutGroup() const;
@@ -173,7 +185,9 @@ private:
     // Parts, rescanned when the object's component count changes; handles, so a part deleted
     // between two scans reads as absent.
     mutable std::size_t _partsCount = static_cast<std::size_t>(-1);
-    mutable Handle<Graphic> _graphic;
+    static constexpr int MaxGraphics = 4;
+    mutable Handle<Graphic> _graphics[MaxGraphics];
+    mutable int _graphicCount = 0;
     mutable Handle<OpacityGroup> _group;
     mutable Handle<Mask> _mask;
     mutable Handle<LayoutGroup> _layoutGroup;

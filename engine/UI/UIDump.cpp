@@ -39,8 +39,7 @@ nlohmann::ordered_json DescribeInterface(UISystem& system) {
                 {"path", element->GetPath()},
                 {"rect", {Round(r.x), Round(r.y), Round(r.width), Round(r.height)}},
             };
-            if (const auto* label = dynamic_cast<const Label*>(element->GetGraphic()))
-                entry["text"] = label->GetPlainText();
+            if (const auto* label = element->GetGraphicOf<Label>()) entry["text"] = label->GetPlainText();
             entry["visible"] = element->GetGroupAlpha() > 0.01f && !area.IsEmpty();
             entry["interactable"] = CheckClickable(system, *element, point).empty();
             elements.push_back(std::move(entry));

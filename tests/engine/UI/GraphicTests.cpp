@@ -1,6 +1,7 @@
 #include "UIFixture.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/SpriteRenderer.h"
+#include "engine/UI/Layout.h"
 #include "engine/UI/OpacityGroup.h"
 
 #include <cmath>
@@ -142,6 +143,21 @@ TEST_F(GraphicTest, OpacityGroupsMultiplyTheAlphaDownTheTree) {
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_NEAR(shapes[0].color.a, 0.2f, 1e-5f);
     EXPECT_FLOAT_EQ(shapes[0].color.r, 1);
+}
+
+TEST_F(GraphicTest, AnElementsGraphicsDrawInTheOrderTheyWereAddedAndItsTextSizesIt) {
+    RectTransform& button = Box(Root(), "Button", {0.5f, 0.5f}, {0, 0});
+    AddImage(button, Solid(8, 8), Color(0, 0, 1));
+    AddLabel(button, "Play", 40);
+    auto& fit = button.GetSceneObject()->AddComponent<ContentSizeFitter>();
+    fit.SetHorizontalFit(ContentSizeFitter::Fit::PreferredSize);
+    const DrawList& list = RenderSystem::Get().BuildFrame();
+    ASSERT_EQ(list.GetItems().size(), 2u);
+    EXPECT_EQ(list.GetVertices()[list.GetItems()[0].firstVertex].color, Color(0, 0, 1))
+        << "the picture first";
+    EXPECT_GT(button.GetSize().x, 60);
+    EXPECT_EQ(button.GetGraphicCount(), 2);
+    EXPECT_NE(button.GetGraphicOf<Label>(), nullptr);
 }
 
 TEST_F(GraphicTest, TheInterfaceDrawsAboveTheWorldOnTheSoftwareRenderer) {
