@@ -108,6 +108,11 @@ void Canvas::Refresh() {
     }
 }
 
+void Canvas::ForgetComposition() {
+    _order.clear();
+    _stamp = s_nextStamp++;
+}
+
 void Canvas::Compose() {
     _stamp = s_nextStamp++;
     _order.clear();

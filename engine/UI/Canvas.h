@@ -50,7 +50,10 @@ public:
     /// step and every drawn frame do it, call it to read placements at once. Screen size from the
     /// render system.
     void Refresh();
-    /// The composed elements, in drawing order (valid until the next refresh).
+    /// Drops the composed placements (the end of each frame does it, after destruction): until the
+    /// next refresh nothing is composed.
+    void ForgetComposition();
+    /// The composed elements, in drawing order (valid until the next refresh or the frame's end).
     const std::vector<RectTransform*>& GetDrawOrder() const { return _order; }
     /// The front-most element of this canvas under `screenPoint` whose graphic catches the pointer,
     /// as of the last refresh; null when none.

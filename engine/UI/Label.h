@@ -17,10 +17,16 @@ namespace Mirefold::Engine::UI {
 /// resolution; pictures are made again only when the text, the face, the size or the box it wraps
 /// or shrinks in changes, and painted lazily when first drawn. While the element's scale animates,
 /// the pictures stretch; once it has settled at another scale the text is painted again at it.
+///
+/// Unlike pictures, labels let the pointer through by default (`SetRaycastTarget(true)` to catch it),
+/// so that text over a button or a number floating over the street never takes a press.
 class Label : public Graphic {
 public:
-    Label() = default;
-    explicit Label(std::string_view text, float fontSize = 32) : _fontSize(fontSize) { SetText(text); }
+    Label() { _raycastTarget = false; }
+    explicit Label(std::string_view text, float fontSize = 32) : _fontSize(fontSize) {
+        _raycastTarget = false;
+        SetText(text);
+    }
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string_view text);

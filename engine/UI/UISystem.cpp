@@ -45,6 +45,12 @@ UISystem::UISystem(Engine& engine) : _engine(engine) {
     // The input must begin before the interface reads it: its stage callback comes first.
     engine.GetSystem<InputSystem>();
     engine.AddStageCallback(FrameStage::Input, [this] { ProcessInput(InputSystem::Get().GetState()); });
+    // Objects destroyed this frame are gone now: no placement of theirs may be used before the
+    // next refresh.
+    engine.AddStageCallback(FrameStage::EndOfFrame, [this] {
+        for (Canvas* canvas : _registered) canvas->ForgetComposition();
+        _canvases.clear();
+    });
 }
 
 UISystem::~UISystem() = default;
@@ -314,6 +320,7 @@ void UISystem::CollectFocusCandidates() {
 void UISystem::SetFocus(RectTransform* element) {
     _focused = element ? element->GetHandle().As<RectTransform>() : Handle<RectTransform>();
     if (!element) return;
+    Refresh();
     for (RectTransform* up = element->GetParentRect(); up; up = up->GetParentRect())
         if (ScrollView* scroll = up->GetScrollView()) {
             scroll->ScrollIntoView(*element);
@@ -323,6 +330,7 @@ void UISystem::SetFocus(RectTransform* element) {
 
 bool UISystem::MoveFocus(Vector2 direction) {
     _focusVisible = true;
+    Refresh();
     CollectFocusCandidates();
     RectTransform* current = _focused.Get();
     const Candidate* from = nullptr;
@@ -361,6 +369,7 @@ bool UISystem::MoveFocus(Vector2 direction) {
 
 bool UISystem::CycleFocus(bool forward) {
     _focusVisible = true;
+    Refresh();
     CollectFocusCandidates();
     if (_candidates.empty()) return false;
     const RectTransform* current = _focused.Get();

@@ -111,7 +111,7 @@ public:
     /// A mesh builder shared by every canvas's drawing.
     UIMesh& GetMesh() { return _mesh; }
 
-    /// `Raycast` without the refresh: the placements of the last one.
+    /// `Raycast` without the refresh: the placements of the last one (none after the frame's end).
     RectTransform* RaycastNoRefresh(Vector2 screenPoint) const;
 
     /// Calls `call` on `component`, logging (or, when the engine rethrows, rethrowing) what it

@@ -125,6 +125,16 @@ TEST_F(PointerRoutingTest, AnElementHiddenDuringItsPressHearsNoMore) {
     EXPECT_EQ(log, (Log{"Button down"}));
 }
 
+TEST_F(PointerRoutingTest, ADestroyedElementIsNeverHitAgainEvenBeforeTheNextRefresh) {
+    PointerRecorder& button = Target(Root(), "Button", {0.5f, 0.5f}, {100, 100});
+    EXPECT_EQ(Ui().Raycast({960, 540}), button.GetRect());
+    Destroy(button.GetSceneObject());
+    engine.RunFrames(1);  // deleted at the frame's end
+    EXPECT_EQ(Ui().RaycastNoRefresh({960, 540}), nullptr);
+    EXPECT_EQ(Ui().Raycast({960, 540}), nullptr);
+    EXPECT_FALSE(Ui().MoveFocus({0, 1}));
+}
+
 TEST_F(PointerRoutingTest, AButtonShrinksWhilePressedAndRunsItsCallbacksOnClick) {
     RectTransform& rect = Box(Root(), "Play", {0.5f, 0.5f}, {200, 80});
     AddImage(rect);
