@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace Mirefold::Engine {
@@ -122,7 +125,32 @@ private:
     VoiceId _next = 1;
 };
 
+/// Sends the process's stderr to nowhere while it lives: ALSA's library writes its own lines
+/// there when there is no sound card, and the game says it once in its log instead.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        _saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int _saved = -1;
+};
+
 bool OpenDevice() {
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -136,7 +164,7 @@ std::unique_ptr<AudioBackend> CreateSdlAudioBackend() {
     const std::string reason = Mix_GetError();
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (OpenDevice()) {
-        Log::Warning("No sound device (" + reason + "); sound runs silently on SDL's dummy driver");
+        Log::Error("No sound device (" + reason + "); the game runs without sound");
         return std::make_unique<SdlAudioBackend>(true);
     }
     Log::Error("Cannot open any sound device (" + reason + "); the game runs without sound");

@@ -10,9 +10,23 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace Mirefold::Engine {
 namespace {
+
+void SetWindowIcon(SDL_Window* window, const Image& icon) {
+    // SDL copies the pixels, so the surface only wraps the picture for the call.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.GetData()), icon.GetWidth(),
+                                           icon.GetHeight(), 32, icon.GetWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning(std::string("Cannot set the window's icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
 
 Key TranslateKey(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
@@ -272,6 +286,13 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
         Log::Error(std::string("Cannot start the video system (") + SDL_GetError() + "); running headless");
         return nullptr;
     }
+    // Without a display SDL falls back on drivers that show nothing: a window there is never seen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        Log::Error(std::string("No display to open a window on (SDL's video driver is '") + driver + "')");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -282,6 +303,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 480, 270);
+    if (!options.icon.IsEmpty()) SetWindowIcon(window, options.icon);
     // The default (GPU) renderer where it starts, else the software one.
     SDL_Renderer* sdl = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));

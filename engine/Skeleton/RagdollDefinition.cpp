@@ -1,6 +1,7 @@
 #include "engine/Skeleton/RagdollDefinition.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,8 +39,8 @@ RagdollDefinition RagdollDefinition::LoadText(std::string_view text, const Skele
                                               std::string_view name) {
     RagdollDefinition definition;
     const std::string where(name);
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    nlohmann::json json;
+    if (std::string error; !Serialization::TryParseJson(text, json, error) || !json.is_object()) {
         Log::Error("The skeleton file " + where + " is not a JSON object");
         return definition;
     }

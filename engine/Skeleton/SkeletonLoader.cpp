@@ -1,6 +1,7 @@
 #include "engine/Skeleton/SkeletonLoader.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -331,8 +332,8 @@ std::shared_ptr<SkeletonData> SkeletonLoader::LoadFile(const std::string& path) 
 
 std::shared_ptr<SkeletonData> SkeletonLoader::LoadText(std::string_view text, std::string name) {
     Reader reader(name);
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    Json json;
+    if (std::string error; !Serialization::TryParseJson(text, json, error) || !json.is_object()) {
         reader.Error("not a JSON object");
         return nullptr;
     }

@@ -13,6 +13,7 @@
 #include "Scenes/LoadingScene.h"
 #include "Scenes/MainScene.h"
 #include "Utility/Language.h"
+#include "engine/Art/AppIconArt.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
@@ -32,6 +33,7 @@
 #include "engine/UI/UIDump.h"
 #include "engine/UI/UIPath.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -57,8 +59,17 @@ void SetUpLogging(const LaunchOptions& options) {
 }
 
 std::filesystem::path FindContent(const LaunchOptions& options, const std::filesystem::path& executable) {
-    if (!options.contentDir.empty()) return options.contentDir;
-    return ResourceManager::LocateContentRoot(executable);
+    const std::filesystem::path content = options.contentDir.empty()
+                                              ? ResourceManager::LocateContentRoot(executable)
+                                              : std::filesystem::path(options.contentDir);
+    std::error_code error;
+    if (!std::filesystem::is_directory(content, error)) {
+        Engine::Log::Error("The game's content is missing: there is no folder " + content.string() +
+                           " (--content-dir names another)");
+    } else {
+        Engine::Log::Info("Content from " + content.string());
+    }
+    return content;
 }
 
 Engine::BackendOptions MakeBackendOptions(const LaunchOptions& options) {
@@ -67,6 +78,7 @@ Engine::BackendOptions MakeBackendOptions(const LaunchOptions& options) {
     backend.width = options.windowWidth;
     backend.height = options.windowHeight;
     backend.fullscreen = options.fullscreen;
+    if (!options.headless) backend.icon = Engine::AppIconArt::Paint(128);
     return backend;
 }
 
@@ -104,7 +116,21 @@ std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script
                                    },
                                .screenshot =
                                    [&loop, dump](const std::string& file) {
-                                       loop.RequestScreenshot(file, loop.GetFrameCount() + 1);
+                                       // Inside the data folder, also when a folder on the way is a link out
+                                       // of it.
+                                       namespace fs = std::filesystem;
+                                       std::error_code error;
+                                       const fs::path folder =
+                                           fs::weakly_canonical(Engine::DataFolder::Get(), error);
+                                       const fs::path target = fs::weakly_canonical(folder / file, error);
+                                       const auto [end, _] = std::mismatch(folder.begin(), folder.end(),
+                                                                           target.begin(), target.end());
+                                       if (error || end != folder.end()) {
+                                           Engine::Log::Error("The script's screenshot " + file +
+                                                              " lies outside the data folder; not written");
+                                           return;
+                                       }
+                                       loop.RequestScreenshot(target.string(), loop.GetFrameCount() + 1);
                                        if (dump) dump->CaptureAtNextFrame("screenshot", file);
                                    },
                                .quit = [&engine] { engine.RequestQuit(); },
@@ -145,6 +171,13 @@ int GameHost::Run() {
     }
     const std::filesystem::path content = FindContent(_options, _executablePath);
     ResourceManager::SetContentRoot(content);
+    if (ResourceManager::FindAssetPaths("RemoteConfigSettings").empty()) {
+        // An empty game would run forever: nothing to play, nothing to stop it.
+        Engine::Log::Error("No game content in " + content.string() +
+                           " (it has no settings under RemoteConfigSettings); give the content folder with "
+                           "--content-dir");
+        return 3;
+    }
     SetUpLanguage(_options, content);
     Engine::Reachability::SetOffline(_options.offline);
 
@@ -184,6 +217,13 @@ int GameHost::Run() {
 
     EngineContext engine;
     std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(MakeBackendOptions(_options));
+    if (!_options.headless && backend->IsHeadless()) {
+        // A game nobody sees that never stops: say so and stop.
+        Engine::Log::Error(
+            "No window could be opened, so the game would run unseen; run with --headless "
+            "to play without a window");
+        return 4;
+    }
     engine.GetSystem<Engine::SkeletonCache>().SetContentDirectory(content.string());
     engine.GetSystem<Engine::AudioContext>().SetContentDirectory(content.string());
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
@@ -235,7 +275,7 @@ int GameHost::Run() {
         trace->Flush();
         ObserverSystem::ObserverService::instance->SetTracer(nullptr);
     }
-    if (player && player->HasFailed()) return 3;
+    if (player && player->HasFailed()) return 5;
     return screenshotFailed || dumpFailed ? 1 : 0;
 }
 

@@ -58,8 +58,11 @@ TEST(BalanceOptions, NoArgumentsGiveTheDefaults) {
     EXPECT_FALSE(result.options.threads.has_value());
     EXPECT_FALSE(result.options.log.has_value());
     EXPECT_FALSE(result.options.help);
+    EXPECT_FALSE(result.options.version);
     EXPECT_TRUE(ParseBalanceOptions({"--help"}).options.help);
+    EXPECT_TRUE(ParseBalanceOptions({"--version"}).options.version);
     EXPECT_NE(GetBalanceUsage().find("--remote-config FILE"), std::string::npos);
+    EXPECT_NE(GetBalanceUsage().find("--version"), std::string::npos);
 }
 
 struct BadCase {
