@@ -1,5 +1,6 @@
 // Cost of the event bus beside a plain loop over std::function, with the heap allocations made
 // per iteration (counted by replacing the global operator new of this program).
+#include "AllocationCount.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Subscriptions.h"
@@ -20,6 +21,10 @@
 namespace {
 std::uint64_t allocationCount = 0;  // benchmarks run on one thread
 }  // namespace
+
+std::uint64_t GetHeapAllocationCount() {
+    return allocationCount;
+}
 
 // GCC sees malloc and free meet across the replaced pair and warns, although the pair matches.
 #pragma GCC diagnostic push

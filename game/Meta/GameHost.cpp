@@ -13,6 +13,7 @@
 #include "Scenes/LoadingScene.h"
 #include "Scenes/MainScene.h"
 #include "Utility/Language.h"
+#include "engine/Art/AppIconArt.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
@@ -29,7 +30,10 @@
 #include "engine/Services/LocalAnalyticsService.h"
 #include "engine/Services/LocalRemoteConfigService.h"
 #include "engine/Services/Reachability.h"
+#include "engine/UI/UIDump.h"
+#include "engine/UI/UIPath.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -55,8 +59,17 @@ void SetUpLogging(const LaunchOptions& options) {
 }
 
 std::filesystem::path FindContent(const LaunchOptions& options, const std::filesystem::path& executable) {
-    if (!options.contentDir.empty()) return options.contentDir;
-    return ResourceManager::LocateContentRoot(executable);
+    const std::filesystem::path content = options.contentDir.empty()
+                                              ? ResourceManager::LocateContentRoot(executable)
+                                              : std::filesystem::path(options.contentDir);
+    std::error_code error;
+    if (!std::filesystem::is_directory(content, error)) {
+        Engine::Log::Error("The game's content is missing: there is no folder " + content.string() +
+                           " (--content-dir names another)");
+    } else {
+        Engine::Log::Info("Content from " + content.string());
+    }
+    return content;
 }
 
 Engine::BackendOptions MakeBackendOptions(const LaunchOptions& options) {
@@ -65,6 +78,7 @@ Engine::BackendOptions MakeBackendOptions(const LaunchOptions& options) {
     backend.width = options.windowWidth;
     backend.height = options.windowHeight;
     backend.fullscreen = options.fullscreen;
+    if (!options.headless) backend.icon = Engine::AppIconArt::Paint(128);
     return backend;
 }
 
@@ -88,21 +102,44 @@ std::shared_ptr<ObserverSystem::EventTraceWriter> StartTrace(const std::string& 
     return trace;
 }
 
-/// Plays `script` into the loop's input, frame by frame; the player lives as long as the loop.
+/// Plays `script` into the loop's input, frame by frame; the player lives as long as the loop. A
+/// click the interface refuses fails the script: it is logged and the game quits. Screenshots are
+/// also captured in `dump` when there is one.
 std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script,
-                                                      Engine::ApplicationLoop& loop, EngineContext& engine) {
+                                                      Engine::ApplicationLoop& loop, EngineContext& engine,
+                                                      Engine::UI::UIDumpFile* dump) {
     auto player = std::make_unique<Engine::InputScriptPlayer>(
-        std::move(script),
-        Engine::InputScriptPlayer::Handlers{
-            .press =
-                [](const std::string& path) {
-                    Engine::Log::Error("The script presses '" + path +
-                                       "', but no interface element answers to that path");
-                },
-            .screenshot =
-                [&loop](const std::string& file) { loop.RequestScreenshot(file, loop.GetFrameCount() + 1); },
-            .quit = [&engine] { engine.RequestQuit(); },
-        });
+        std::move(script), Engine::InputScriptPlayer::Handlers{
+                               .click =
+                                   [](const std::string& path) {
+                                       return Engine::UI::ClickByPath(path);  // empty when the tap was made
+                                   },
+                               .screenshot =
+                                   [&loop, dump](const std::string& file) {
+                                       // Inside the data folder, also when a folder on the way is a link out
+                                       // of it.
+                                       namespace fs = std::filesystem;
+                                       std::error_code error;
+                                       const fs::path folder =
+                                           fs::weakly_canonical(Engine::DataFolder::Get(), error);
+                                       const fs::path target = fs::weakly_canonical(folder / file, error);
+                                       const auto [end, _] = std::mismatch(folder.begin(), folder.end(),
+                                                                           target.begin(), target.end());
+                                       if (error || end != folder.end()) {
+                                           Engine::Log::Error("The script's screenshot " + file +
+                                                              " lies outside the data folder; not written");
+                                           return;
+                                       }
+                                       loop.RequestScreenshot(target.string(), loop.GetFrameCount() + 1);
+                                       if (dump) dump->CaptureAtNextFrame("screenshot", file);
+                                   },
+                               .quit = [&engine] { engine.RequestQuit(); },
+                               .failed =
+                                   [&engine](const std::string& failure) {
+                                       Engine::Log::Error("The input script failed at " + failure);
+                                       engine.RequestQuit();
+                                   },
+                           });
     loop.SetFrameHook([player = player.get()](int frame, Engine::InputState& input) {
         const auto& render = Engine::RenderSystem::Get();
         player->Apply(
@@ -134,6 +171,13 @@ int GameHost::Run() {
     }
     const std::filesystem::path content = FindContent(_options, _executablePath);
     ResourceManager::SetContentRoot(content);
+    if (ResourceManager::FindAssetPaths("RemoteConfigSettings").empty()) {
+        // An empty game would run forever: nothing to play, nothing to stop it.
+        Engine::Log::Error("No game content in " + content.string() +
+                           " (it has no settings under RemoteConfigSettings); give the content folder with "
+                           "--content-dir");
+        return 3;
+    }
     SetUpLanguage(_options, content);
     Engine::Reachability::SetOffline(_options.offline);
 
@@ -173,6 +217,13 @@ int GameHost::Run() {
 
     EngineContext engine;
     std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(MakeBackendOptions(_options));
+    if (!_options.headless && backend->IsHeadless()) {
+        // A game nobody sees that never stops: say so and stop.
+        Engine::Log::Error(
+            "No window could be opened, so the game would run unseen; run with --headless "
+            "to play without a window");
+        return 4;
+    }
     engine.GetSystem<Engine::SkeletonCache>().SetContentDirectory(content.string());
     engine.GetSystem<Engine::AudioContext>().SetContentDirectory(content.string());
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
@@ -206,10 +257,14 @@ int GameHost::Run() {
         std::string(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName));
 
     Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
+    std::unique_ptr<Engine::UI::UIDumpFile> uiDump;
+    if (!_options.dumpUiFile.empty()) uiDump = std::make_unique<Engine::UI::UIDumpFile>(_options.dumpUiFile);
     std::unique_ptr<Engine::InputScriptPlayer> player;
-    if (script) player = PlayScript(std::move(*script), loop, engine);
+    if (script) player = PlayScript(std::move(*script), loop, engine, uiDump.get());
 
     loop.Run();
+    // The last frame is the one --screenshot shows.
+    const bool dumpFailed = uiDump && !uiDump->CaptureNow("exit", _options.screenshotFile);
     if (!quit.received) engine.NotifyApplicationQuit();
     bool screenshotFailed = false;
     if (!_options.screenshotFile.empty() && !loop.WasScreenshotSaved()) {
@@ -220,7 +275,8 @@ int GameHost::Run() {
         trace->Flush();
         ObserverSystem::ObserverService::instance->SetTracer(nullptr);
     }
-    return screenshotFailed ? 1 : 0;
+    if (player && player->HasFailed()) return 5;
+    return screenshotFailed || dumpFailed ? 1 : 0;
 }
 
 }  // namespace Mirefold::Kavo2::Meta

@@ -37,6 +37,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--verbose", [&] { o.verbose = true; }},
         {"--help", [&] { o.help = true; }},
         {"-h", [&] { o.help = true; }},
+        {"--version", [&] { o.version = true; }},
         {"--anim-viewer", [&] { o.animViewer = true; }},
         {"--run", [&] { o.run = true; }},
         {"--autoplay", [&] { o.autoplay = true; }},
@@ -68,14 +69,15 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--stage",
          [&](const std::string& v) {
              int stage = 0;
-             if (!TryParseInt(v, stage) || stage < 0) return false;
+             // Within the positions a save can hold, so that the stage arithmetic stays in range.
+             if (!TryParseInt(v, stage) || stage < 0 || stage > 99999) return false;
              o.stage = stage;
              return true;
          }},
         {"--substage",
          [&](const std::string& v) {
              int subStage = 0;
-             if (!TryParseInt(v, subStage) || subStage < 1) return false;
+             if (!TryParseInt(v, subStage) || subStage < 1 || subStage > 99999) return false;
              o.subStage = subStage;
              return true;
          }},
@@ -88,6 +90,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--script", text(o.scriptFile)},
         {"--trace-events", text(o.traceEventsFile)},
         {"--screenshot", text(o.screenshotFile)},
+        {"--dump-ui", text(o.dumpUiFile)},
         {"--anim-sheet", text(o.animSheetFile)},
         {"--anim-only", text(o.animSheetPrefix)},
     };
@@ -155,11 +158,13 @@ Automation:
   --headless             no window and no sound device; fixed 1/60 s frames
   --frames N             quit after N frames
   --seed N               seed the game's random numbers (reproducible runs)
-  --script FILE          play a JSON list of timed actions (taps, keys, presses, screenshots)
+  --script FILE          play a JSON list of timed actions (taps, keys, clicks, screenshots)
   --trace-events FILE    write every game event as one JSON line
   --screenshot FILE      write a PNG of the last frame (with --frames)
+  --dump-ui FILE         write the shown interface as JSON at each screenshot and at exit
   --verbose              log more than errors
   --help                 show this text
+  --version              show the game's version
 
 Development:
   --run                  start straight in a run of the saved progress (after it, a tap or

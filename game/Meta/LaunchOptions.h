@@ -28,8 +28,12 @@ struct LaunchOptions {
     std::string scriptFile;
     std::string traceEventsFile;
     std::string screenshotFile;
+    /// Write the shown interface as JSON here at each screenshot and at exit; empty = never.
+    std::string dumpUiFile;
     bool verbose = false;
     bool help = false;
+    /// Print the game's version and quit.
+    bool version = false;
     /// Development: start straight in a run of the saved progress instead of the demonstration.
     bool run = false;
     /// Development: show the menu's demonstration (the default when no run is asked for).

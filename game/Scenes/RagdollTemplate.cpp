@@ -144,7 +144,7 @@ void RagdollTemplate::Build(SceneObject& root) {
         return;
     }
     const std::vector<PartPicture>& pictures = PicturesFor(data, *ragdoll);
-    Engine::Skeleton pose(data);
+    Mirefold::Engine::Skeleton pose(data);
     pose.SetToSetupPose();
     pose.UpdateWorldTransform();
 
@@ -223,7 +223,7 @@ RagdollTemplate::Parts RagdollTemplate::GetParts(const SceneObject& root) {
 void RagdollTemplate::PlaceOnFigure(SceneObject& root, const SkeletonAnimation& figure,
                                     std::span<const Bone* const> bones) {
     const std::shared_ptr<const RagdollDefinition> ragdoll = SkeletonCache::Get().LoadRagdoll(Skeleton);
-    const Engine::Skeleton* skeleton = figure.GetSkeleton();
+    const Mirefold::Engine::Skeleton* skeleton = figure.GetSkeleton();
     if (!ragdoll || !skeleton) return;
     const bool mirrored = figure.IsMirrored();
     const Parts parts = GetParts(root);
