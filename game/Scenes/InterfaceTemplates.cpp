@@ -13,6 +13,8 @@
 #include "UI/Toast.h"
 #include "UI/UIManager.h"
 #include "UI/UIStyle.h"
+#include "UI/UISwitch.h"
+#include "Utility/EnumText.h"
 #include "Utility/Language.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
@@ -247,6 +249,18 @@ void BuildPopupCanvas(Engine::SceneObject& root) {
     manager.popupLayer = &layer;
 }
 
+void BuildSettingsPopup(Engine::SceneObject& root) {
+    root.AddComponent<RectTransform>();
+    auto& popup = root.AddComponent<UI::Popups::CustomPopup>();
+    UIStyle::PopupLook look;
+    look.size = {720, 0};
+    look.title = Language::GetString("UI/Settings");
+    look.fitToBody = true;
+    const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
+    for (auto type : {Enums::SwitchType::Sound, Enums::SwitchType::Music, Enums::SwitchType::Haptic})
+        UIStyle::SettingsSwitch(*parts.body, std::string(Utilities::EnumToString(type)), type, 600);
+}
+
 void BuildRewardItem(Engine::SceneObject& root) {
     auto& element = root.AddComponent<RectTransform>();
     element.SetSizeDelta({InterfaceTemplates::RewardItemSize, InterfaceTemplates::RewardItemSize});
@@ -258,6 +272,7 @@ void BuildRewardItem(Engine::SceneObject& root) {
 void InterfaceTemplates::Register() {
     Engine::Templates::Register(std::string(PopupCanvas), BuildPopupCanvas);
     Engine::Templates::Register(std::string(RewardItem), BuildRewardItem);
+    Engine::Templates::Register(std::string(SettingsPopup), BuildSettingsPopup);
 }
 
 Engine::SceneObject* InterfaceTemplates::Instantiate(Engine::Scene& scene) {

@@ -16,10 +16,13 @@ namespace Mirefold::Kavo2::Scenes {
 ///   rewards popup, the bundle and reward info popups and the item sheet that the UI manager opens,
 ///   the toast and the full-screen transition (drawn over everything).
 /// - "UI/RewardItem": a reward tile 200 units across, as the popups' grids hold them.
+/// - "UI/SettingsPopup": the settings panel with the sound, music and vibration switches, opened
+///   as a new copy each time (it is released when closed).
 class InterfaceTemplates {
 public:
     static constexpr std::string_view PopupCanvas = "UI/PopupCanvas";
     static constexpr std::string_view RewardItem = "UI/RewardItem";
+    static constexpr std::string_view SettingsPopup = "UI/SettingsPopup";
     /// The popup canvas draws above the screens' canvases (which use lower orders).
     static constexpr int PopupCanvasOrder = 1000;
     static constexpr float RewardItemSize = 200;

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "UI/Buttons/CustomButton.h"
+#include "UI/Popups/CustomPopup.h"
 #include "engine/Core/Handle.h"
 
 #include <string>
-
-namespace Mirefold::Kavo2::UI::Popups {
-class CustomPopup;
-}
 
 namespace Mirefold::Kavo2::UI::Buttons {
 
