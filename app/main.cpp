@@ -1,5 +1,5 @@
-#include "Meta/GameHost.h"
-#include "Meta/LaunchOptions.h"
+#include "App/GameHost.h"
+#include "App/LaunchOptions.h"
 
 #include <cstdio>
 #include <string>

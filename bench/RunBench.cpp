@@ -4,11 +4,11 @@
 // than real time they simulate, and the process's memory over 100 runs in a row. Shipped content,
 // a fresh save per game, no log lines.
 
+#include "App/HeadlessGame.h"
 #include "Gameplay/Enemy.h"
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/Ragdoll.h"
-#include "Meta/HeadlessGame.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/TutorialData.h"
 #include "Meta/SaveLoadManager.h"

@@ -1,7 +1,7 @@
 // A busy game frame drawn by the window's own renderer: the chapter's scenery, 40 animated figures
 // with weapons, effects and 30 labels, stepped, drawn and presented without frame pacing. Needs a
 // display (run under xvfb-run); without one the benchmark reports that it was skipped.
-#include "Meta/GameResources.h"
+#include "App/GameResources.h"
 #include "Meta/ResourceManager.h"
 #include "Scenes/BackgroundTemplates.h"
 #include "engine/Core/Engine.h"

@@ -1,6 +1,6 @@
 #include "content/ContentChecks.h"
 
-#include "Meta/GameResources.h"
+#include "App/GameResources.h"
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/Items/ItemSlot.h"
 #include "Meta/ResourceManager.h"

@@ -1,6 +1,6 @@
+#include "App/GameResources.h"
 #include "Background/EnvironmentManager.h"
 #include "Background/QuadRenderer.h"
-#include "Meta/GameResources.h"
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"

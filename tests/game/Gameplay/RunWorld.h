@@ -4,11 +4,11 @@
 // content with a fresh save in a throw-away data folder, stepped frame by frame, with every
 // notification of the bus recorded in order.
 
+#include "App/HeadlessGame.h"
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/Player.h"
 #include "Gameplay/PortalManager.h"
-#include "Meta/HeadlessGame.h"
 #include "Meta/MetaManager.h"
 #include "Meta/Savables/TutorialData.h"
 #include "Meta/SaveLoadManager.h"

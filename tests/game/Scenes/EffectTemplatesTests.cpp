@@ -1,6 +1,6 @@
+#include "App/GameResources.h"
 #include "Gameplay/BulletTrail.h"
 #include "Gameplay/PSCallback.h"
-#include "Meta/GameResources.h"
 #include "Scenes/EffectTemplates.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "Meta/LaunchOptions.h"
+#include "App/LaunchOptions.h"
 
 #include <charconv>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Meta/GameResources.h"
+#include "App/GameResources.h"
 #include "Meta/ResourceManager.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"

@@ -1,7 +1,7 @@
-#include "Meta/GameHost.h"
+#include "App/GameHost.h"
 
+#include "App/GameResources.h"
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
-#include "Meta/GameResources.h"
 #include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/SaveLoadManager.h"

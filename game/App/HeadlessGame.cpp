@@ -1,7 +1,7 @@
-#include "Meta/HeadlessGame.h"
+#include "App/HeadlessGame.h"
 
+#include "App/GameResources.h"
 #include "Gameplay/Managers/GameManager.h"
-#include "Meta/GameResources.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/SaveLoadManager.h"
 #include "Meta/ServerTime.h"

@@ -1,4 +1,4 @@
-#include "Meta/GameResources.h"
+#include "App/GameResources.h"
 
 #include "Background/EnvironmentManager.h"
 #include "Meta/ResourceManager.h"

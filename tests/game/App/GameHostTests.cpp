@@ -1,4 +1,4 @@
-#include "Meta/GameHost.h"
+#include "App/GameHost.h"
 #include "engine/Core/Log.h"
 
 #include <gtest/gtest.h>

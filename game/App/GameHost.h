@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Meta/LaunchOptions.h"
+#include "App/LaunchOptions.h"
 
 #include <filesystem>
 
