@@ -1,7 +1,7 @@
 // kavo2-balance: the designers' balancing tool (see `--help`).
 
+#include "App/BalanceTool.h"
 #include "Simulation/BalanceOptions.h"
-#include "Simulation/BalanceTool.h"
 
 #include <iostream>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Meta/ResourceManager.h"
 
-#include "RemoteSettings/SettingsCatalogue.h"
+#include "App/SettingsCatalogue.h"
 #include "engine/Core/Log.h"
 #include "engine/Serialization/RecordType.h"
 

@@ -1,11 +1,11 @@
 #include "Scenes/CapeTemplate.h"
 
 #include "Gameplay/CapeVisual.h"
+#include "Meta/Economy/EconomyIds.h"
 #include "Meta/Items/ItemSlot.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CapeSettings.h"
 #include "Scenes/CollisionLayers.h"
-#include "Structs/EconomyIds.h"
 #include "Utility/ColorPresets.h"
 #include "engine/Art/Painter.h"
 #include "engine/Core/SceneObject.h"

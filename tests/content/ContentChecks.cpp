@@ -1,6 +1,7 @@
 #include "content/ContentChecks.h"
 
 #include "App/GameResources.h"
+#include "Meta/Economy/EconomyIds.h"
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/Items/ItemSlot.h"
 #include "Meta/ResourceManager.h"
@@ -25,7 +26,6 @@
 #include "RemoteSettings/TimedAttemptSettings.h"
 #include "RemoteSettings/WeaponCategorySettings.h"
 #include "SFX/SfxSetting.h"
-#include "Structs/EconomyIds.h"
 #include "Structs/Enums/BuffType.h"
 #include "Structs/Enums/FeatureType.h"
 #include "Structs/Enums/HitReactionType.h"

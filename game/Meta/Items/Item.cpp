@@ -1,10 +1,10 @@
 #include "Meta/Items/Item.h"
 
+#include "Meta/Economy/EconomyIds.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/ItemData.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
-#include "Structs/EconomyIds.h"
 #include "Utility/Formulas.h"
 
 namespace Mirefold::Kavo2::Meta::Items {

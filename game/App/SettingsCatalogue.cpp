@@ -1,4 +1,4 @@
-#include "RemoteSettings/SettingsCatalogue.h"
+#include "App/SettingsCatalogue.h"
 
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/ResourceManager.h"

@@ -1,4 +1,4 @@
-#include "Simulation/BalanceTool.h"
+#include "App/BalanceTool.h"
 #include "game/Meta/FeatureTestContent.h"
 #include "game/Meta/MetaTestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "Simulation/BalanceTool.h"
+#include "App/BalanceTool.h"
 
 #include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"

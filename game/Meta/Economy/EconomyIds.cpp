@@ -1,4 +1,4 @@
-#include "Structs/EconomyIds.h"
+#include "Meta/Economy/EconomyIds.h"
 
 #include "Utility/EnumText.h"
 
