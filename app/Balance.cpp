@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
     using namespace Mirefold::Kavo2::Simulation;
+    using Mirefold::Kavo2::App::BalanceTool;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     BalanceOptionsResult parsed = ParseBalanceOptions(arguments);
     if (!parsed.IsValid()) {

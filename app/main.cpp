@@ -6,7 +6,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    using namespace Mirefold::Kavo2::Meta;
+    using namespace Mirefold::Kavo2::App;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     LaunchOptionsResult parsed = ParseLaunchOptions(arguments);
     if (!parsed.IsValid()) {

@@ -64,7 +64,7 @@ void BM_WindowBusyFrame(benchmark::State& state) {
         return;
     }
     Mirefold::Kavo2::Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
-    Mirefold::Kavo2::Meta::GameResources::Register();
+    Mirefold::Kavo2::App::GameResources::Register();
     RenderSystem::Get().AttachBackend(backend.get());
     BuildBusyStreet();
     for (int i = 0; i < 5; ++i) {  // upload the textures and fill the caches first

@@ -19,9 +19,10 @@
 #include <system_error>
 #include <thread>
 
-namespace Mirefold::Kavo2::Simulation {
+namespace Mirefold::Kavo2::App {
 
 using Meta::ResourceManager;
+using namespace Simulation;
 
 namespace {
 
@@ -201,4 +202,4 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
     return code;
 }
 
-}  // namespace Mirefold::Kavo2::Simulation
+}  // namespace Mirefold::Kavo2::App

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <ostream>
 
-namespace Mirefold::Kavo2::Simulation {
+namespace Mirefold::Kavo2::App {
 
 /// The designers' balancing tool behind `kavo2-balance`: reads the content and the remote
 /// overrides, simulates the players (`PlayerPool`), prints the outcome and the progress table and
 /// writes the CSV and the SVG chart that were asked for.
+using Simulation::BalanceOptions;
+
 class BalanceTool {
 public:
     /// `executablePath` locates the shipped content when no content folder is given.
@@ -25,4 +27,4 @@ private:
     std::filesystem::path _executablePath;
 };
 
-}  // namespace Mirefold::Kavo2::Simulation
+}  // namespace Mirefold::Kavo2::App

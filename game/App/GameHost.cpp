@@ -34,8 +34,14 @@
 #include <optional>
 #include <utility>
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::App {
 namespace {
+
+using Meta::AnalyticEventManager;
+using Meta::RemoteConfigManager;
+using Meta::ResourceManager;
+using Meta::SaveLoadManager;
+using Meta::ServerTime;
 
 using EngineContext = Mirefold::Engine::Engine;
 
@@ -223,4 +229,4 @@ int GameHost::Run() {
     return screenshotFailed ? 1 : 0;
 }
 
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::App

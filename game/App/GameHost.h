@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::App {
 
 /// Runs the game for one launch: sets up logging, the data and content folders, the random seed
 /// and the language, starts the platform (a window, or headless), builds the scenes, plays an
@@ -24,4 +24,4 @@ private:
     std::filesystem::path _executablePath;
 };
 
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::App

@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <string>
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::App {
 namespace {
+
+using Meta::ResourceManager;
 
 /// A name that can only mean one file directly in its folder: no separators, dots or spaces.
 bool IsPlainName(std::string_view name) {
@@ -79,4 +81,4 @@ bool GameResources::IsMaterial(std::string_view path) {
     return !picture.empty() && IsPicture(picture);
 }
 
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::App

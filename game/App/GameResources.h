@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::App {
 
 /// The one place where the game makes the resource paths its content names resolve. Templates:
 /// the ragdoll, every cape of the item settings and the street sceneries are registered with the
@@ -33,4 +33,4 @@ public:
     static bool IsMaterial(std::string_view path);
 };
 
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::App

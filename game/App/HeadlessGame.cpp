@@ -17,7 +17,11 @@
 
 #include <chrono>
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::App {
+
+using Meta::ResourceManager;
+using Meta::SaveLoadManager;
+using Meta::ServerTime;
 
 HeadlessGame::HeadlessGame(Settings settings)
     : _engine(std::make_unique<Engine::Engine>(
@@ -69,4 +73,4 @@ bool HeadlessGame::RunUntil(const std::function<bool()>& done, int maxFrames) {
     return false;
 }
 
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::App

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::App {
 
 /// The whole game without a window or a frame loop of its own, for tests, benchmarks and tools:
 /// the shipped content, the save in `dataFolder`, the loading scene's services and the main scene
@@ -43,4 +43,4 @@ private:
     std::unique_ptr<Engine::Engine> _engine;
 };
 
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::App

@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::App {
 namespace {
 
 template <typename Int>
@@ -181,4 +181,4 @@ Development:
 )";
 }
 
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::App

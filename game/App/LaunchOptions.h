@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::App {
 
 /// How the game was asked to start, from its command line. Every field has the value a plain
 /// `kavo2` launch uses.
@@ -66,4 +66,4 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
 /// The `--help` text.
 std::string GetLaunchOptionsUsage();
 
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::App

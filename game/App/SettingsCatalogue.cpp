@@ -25,7 +25,9 @@
 #include "RemoteSettings/WeaponCategorySettings.h"
 #include "SFX/SfxSetting.h"
 
-namespace Mirefold::Kavo2::RemoteSettings {
+namespace Mirefold::Kavo2::App {
+
+using namespace RemoteSettings;
 
 namespace {
 template <class T>
@@ -37,7 +39,7 @@ void Register(const char* name) {
 void RegisterSettingsRecordTypes() {
     Register<StageSettings>("StageSettings");
     Register<::SubStageSettings>("SubStageSettings");
-    Register<Simulation::Mirefold::RemoteSettings::StageDifficultySettings>("StageDifficultySettings");
+    Register<::Simulation::Mirefold::RemoteSettings::StageDifficultySettings>("StageDifficultySettings");
     Register<EnemySettings>("EnemySettings");
     Register<EnemySpawnPresetSettings>("EnemySpawnPresetSettings");
     Register<RuneSettings>("RuneSettings");
@@ -59,4 +61,4 @@ void RegisterSettingsRecordTypes() {
     Register<SFX::SfxSetting>("SfxSetting");
 }
 
-}  // namespace Mirefold::Kavo2::RemoteSettings
+}  // namespace Mirefold::Kavo2::App

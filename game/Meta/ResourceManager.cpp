@@ -58,7 +58,7 @@ void EnsureCatalogue() {
     State& state = GetState();
     if (!state.catalogueRegistered) {
         state.catalogueRegistered = true;
-        RemoteSettings::RegisterSettingsRecordTypes();
+        App::RegisterSettingsRecordTypes();
     }
 }
 

@@ -83,7 +83,7 @@ int CapeTemplate::GetSegmentCount(Enums::ItemRarity rarity) {
 }
 
 std::string CapeTemplate::GetPath(Enums::ItemRarity rarity, int index) {
-    return std::string(Folder) + Structs::EconomyIds::GetItemId(Meta::ItemSlot::Cape, rarity, index);
+    return std::string(Folder) + Meta::EconomyIds::GetItemId(Meta::ItemSlot::Cape, rarity, index);
 }
 
 void CapeTemplate::Register(Enums::ItemRarity rarity, int index) {

@@ -102,7 +102,7 @@ public:
         }
         // After loading, so that a broken record is reported above rather than first met (and
         // remembered as missing) while the cape templates are registered from the item settings.
-        Meta::GameResources::Register();
+        App::GameResources::Register();
         CheckRequiredAssets();
         CheckStages();
         CheckEnemies();
@@ -310,7 +310,7 @@ private:
                 for (auto slot : {Meta::ItemSlot::Weapon, Meta::ItemSlot::Hat, Meta::ItemSlot::Accessory}) {
                     for (int i = 0; i < count; ++i) {
                         _economyIds.insert(
-                            Structs::EconomyIds::GetItemId(slot, static_cast<Enums::ItemRarity>(r), i));
+                            Meta::EconomyIds::GetItemId(slot, static_cast<Enums::ItemRarity>(r), i));
                     }
                 }
             }
@@ -329,7 +329,7 @@ private:
             if (!cape->skillSettings) Fail(cape.get(), "skillSettings is missing");
             if (cape->statValue <= 0) Fail(cape.get(), "statValue must be positive");
             const std::string id =
-                Structs::EconomyIds::GetItemId(Meta::ItemSlot::Cape, cape->rarity, cape->index);
+                Meta::EconomyIds::GetItemId(Meta::ItemSlot::Cape, cape->rarity, cape->index);
             _economyIds.insert(id);
             if (!ResourceManager::CanResolve(ResourceManager::Template, "Capes/" + id)) {
                 Fail(cape.get(), "\"Capes/" + id + "\" does not resolve as a Template");
@@ -421,7 +421,7 @@ private:
             _economyIds.insert(id);
         }
         for (auto feature : EnumValues<Enums::FeatureType>()) {
-            _economyIds.insert(Structs::EconomyIds::GetFeatureId(feature));
+            _economyIds.insert(Meta::EconomyIds::GetFeatureId(feature));
         }
 
         if (const auto energy = ResourceManager::LoadDirect<EnergySettings>(Root + "/EnergySettings")) {

@@ -2,7 +2,7 @@
 
 #include "Utility/EnumText.h"
 
-namespace Mirefold::Kavo2::Structs {
+namespace Mirefold::Kavo2::Meta {
 
 std::string EconomyIds::GetItemId(Meta::ItemSlot slot, Enums::ItemRarity rarity, int index) {
     using Utilities::EnumToUpperString;
@@ -13,4 +13,4 @@ std::string EconomyIds::GetFeatureId(Enums::FeatureType feature) {
     return "SPECIAL_FEATURE_" + Utilities::EnumToUpperString(feature);
 }
 
-}  // namespace Mirefold::Kavo2::Structs
+}  // namespace Mirefold::Kavo2::Meta

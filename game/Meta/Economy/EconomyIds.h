@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace Mirefold::Kavo2::Structs {
+namespace Mirefold::Kavo2::Meta {
 
 /// The economy ids built from enumerator names. Ids are upper-case.
 class EconomyIds {
@@ -17,4 +17,4 @@ public:
     static std::string GetFeatureId(Enums::FeatureType feature);
 };
 
-}  // namespace Mirefold::Kavo2::Structs
+}  // namespace Mirefold::Kavo2::Meta

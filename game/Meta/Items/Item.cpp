@@ -12,7 +12,7 @@ namespace Mirefold::Kavo2::Meta::Items {
 using Utilities::Formulas;
 
 Item::Item(Enums::ItemRarity rarity, ItemSlot slot, int index)
-    : _rarity(rarity), _slot(slot), _id(Structs::EconomyIds::GetItemId(slot, rarity, index)), _index(index) {}
+    : _rarity(rarity), _slot(slot), _id(Meta::EconomyIds::GetItemId(slot, rarity, index)), _index(index) {}
 
 int Item::GetLevel() const {
     return _owner ? _level : 0;

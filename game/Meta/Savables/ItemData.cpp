@@ -218,7 +218,7 @@ void ItemData::SetItemLevel(Items::Item& item, int level) {
 }
 
 std::string ItemData::GetId(ItemSlot slot, Enums::ItemRarity rarity, int index) {
-    return Structs::EconomyIds::GetItemId(slot, rarity, index);
+    return Meta::EconomyIds::GetItemId(slot, rarity, index);
 }
 
 void ItemData::OnEveryLoad() {

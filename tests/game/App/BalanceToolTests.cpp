@@ -11,8 +11,8 @@
 
 namespace {
 
+using Mirefold::Kavo2::App::BalanceTool;
 using Mirefold::Kavo2::Simulation::BalanceOptions;
-using Mirefold::Kavo2::Simulation::BalanceTool;
 using Mirefold::Kavo2::Testing::ReadText;
 using Mirefold::Kavo2::Testing::WriteText;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-using Mirefold::Kavo2::Meta::GameHost;
-using Mirefold::Kavo2::Meta::LaunchOptions;
+using Mirefold::Kavo2::App::GameHost;
+using Mirefold::Kavo2::App::LaunchOptions;
 
 namespace {
 

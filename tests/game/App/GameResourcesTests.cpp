@@ -8,9 +8,10 @@
 
 #include <string>
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::App {
 namespace {
 
+using Meta::ResourceManager;
 using Testing::TemporaryContent;
 
 struct PathCase {
@@ -91,4 +92,4 @@ TEST(GameResources, RegisteringMakesTheGamesTemplatesAndGroundsResolve) {
 }
 
 }  // namespace
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::App

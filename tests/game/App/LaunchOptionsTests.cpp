@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using Mirefold::Kavo2::Meta::ParseLaunchOptions;
+using Mirefold::Kavo2::App::ParseLaunchOptions;
 
 TEST(LaunchOptions, APlainLaunchUsesTheDefaults) {
     const auto result = ParseLaunchOptions({});
@@ -94,7 +94,7 @@ TEST(LaunchOptions, AStageTrialOrBotMeansARunAndTheDemonstrationIsTheDefault) {
 }
 
 TEST(LaunchOptions, TheUsageNamesEveryOption) {
-    const std::string usage = Mirefold::Kavo2::Meta::GetLaunchOptionsUsage();
+    const std::string usage = Mirefold::Kavo2::App::GetLaunchOptionsUsage();
     for (const char* option :
          {"--windowed",     "--fullscreen", "--size",     "--data-dir", "--content-dir", "--remote-config",
           "--offline",      "--lang",       "--headless", "--frames",   "--seed",        "--script",

@@ -31,7 +31,7 @@ protected:
     EnvironmentManagerTest() {
         ResourceManager::ResetForTests();
         ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
-        Meta::GameResources::Register();
+        App::GameResources::Register();
         SceneObject::Create("Bus").AddComponent<ObserverSystem::ObserverService>();
         camera = &SceneObject::Create("Main Camera").AddComponent<CameraComponent>();
         environment =

@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(EffectTemplatesTest, TheGameRegistersEveryEffectOfTheRun) {
-    Meta::GameResources::RegisterTemplates();
+    App::GameResources::RegisterTemplates();
     for (std::string_view path :
          {EffectTemplates::BulletTrail, EffectTemplates::BulletMuzzle, EffectTemplates::BulletHit,
           EffectTemplates::Blood, EffectTemplates::MassacreBlood, EffectTemplates::RunePickup}) {

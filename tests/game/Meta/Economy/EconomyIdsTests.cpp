@@ -5,7 +5,7 @@
 namespace {
 
 using namespace Mirefold::Kavo2;
-using Structs::EconomyIds;
+using Meta::EconomyIds;
 
 TEST(EconomyIds, ItemIdsUseTheUpperCasedSlotAndRarityNames) {
     EXPECT_EQ(EconomyIds::GetItemId(Meta::ItemSlot::Accessory, Enums::ItemRarity::Legendary, 3),
