@@ -183,6 +183,7 @@ const Asset* LoadAsset(const std::string& path) {
                      type->second.name);
     }
     state.pathOf[record.get()] = path;
+    if (type->second.setLoadedPath) type->second.setLoadedPath(record.get(), path);
     return &(state.assets[path] = Asset{&type->second, std::move(record)});
 }
 

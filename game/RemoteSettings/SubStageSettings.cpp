@@ -1,14 +1,13 @@
 #include "RemoteSettings/SubStageSettings.h"
 
-#include "Meta/ResourceManager.h"
 #include "Utility/Math.h"
 
 #include <vector>
 
 std::string SubStageSettings::GetName() const {
     if (!name.empty()) return name;
-    const std::string path = Mirefold::Kavo2::Meta::ResourceManager::GetPathOf(this);
-    return path.empty() ? std::string() : Mirefold::Kavo2::Meta::ResourceManager::GetAssetName(path);
+    const std::string& path = loadedPath.Get();
+    return path.substr(path.rfind('/') + 1);
 }
 
 std::shared_ptr<SubStageSettings> SubStageSettings::GetCopy() {
