@@ -1,17 +1,5 @@
+#include "Meta/Savables/SavedRecords.h"
 #include "Meta/SaveLoadManager.h"
-
-#include "Meta/Savables/AdData.h"
-#include "Meta/Savables/DailyLoginData.h"
-#include "Meta/Savables/EconomyData.h"
-#include "Meta/Savables/EnergyData.h"
-#include "Meta/Savables/ItemData.h"
-#include "Meta/Savables/JourneyData.h"
-#include "Meta/Savables/SettingsData.h"
-#include "Meta/Savables/StageData.h"
-#include "Meta/Savables/SummonData.h"
-#include "Meta/Savables/TalentData.h"
-#include "Meta/Savables/TutorialData.h"
-#include "ObserverSystem/TypeName.h"
 #include "RemoteSettings/RecordJson.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Log.h"
@@ -41,6 +29,22 @@ bool syncToDisk = true;
 // A copy of the file was kept aside during the current load (one is enough per load).
 bool copyKeptThisLoad = false;
 
+constexpr bool AreKeysVersionedAndDistinct() {
+    const auto& keys = Savables::SavedRecords::Keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string_view key = keys[i];
+        if (key.size() <= SaveLoadManager::SaveVersion.size() + 1 ||
+            key.substr(0, SaveLoadManager::SaveVersion.size()) != SaveLoadManager::SaveVersion ||
+            key[SaveLoadManager::SaveVersion.size()] != '_')
+            return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (keys[j] == key) return false;
+        }
+    }
+    return true;
+}
+static_assert(AreKeysVersionedAndDistinct(), "every save key is the save version, '_' and a name of its own");
+
 // Stored text in a log line: enough to recover a value by hand, not a whole file.
 std::string Excerpt(const nlohmann::json& value) {
     std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -50,21 +54,6 @@ std::string Excerpt(const nlohmann::json& value) {
 }
 
 }  // namespace
-
-std::string SaveLoadManager::MakePrefix(const std::type_info& type) {
-    std::string name = ObserverSystem::ReadableTypeName(type);
-    std::string dotted;
-    dotted.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-            dotted += '.';
-            ++i;
-        } else {
-            dotted += name[i];
-        }
-    }
-    return std::string(SaveVersion) + "_" + dotted;
-}
 
 Savable* SaveLoadManager::Find(std::string_view key) {
     for (auto& entry : savables) {
@@ -125,23 +114,12 @@ void SaveLoadManager::Initialize(const std::filesystem::path& dataFolder) {
 }
 
 void SaveLoadManager::LoadSavables() {
-    using namespace Savables;
-    LoadSavable<EconomyData>(false);
-    LoadSavable<ItemData>(false);
-    LoadSavable<SummonData>(false);
-    LoadSavable<AdData>(false);
-    LoadSavable<TalentData>(false);
-    LoadSavable<DailyLoginData>(false);
-    LoadSavable<SettingsData>(false);
-    LoadSavable<StageData>(false);
-    LoadSavable<EnergyData>(false);
-    LoadSavable<TutorialData>(false);
-    LoadSavable<JourneyData>(false);
+    Savables::SavedRecords::ForEach([](auto record) { LoadSavable<typename decltype(record)::type>(false); });
 }
 
 template <class T>
 void SaveLoadManager::LoadSavable(bool forceNew) {
-    const std::string& key = GetPrefix<T>();
+    const std::string key(GetPrefix<T>());
     auto record = std::make_unique<T>();
 
     bool laterLoad = false;

@@ -17,9 +17,9 @@ namespace Mirefold::Kavo2::Meta {
 /// a shop pack is granted. A single-instance service; the record table itself is static, so
 /// records are reached without the service's scene.
 ///
-/// The eleven records load in this fixed order, each may read those before it: EconomyData,
-/// ItemData, SummonData, AdData, TalentData, DailyLoginData, SettingsData, StageData, EnergyData,
-/// TutorialData, JourneyData.
+/// The eleven records load in the order of `Savables::SavedRecords`, each may read those before
+/// it: EconomyData, ItemData, SummonData, AdData, TalentData, DailyLoginData, SettingsData,
+/// StageData, EnergyData, TutorialData, JourneyData.
 ///
 /// The file is the save layer's JSON document "kavo2_save_v1.json" in the data folder (see
 /// `Engine::Save::SaveStore` for atomic writes and damaged files). A record whose stored value
@@ -61,12 +61,12 @@ public:
     /// Whether the load at start-up has finished.
     static bool IsInitialized() { return _initialized; }
 
-    /// The save key of `T`: "v1_" followed by its full class name with dots, for example
-    /// "v1_Mirefold.Kavo2.Meta.Savables.EconomyData".
+    /// The save key of `T`, as `T` declares it (`SaveKey`): "v1_" followed by its full class name
+    /// with dots, for example "v1_Mirefold.Kavo2.Meta.Savables.EconomyData". Declared rather than
+    /// built from the type's name, so that renaming code never orphans a stored record.
     template <class T>
-    static const std::string& GetPrefix() {
-        static const std::string prefix = MakePrefix(typeid(T));
-        return prefix;
+    static constexpr std::string_view GetPrefix() {
+        return T::SaveKey;
     }
 
     /// Keys of the loaded records, in table order.
@@ -83,7 +83,6 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    static std::string MakePrefix(const std::type_info& type);
     static Savables::Savable* Find(std::string_view key);
     static void Remove(std::string_view key);
     static void LoadSavables();

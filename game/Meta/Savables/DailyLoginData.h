@@ -23,6 +23,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// coming midnight is pulled back to it, so the calendar is not locked until the future date.
 class DailyLoginData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.DailyLoginData";
     static constexpr std::string_view SettingsPath =
         "RemoteConfigSettings/Features/SubFeatures/DailyLoginSettings";
     /// Days per week.

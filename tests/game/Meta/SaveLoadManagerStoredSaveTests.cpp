@@ -2,17 +2,7 @@
 // records the game read from it when it was written, field by field.
 
 #include "Meta/ResourceManager.h"
-#include "Meta/Savables/AdData.h"
-#include "Meta/Savables/DailyLoginData.h"
-#include "Meta/Savables/EconomyData.h"
-#include "Meta/Savables/EnergyData.h"
-#include "Meta/Savables/ItemData.h"
-#include "Meta/Savables/JourneyData.h"
-#include "Meta/Savables/SettingsData.h"
-#include "Meta/Savables/StageData.h"
-#include "Meta/Savables/SummonData.h"
-#include "Meta/Savables/TalentData.h"
-#include "Meta/Savables/TutorialData.h"
+#include "Meta/Savables/SavedRecords.h"
 #include "Meta/SaveLoadManager.h"
 #include "Meta/ServerTime.h"
 #include "ObserverSystem/ObserverService.h"
@@ -97,17 +87,8 @@ TEST_F(StoredSaveTest, APlayedSaveOfAnEarlierBuildLoadsIntoTheRecordsItLoadedInt
 
     EXPECT_TRUE(log.GetErrors().empty()) << log.GetErrors().front();
     EXPECT_EQ(Json(SaveLoadManager::GetKeys()), expected["keys"]);
-    ExpectAsReadBefore<EconomyData>();
-    ExpectAsReadBefore<ItemData>();
-    ExpectAsReadBefore<SummonData>();
-    ExpectAsReadBefore<AdData>();
-    ExpectAsReadBefore<TalentData>();
-    ExpectAsReadBefore<DailyLoginData>();
-    ExpectAsReadBefore<SettingsData>();
-    ExpectAsReadBefore<StageData>();
-    ExpectAsReadBefore<EnergyData>();
-    ExpectAsReadBefore<TutorialData>();
-    ExpectAsReadBefore<JourneyData>();
+    SavedRecords::ForEach([this](auto record) { ExpectAsReadBefore<typename decltype(record)::type>(); });
+    EXPECT_EQ(expected["records"].size(), SavedRecords::Count);
     EXPECT_EQ(Testing::ReadText(dataFolder / "kavo2_save_v1.json"), stored) << "loading writes nothing";
 }
 
