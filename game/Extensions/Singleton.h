@@ -16,24 +16,28 @@ class Singleton;
 /// The registered instance of service `T`, read as `T::instance->Method()`. Weak: once the
 /// instance's object is deleted it reads as absent (false), so a later object can register.
 /// Callers use it without a test; reaching through it while absent is a programming error and
-/// throws std::logic_error naming the service.
+/// throws std::logic_error naming the service. One registration per thread, like the engine
+/// context whose object it points into.
 template <class T>
 class SingletonInstance {
 public:
     T* operator->() const { return &**this; }
     T& operator*() const {
-        T* registered = _handle.Get();
+        T* registered = Get();
         if (!registered)
             throw std::logic_error(std::string("no instance of ") + typeid(T).name() + " is registered");
         return *registered;
     }
     /// The instance, or null when none is registered.
-    T* Get() const { return _handle.Get(); }
-    explicit operator bool() const { return _handle.Get() != nullptr; }
+    T* Get() const { return Registered().Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
 
 private:
     friend class Singleton<T>;
-    Engine::Handle<T> _handle;
+    static Engine::Handle<T>& Registered() {
+        thread_local Engine::Handle<T> handle;
+        return handle;
+    }
 };
 
 /// Base of every single-instance service: a component that registers itself as `T::instance`
@@ -54,7 +58,7 @@ protected:
     void Awake() override {
         T* self = static_cast<T*>(this);
         if (!instance) {
-            instance._handle = Engine::Handle<T>(self);
+            SingletonInstance<T>::Registered() = Engine::Handle<T>(self);
             if (dontDestroyOnLoad) Engine::DontDestroyOnLoad(GetSceneObject());
             Initialize();
             return;
