@@ -1,7 +1,7 @@
 // The save file of a long-played game: SaveAllDirty with every record dirty (without the disk
 // flush, which measures the disk rather than the game), and the load at start-up.
 
-#include "Meta/ResourceManager.h"
+#include "App/Boot.h"
 #include "Meta/Savables/SavedRecords.h"
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverService.h"
@@ -82,7 +82,7 @@ class SaveFixture {
 public:
     SaveFixture() {
         Mirefold::Engine::Log::SetConsoleEnabled(false);
-        ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+        Mirefold::Kavo2::App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
         folder = fs::temp_directory_path() / "kavo2_save_bench";
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -92,11 +92,7 @@ public:
         SaveLoadManager::SetSyncToDisk(false);
         SaveLoadManager::Initialize(folder);
     }
-    ~SaveFixture() {
-        SaveLoadManager::ResetForTests();
-        SaveLoadManager::SetSyncToDisk(true);
-        fs::remove_all(folder);
-    }
+    ~SaveFixture() { fs::remove_all(folder); }
     Mirefold::Engine::Engine engine;
     fs::path folder;
 };
@@ -128,10 +124,7 @@ BENCHMARK(BM_SaveAllDirty_WithDiskFlush)->Unit(benchmark::kMicrosecond)->Iterati
 
 void BM_LoadAtStartUp(benchmark::State& state) {
     SaveFixture fixture;
-    for (auto _ : state) {
-        SaveLoadManager::ResetForTests();
-        SaveLoadManager::Initialize(fixture.folder);
-    }
+    for (auto _ : state) SaveLoadManager::Initialize(fixture.folder);
 }
 BENCHMARK(BM_LoadAtStartUp)->Unit(benchmark::kMicrosecond);
 

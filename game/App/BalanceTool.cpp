@@ -1,6 +1,6 @@
 #include "App/BalanceTool.h"
 
-#include "Meta/RemoteConfigManager.h"
+#include "App/Boot.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/StageDifficultySettings.h"
 #include "Simulation/BalanceCsv.h"
@@ -8,9 +8,7 @@
 #include "Simulation/ProgressBand.h"
 #include "Simulation/ProgressChart.h"
 #include "Simulation/SimulatedPlayer.h"
-#include "Utility/Language.h"
-#include "engine/Core/Log.h"
-#include "engine/Services/LocalRemoteConfigService.h"
+#include "engine/Core/Engine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,7 +70,8 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
         return 0;
     }
 
-    // Content, then the overrides over it: every worker inherits the settings as they stand here.
+    // Content, then the overrides over it: every simulated player starts from the settings as
+    // they stand here.
     const std::filesystem::path content = _options.contentDir.empty()
                                               ? ResourceManager::LocateContentRoot(_executablePath)
                                               : std::filesystem::path(_options.contentDir);
@@ -81,23 +80,24 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
             << " is not a content folder (no RemoteConfigSettings in it)\n";
         return 2;
     }
-    ResourceManager::SetContentRoot(content);
-    Utilities::Language::SetLanguage(Utilities::Language::DefaultLanguage, content / "Localization");
-
-    if (!_options.remoteConfigFile.empty()) {
-        if (!std::filesystem::is_regular_file(_options.remoteConfigFile)) {
-            err << "kavo2-balance: the remote configuration " << _options.remoteConfigFile
-                << " cannot be found\n";
-            return 2;
-        }
-        Engine::LocalRemoteConfigService service(_options.remoteConfigFile);
-        service.Start();
-        if (!service.IsRemoteConfigReady()) {
-            err << "kavo2-balance: the remote configuration " << _options.remoteConfigFile
-                << " is not a JSON object of settings texts; nothing was simulated\n";
-            return 2;
-        }
-        const Meta::RemoteConfigManager overrides(service);
+    if (!_options.remoteConfigFile.empty() && !std::filesystem::is_regular_file(_options.remoteConfigFile)) {
+        err << "kavo2-balance: the remote configuration " << _options.remoteConfigFile
+            << " cannot be found\n";
+        return 2;
+    }
+    Engine::Engine engine;
+    BootSettings bootSettings;
+    bootSettings.contentFolder = content;
+    bootSettings.remoteConfigFile = _options.remoteConfigFile;
+    // The simulated players have saves of their own: the player's data folder is not read, and
+    // their runs are not analytics.
+    bootSettings.remoteConfigFromDataFolder = false;
+    bootSettings.analytics = false;
+    const Boot boot(std::move(bootSettings));
+    if (!_options.remoteConfigFile.empty() && !boot.IsRemoteConfigApplied()) {
+        err << "kavo2-balance: the remote configuration " << _options.remoteConfigFile
+            << " is not a JSON object of settings texts; nothing was simulated\n";
+        return 2;
     }
 
     if (!_options.saveFile.empty()) {

@@ -1,34 +1,21 @@
 #include "App/GameHost.h"
 
-#include "App/GameResources.h"
-#include "Meta/AnalyticEvent/AnalyticEventManager.h"
-#include "Meta/RemoteConfigManager.h"
+#include "App/Boot.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
-#include "Meta/ServerTime.h"
 #include "ObserverSystem/EventTraceWriter.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
-#include "Scenes/LoadingScene.h"
 #include "Scenes/MainScene.h"
-#include "Utility/Language.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
-#include "engine/Core/Random.h"
-#include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/InputScript.h"
 #include "engine/Platform/ApplicationLoop.h"
 #include "engine/Platform/Backend.h"
-#include "engine/Scene/AudioContext.h"
 #include "engine/Scene/RenderSystem.h"
-#include "engine/Scene/SkeletonCache.h"
-#include "engine/Services/LocalAnalyticsService.h"
-#include "engine/Services/LocalRemoteConfigService.h"
-#include "engine/Services/Reachability.h"
 
 #include <memory>
 #include <optional>
@@ -37,11 +24,7 @@
 namespace Mirefold::Kavo2::App {
 namespace {
 
-using Meta::AnalyticEventManager;
-using Meta::RemoteConfigManager;
 using Meta::ResourceManager;
-using Meta::SaveLoadManager;
-using Meta::ServerTime;
 
 using EngineContext = Mirefold::Engine::Engine;
 
@@ -119,12 +102,27 @@ std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script
     return player;
 }
 
-void SetUpLanguage(const LaunchOptions& options, const std::filesystem::path& content) {
-    const auto folder = content / "Localization";
-    if (Utilities::Language::SetLanguage(options.language, folder)) return;
-    Engine::Log::Error("No texts for the language '" + options.language + "'; using " +
-                       std::string(Utilities::Language::DefaultLanguage));
-    Utilities::Language::SetLanguage(Utilities::Language::DefaultLanguage, folder);
+BootSettings MakeBootSettings(const LaunchOptions& options, const std::filesystem::path& content) {
+    BootSettings boot;
+    boot.contentFolder = content;
+    boot.dataFolder = Engine::DataFolder::Get();
+    boot.remoteConfigFile = options.remoteConfigFile;
+    boot.offline = options.offline;
+    boot.language = options.language;
+    boot.seed = options.seed;
+    return boot;
+}
+
+Scenes::RunOptions MakeRunOptions(const LaunchOptions& options) {
+    Scenes::RunOptions run;
+    run.start = options.run ? Scenes::RunOptions::Start::Run : Scenes::RunOptions::Start::Demonstration;
+    run.trial = options.trial;
+    run.stage = options.stage;
+    run.subStage = options.subStage;
+    run.bot = options.bot;
+    run.botRevives = options.botRevives;
+    run.quitWhenOver = options.run && options.headless && options.frames == 0;
+    return run;
 }
 
 }  // namespace
@@ -134,33 +132,7 @@ GameHost::GameHost(LaunchOptions options, std::filesystem::path executablePath)
 
 int GameHost::Run() {
     SetUpLogging(_options);
-    if (_options.seed) {
-        Engine::Random::InitState(static_cast<std::int32_t>(*_options.seed));
-        Engine::UnseededRandom::Seed(*_options.seed);
-    }
     const std::filesystem::path content = FindContent(_options, _executablePath);
-    ResourceManager::SetContentRoot(content);
-    SetUpLanguage(_options, content);
-    Engine::Reachability::SetOffline(_options.offline);
-
-    // The local configuration is read at once, so the overrides are in place before anything reads
-    // the settings; a missing file or --offline leaves the shipped values.
-    Engine::LocalRemoteConfigService remoteConfig(
-        Engine::LocalRemoteConfigService::ChooseFile(
-            _options.remoteConfigFile.empty()
-                ? std::nullopt
-                : std::optional<std::filesystem::path>(_options.remoteConfigFile),
-            Engine::DataFolder::Get()),
-        _options.offline);
-    remoteConfig.Start();
-    RemoteConfigManager remoteSettings(remoteConfig);
-    // Analytics events go to a JSON-lines file in the data folder for this launch.
-    AnalyticEventManager::SetService(std::make_shared<Engine::LocalAnalyticsService>(
-        Engine::DataFolder::Get(), [] { return ServerTime::GetDateTime(); }));
-    struct AnalyticsReset {
-        ~AnalyticsReset() { AnalyticEventManager::SetService(nullptr); }
-    } analyticsReset;
-
     if (!_options.animSheetFile.empty()) {
         return Scenes::WriteAnimationSheet(_options.animSheetFile, content.string(), _options.animSheetPrefix)
                    ? 0
@@ -179,37 +151,17 @@ int GameHost::Run() {
 
     EngineContext engine;
     std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(MakeBackendOptions(_options));
-    engine.GetSystem<Engine::SkeletonCache>().SetContentDirectory(content.string());
-    engine.GetSystem<Engine::AudioContext>().SetContentDirectory(content.string());
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
-    // Before any scene builds: scenes instantiate the templates and check paths through resolvers.
-    GameResources::Register();
-
-    Engine::SceneManager::RegisterScene(std::string(Scenes::LoadingSceneName), Scenes::BuildLoadingScene);
-    Scenes::RunOptions run;
-    run.start = _options.run ? Scenes::RunOptions::Start::Run : Scenes::RunOptions::Start::Demonstration;
-    run.trial = _options.trial;
-    run.stage = _options.stage;
-    run.subStage = _options.subStage;
-    run.bot = _options.bot;
-    run.botRevives = _options.botRevives;
-    run.quitWhenOver = _options.run && _options.headless && _options.frames == 0;
-    Engine::SceneManager::RegisterScene(std::string(Scenes::MainSceneName),
-                                        [run](Engine::Scene& scene) { Scenes::BuildMainScene(scene, run); });
-    Engine::SceneManager::RegisterScene(std::string(Scenes::AnimViewerSceneName),
-                                        Scenes::BuildAnimViewerScene);
-    Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
+    Boot boot(MakeBootSettings(_options, content));
+    boot.StartScenes(MakeRunOptions(_options));
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
 
     std::shared_ptr<ObserverSystem::EventTraceWriter> trace;
     if (!_options.traceEventsFile.empty() && !(trace = StartTrace(_options.traceEventsFile))) return 1;
 
-    // The player's progress loads once the overrides are applied, as nothing may read a record
-    // built from settings that are about to change.
-    SaveLoadManager::Initialize(Engine::DataFolder::Get());
-    Engine::SceneManager::LoadSceneAdditive(
-        std::string(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName));
+    boot.LoadSave();
+    boot.OpenScene(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName);
 
     Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
     std::unique_ptr<Engine::InputScriptPlayer> player;

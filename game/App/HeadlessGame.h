@@ -11,10 +11,13 @@
 namespace Mirefold::Kavo2::App {
 
 /// The whole game without a window or a frame loop of its own, for tests, benchmarks and tools:
-/// the shipped content, the save in `dataFolder`, the loading scene's services and the main scene
-/// as a launch builds them, stepped with `RunFrames` at the fixed frame time. Construction returns
-/// once the main scene is up and has announced its first state. One at a time (it owns the
-/// engine context); deleting it resets the game's shared state (resources, save table, clock).
+/// started by the same `Boot` as a launch (content, remote configuration from the data folder,
+/// analytics, the loading scene's services, the save in `dataFolder`, the main scene), on a fixed
+/// calendar day, stepped with `RunFrames` at the fixed frame time. Construction returns once the
+/// main scene is up and has announced its first state. One at a time per thread (it owns the
+/// engine context, and with it everything the game keeps); deleting it puts the clock back.
+class Boot;
+
 class HeadlessGame {
 public:
     struct Settings {
@@ -41,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<Engine::Engine> _engine;
+    std::unique_ptr<Boot> _boot;
 };
 
 }  // namespace Mirefold::Kavo2::App

@@ -32,6 +32,7 @@ using namespace RemoteSettings;
 namespace {
 template <class T>
 void Register(const char* name) {
+    if (Meta::ResourceManager::IsRecordTypeRegistered(name)) return;
     Meta::ResourceManager::RegisterRecordType(Engine::Serialization::MakeRecordType<T>(name));
 }
 }  // namespace

@@ -1,7 +1,9 @@
-#include "Meta/Savables/SavedRecords.h"
 #include "Meta/SaveLoadManager.h"
+
+#include "Meta/Savables/SavedRecords.h"
 #include "RemoteSettings/RecordJson.h"
 #include "engine/Core/DataFolder.h"
+#include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Save/SaveStore.h"
 
@@ -20,14 +22,29 @@ struct Entry {
     std::unique_ptr<Savable> record;
 };
 
-// The record table, in loading order.
-std::vector<Entry> savables;
-std::unique_ptr<Engine::Save::SaveStore> store;
-// The file existed at some load: a later save that finds it gone or damaged writes every record.
-bool fileSeen = false;
-bool syncToDisk = true;
-// A copy of the file was kept aside during the current load (one is enough per load).
-bool copyKeptThisLoad = false;
+/// The record table of one engine context.
+struct Table {
+    /// In loading order.
+    std::vector<Entry> savables;
+    std::unique_ptr<Engine::Save::SaveStore> store;
+    // The file existed at some load: a later save that finds it gone or damaged writes every record.
+    bool fileSeen = false;
+    bool syncToDisk = true;
+    // A copy of the file was kept aside during the current load (one is enough per load).
+    bool copyKeptThisLoad = false;
+    bool initialized = false;
+};
+
+/// The current engine context's table, made on first use.
+Table& GetTable() {
+    return Engine::Engine::Current().GetSystem<Table>();
+}
+
+/// The current context's table when it has one (a lookup makes none).
+Table* FindTable() {
+    Engine::Engine* engine = Engine::Engine::TryCurrent();
+    return engine ? engine->FindSystem<Table>() : nullptr;
+}
 
 constexpr bool AreKeysVersionedAndDistinct() {
     const auto& keys = Savables::SavedRecords::Keys;
@@ -56,17 +73,22 @@ std::string Excerpt(const nlohmann::json& value) {
 }  // namespace
 
 Savable* SaveLoadManager::Find(std::string_view key) {
-    for (auto& entry : savables) {
+    Table* table = FindTable();
+    if (!table) return nullptr;
+    for (auto& entry : table->savables) {
         if (entry.key == key) return entry.record.get();
     }
     return nullptr;
 }
 
 void SaveLoadManager::Remove(std::string_view key) {
-    std::erase_if(savables, [&](const Entry& entry) { return entry.key == key; });
+    Table* table = FindTable();
+    if (!table) return;
+    std::erase_if(table->savables, [&](const Entry& entry) { return entry.key == key; });
 }
 
 void SaveLoadManager::Put(std::string key, std::unique_ptr<Savable> record) {
+    auto& savables = GetTable().savables;
     for (auto& entry : savables) {
         if (entry.key == key) {
             entry.record = std::move(record);
@@ -78,39 +100,47 @@ void SaveLoadManager::Put(std::string key, std::unique_ptr<Savable> record) {
 
 std::vector<std::string> SaveLoadManager::GetKeys() {
     std::vector<std::string> keys;
-    for (const auto& entry : savables) keys.push_back(entry.key);
+    if (const Table* table = FindTable()) {
+        for (const auto& entry : table->savables) keys.push_back(entry.key);
+    }
     return keys;
 }
 
 std::filesystem::path SaveLoadManager::GetFilePath() {
-    return store ? store->GetFilePath() : Engine::DataFolder::Get() / SavePath;
+    const Table* table = FindTable();
+    return table && table->store ? table->store->GetFilePath() : Engine::DataFolder::Get() / SavePath;
 }
 
 void SaveLoadManager::SetSyncToDisk(bool sync) {
-    syncToDisk = sync;
-    if (store) store->SetSyncToDisk(sync);
+    Table& table = GetTable();
+    table.syncToDisk = sync;
+    if (table.store) table.store->SetSyncToDisk(sync);
 }
 
-void SaveLoadManager::ResetForTests() {
-    savables.clear();
-    store.reset();
-    fileSeen = false;
-    _initialized = false;
+bool SaveLoadManager::IsInitialized() {
+    const Table* table = FindTable();
+    return table && table->initialized;
 }
 
 void SaveLoadManager::Initialize(const std::filesystem::path& dataFolder) {
+    Table& table = GetTable();
+    auto& store = table.store;
+    // A reload starts from no records, as a new launch does: the old ones go (and leave what they
+    // registered) before the new ones load.
+    table.savables.clear();
+    table.initialized = false;
     Engine::Save::SaveStoreSettings settings;
     settings.folder = dataFolder.empty() ? Engine::DataFolder::Get() : dataFolder;
     settings.fileName = std::string(SavePath);
-    settings.syncToDisk = syncToDisk;
+    settings.syncToDisk = table.syncToDisk;
     store = std::make_unique<Engine::Save::SaveStore>(std::move(settings));
 
     const auto outcome = store->LoadCache();
-    fileSeen = outcome != Engine::Save::SaveLoadOutcome::Missing;
-    copyKeptThisLoad = false;
+    table.fileSeen = outcome != Engine::Save::SaveLoadOutcome::Missing;
+    table.copyKeptThisLoad = false;
     LoadSavables();
     store->DiscardCache();
-    _initialized = true;
+    table.initialized = true;
 }
 
 void SaveLoadManager::LoadSavables() {
@@ -119,6 +149,9 @@ void SaveLoadManager::LoadSavables() {
 
 template <class T>
 void SaveLoadManager::LoadSavable(bool forceNew) {
+    Table& table = GetTable();
+    auto& store = table.store;
+    bool& copyKeptThisLoad = table.copyKeptThisLoad;
     const std::string key(GetPrefix<T>());
     auto record = std::make_unique<T>();
 
@@ -147,12 +180,12 @@ void SaveLoadManager::LoadSavable(bool forceNew) {
 
     T* object = record.get();
     object->_prefix = key;
-    object->_saveAction = [object, key] {
+    object->_saveAction = [object, key, &store] {
         object->OnPreSave();
         if (store) store->WriteValueToFile(key, Engine::Serialization::WriteRecord(*object));
         object->OnSave();
     };
-    object->_saveToCacheAction = [object, key] {
+    object->_saveToCacheAction = [object, key, &store] {
         object->OnPreSave();
         if (store) store->SetValue(key, Engine::Serialization::WriteRecord(*object));
         object->OnSave();
@@ -170,6 +203,11 @@ void SaveLoadManager::LoadSavable(bool forceNew) {
 }
 
 void SaveLoadManager::SaveAllDirty() {
+    Table* table = FindTable();
+    if (!table) return;
+    auto& savables = table->savables;
+    auto& store = table->store;
+    bool& fileSeen = table->fileSeen;
     if (savables.empty() || !store) return;
     const auto outcome = store->LoadCache();
     // The file vanished or was damaged since it was read: what it held is only in memory now.
@@ -192,11 +230,11 @@ void SaveLoadManager::SaveAllDirty() {
 }
 
 void SaveLoadManager::OnApplicationPause(bool paused) {
-    if (paused && _initialized) SaveAllDirty();
+    if (paused && IsInitialized()) SaveAllDirty();
 }
 
 void SaveLoadManager::OnApplicationQuit() {
-    if (_initialized) SaveAllDirty();
+    if (IsInitialized()) SaveAllDirty();
 }
 
 }  // namespace Mirefold::Kavo2::Meta

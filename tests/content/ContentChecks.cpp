@@ -1,5 +1,6 @@
 #include "content/ContentChecks.h"
 
+#include "App/Boot.h"
 #include "App/GameResources.h"
 #include "Meta/Economy/EconomyIds.h"
 #include "Meta/Generation/Editor/StageSettings.h"
@@ -546,14 +547,13 @@ private:
 }  // namespace
 
 std::vector<std::string> CheckSettingsContent(const std::filesystem::path& contentRoot) {
-    ResourceManager::ResetForTests();
-    ResourceManager::SetContentRoot(contentRoot);
-    // Templates belong to an engine context: the checks make one when the caller has none.
+    // The resource cache and the templates belong to an engine context: the checks make one when
+    // the caller has none.
     std::optional<Engine::Engine> engine;
     if (Engine::Engine::TryCurrent() == nullptr) engine.emplace();
+    App::Boot::PrepareResources(contentRoot);
     Checker checker;
     checker.Run();
-    ResourceManager::ResetForTests();
     return checker.problems;
 }
 

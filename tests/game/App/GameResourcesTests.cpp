@@ -1,3 +1,4 @@
+#include "App/Boot.h"
 #include "App/GameResources.h"
 #include "Meta/ResourceManager.h"
 #include "engine/Core/Engine.h"
@@ -42,6 +43,7 @@ TEST(GameResources, APictureResolvesExactlyWhenTheSpriteFactoryHasARecipe) {
 }
 
 TEST(GameResources, ASoundResolvesThroughItsRecipeFileOrItsSoundSettings) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("SFX/Boom", R"({"voices": []})");
     content.Write("SFX/Settings/Hit", R"({"$type": "SfxSetting", "clips": ["SFX/Boom"]})");
@@ -63,6 +65,7 @@ TEST(GameResources, RegisteringMakesTheGamesTemplatesAndGroundsResolve) {
     EXPECT_FALSE(GameResources::IsTemplate("Gameplay/Ragdoll")) << "no engine context, no templates";
 
     Engine::Engine engine;
+    Boot::PrepareResources(content.GetRoot());
     GameResources::Register();
     GameResources::Register();  // a second call changes nothing
     const PathCase templates[] = {

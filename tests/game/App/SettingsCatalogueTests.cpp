@@ -70,6 +70,7 @@ KAVO2_FIXTURE(IapItemSettings, "Shop/InAppPurchasing/StarterPack")
 template <class T>
 class SettingsRecordRoundTrip : public ::testing::Test {
 protected:
+    Engine::Engine _engine;
     Testing::FixtureContent _content;
 };
 
@@ -136,6 +137,7 @@ TEST(SettingsRecords, FreshRecordsHaveTheirConstructorDefaults) {
 }
 
 TEST(SettingsRecords, ARewardReadFromSettingsIsNeverABonus) {
+    Engine::Engine engine;
     Testing::FixtureContent content;
     const auto pack = ResourceManager::Deserialize<IapItemSettings>(
         R"({"rewards": [{"id": "CURRENCY_GEM", "amount": 5, "Bonus": true}]})");
@@ -147,6 +149,7 @@ TEST(SettingsRecords, ARewardReadFromSettingsIsNeverABonus) {
 }
 
 TEST(SettingsRecords, ADictionaryKeepsTheFirstOfTwoEqualKeys) {
+    Engine::Engine engine;
     Testing::FixtureContent content;
     Engine::LogCapture log;
     const auto stage = ResourceManager::Deserialize<SubStageSettings>(R"({"leftEnemyOverrides": {"pairs": [

@@ -1,3 +1,4 @@
+#include "App/Boot.h"
 #include "App/GameResources.h"
 #include "Background/EnvironmentManager.h"
 #include "Background/QuadRenderer.h"
@@ -29,15 +30,13 @@ using RemoteSettings::StageVisualSettings;
 class EnvironmentManagerTest : public ::testing::Test {
 protected:
     EnvironmentManagerTest() {
-        ResourceManager::ResetForTests();
-        ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+        App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
         App::GameResources::Register();
         SceneObject::Create("Bus").AddComponent<ObserverSystem::ObserverService>();
         camera = &SceneObject::Create("Main Camera").AddComponent<CameraComponent>();
         environment =
             Scenes::BuildEnvironment(SceneManager::GetActiveScene()).GetComponent<EnvironmentManager>();
     }
-    ~EnvironmentManagerTest() override { ResourceManager::ResetForTests(); }
 
     static Color FogOf(int theme) {
         return ResourceManager::Load<StageVisualSettings>(EnvironmentManager::GetVisualSettingsPath(theme))

@@ -63,6 +63,7 @@ const char* const StatsPath = "RemoteConfigSettings/StatSettings";
 
 class RemoteConfigManagerTests : public ::testing::Test {
 protected:
+    Engine::Engine _engine;
     Testing::FixtureContent _content;
     FakeRemoteConfig _service;
 };

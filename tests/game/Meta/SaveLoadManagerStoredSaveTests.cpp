@@ -1,6 +1,7 @@
 // Saves that players already have must keep loading: a save file written by the game, and the
 // records the game read from it when it was written, field by field.
 
+#include "App/Boot.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/SavedRecords.h"
 #include "Meta/SaveLoadManager.h"
@@ -40,11 +41,9 @@ class StoredSaveTest : public ::testing::Test {
 protected:
     StoredSaveTest() {
         Engine::Log::SetConsoleEnabled(false);
-        ResourceManager::ResetForTests();
-        ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+        App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
         Engine::SceneObject::Create("Services").AddComponent<ObserverSystem::ObserverService>();
         ServerTime::SetClock([] { return Testing::At(2026, 12, 25, 22); });
-        SaveLoadManager::ResetForTests();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dataFolder = fs::temp_directory_path() / ("kavo2_stored_save_" + std::string(test->name()));
         fs::remove_all(dataFolder);
@@ -53,8 +52,6 @@ protected:
         expected = Json::parse(Testing::ReadText(PlayedSaveFolder() / "loaded_records.json"));
     }
     ~StoredSaveTest() override {
-        SaveLoadManager::ResetForTests();
-        ResourceManager::ResetForTests();
         ServerTime::SetClock({});
         fs::remove_all(dataFolder);
         Engine::Log::SetConsoleEnabled(true);

@@ -1,4 +1,7 @@
+#include "Meta/SaveLoadManager.h"
+#include "ObserverSystem/ObserverService.h"
 #include "Simulation/PlayerPool.h"
+#include "engine/Core/Engine.h"
 #include "game/Meta/FeatureTestContent.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -14,8 +17,8 @@ namespace {
 using Mirefold::Kavo2::Simulation::PlayerPool;
 using Mirefold::Kavo2::Simulation::RunRecord;
 
-/// Players simulated over the shared feature content (no engine in this process: the workers
-/// build their own), their saves in a throw-away folder.
+/// Players simulated over the shared feature content, which this test's engine context holds (the
+/// players' contexts start from it), their saves in a throw-away folder.
 class PlayerPoolTest : public ::testing::Test {
 protected:
     PlayerPoolTest() {
@@ -40,6 +43,7 @@ protected:
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(RunRecord)) == 0;
     }
 
+    Mirefold::Engine::Engine engine;
     Mirefold::Kavo2::Testing::TemporaryContent content;
     std::filesystem::path root;
 };
@@ -83,6 +87,14 @@ TEST_F(PlayerPoolTest, APlayerDependsOnlyOnTheSeedAndItsNumber) {
     // Players of one group and groups of different seeds draw different summons.
     EXPECT_FALSE(SameRuns(small.players[0], small.players[1]));
     EXPECT_FALSE(SameRuns(small.players[0], other.players[0]));
+}
+
+TEST_F(PlayerPoolTest, PlayersPlayInContextsOfTheirOwnAndLeaveTheCallersAsItWas) {
+    const auto result = Simulate(3, 3, 7, 5);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_FALSE(Mirefold::Kavo2::Meta::SaveLoadManager::IsInitialized()) << "no save loaded here";
+    EXPECT_TRUE(Mirefold::Kavo2::Meta::SaveLoadManager::GetKeys().empty());
+    EXPECT_FALSE(Mirefold::ObserverSystem::ObserverService::instance) << "no bus made here";
 }
 
 TEST_F(PlayerPoolTest, ADamagedStartSaveFailsTheGroupWithItsReason) {
