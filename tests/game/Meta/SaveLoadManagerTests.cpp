@@ -110,9 +110,8 @@ protected:
         return found;
     }
     void MarkAllDirty() {
-        SavedRecords::ForEach([](auto record) {
-            SaveLoadManager::GetSavable<typename decltype(record)::type>()->SetDirty();
-        });
+        SavedRecords::ForEach(
+            [](auto record) { SaveLoadManager::GetSavable<typename decltype(record)::type>()->SetDirty(); });
     }
     template <class T>
     void ExpectReloadedEqual(const T& before) {
@@ -127,11 +126,11 @@ TEST_F(SaveLoadManagerTest, SaveKeysAreTheVersionAndTheDottedClassName) {
     // Declared by each record, never built from the code's names: the keys the players' saves hold.
     const std::vector<std::string_view> declared(SavedRecords::Keys.begin(), SavedRecords::Keys.end());
     const std::vector<std::string_view> stored{
-        "v1_Mirefold.Kavo2.Meta.Savables.EconomyData",    "v1_Mirefold.Kavo2.Meta.Savables.ItemData",
-        "v1_Mirefold.Kavo2.Meta.Savables.SummonData",     "v1_Mirefold.Kavo2.Meta.Savables.AdData",
-        "v1_Mirefold.Kavo2.Meta.Savables.TalentData",     "v1_Mirefold.Kavo2.Meta.Savables.DailyLoginData",
-        "v1_Mirefold.Kavo2.Meta.Savables.SettingsData",   "v1_Mirefold.Kavo2.Meta.Savables.StageData",
-        "v1_Mirefold.Kavo2.Meta.Savables.EnergyData",     "v1_Mirefold.Kavo2.Meta.Savables.TutorialData",
+        "v1_Mirefold.Kavo2.Meta.Savables.EconomyData",  "v1_Mirefold.Kavo2.Meta.Savables.ItemData",
+        "v1_Mirefold.Kavo2.Meta.Savables.SummonData",   "v1_Mirefold.Kavo2.Meta.Savables.AdData",
+        "v1_Mirefold.Kavo2.Meta.Savables.TalentData",   "v1_Mirefold.Kavo2.Meta.Savables.DailyLoginData",
+        "v1_Mirefold.Kavo2.Meta.Savables.SettingsData", "v1_Mirefold.Kavo2.Meta.Savables.StageData",
+        "v1_Mirefold.Kavo2.Meta.Savables.EnergyData",   "v1_Mirefold.Kavo2.Meta.Savables.TutorialData",
         "v1_Mirefold.Kavo2.Meta.Savables.JourneyData"};
     EXPECT_EQ(declared, stored);
     EXPECT_EQ(SaveLoadManager::GetPrefix<EconomyData>(), "v1_Mirefold.Kavo2.Meta.Savables.EconomyData");
