@@ -142,7 +142,7 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
     const long long totalRuns = static_cast<long long>(settings.players) * settings.runs;
     out << "Simulated " << settings.players << (settings.players == 1 ? " player" : " players") << " x "
         << settings.runs << " runs (seed " << settings.seed << ", " << settings.threads
-        << (settings.threads == 1 ? " worker" : " workers") << ") in " << std::fixed << std::setprecision(3)
+        << (settings.threads == 1 ? " thread" : " threads") << ") in " << std::fixed << std::setprecision(3)
         << seconds << " s: " << std::setprecision(0) << (seconds > 0 ? totalRuns / seconds : 0.0)
         << " runs/s\n";
     out.unsetf(std::ios::floatfield);

@@ -52,7 +52,7 @@ public:
     static std::string CheckSaveFile(const std::filesystem::path& file);
 
     /// The seed of player `player` of a group seeded with `seed`: well mixed, so neighbouring
-    /// players draw unrelated sequences, and independent of how the group is split across workers.
+    /// players draw unrelated sequences, and independent of how the group is split across threads.
     static std::uint64_t GetPlayerSeed(std::uint64_t seed, int player);
 };
 
