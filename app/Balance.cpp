@@ -2,6 +2,7 @@
 
 #include "App/BalanceTool.h"
 #include "Simulation/BalanceOptions.h"
+#include "engine/Core/ProgramPath.h"
 
 #include <iostream>
 #include <string>
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
         std::cerr << "kavo2-balance: " << parsed.error << "\n(see kavo2-balance --help)\n";
         return 2;
     }
-    BalanceTool tool(std::move(parsed.options), argc > 0 ? argv[0] : "kavo2-balance");
+    if (parsed.options.version && !parsed.options.help) {
+        std::cout << "kavo2-balance " KAVO2_VERSION "\n";
+        return 0;
+    }
+    BalanceTool tool(std::move(parsed.options),
+                     Mirefold::Engine::ProgramPath::Get(argc > 0 ? argv[0] : "kavo2-balance"));
     return tool.Run(std::cout, std::cerr);
 }

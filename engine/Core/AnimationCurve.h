@@ -17,7 +17,8 @@ struct Keyframe {
 };
 
 /// A keyed curve evaluated with cubic Hermite segments between its keys. Outside the keys it holds
-/// the first or last key's value; no keys evaluate to 0 and one key to its value everywhere. An
+/// the first or last key's value (also at -inf and +inf); no keys evaluate to 0 and one key to its
+/// value everywhere; a time that is not a number reads as the first key's value. An
 /// infinite tangent on either side of a segment makes that segment a step (holds its first value).
 struct AnimationCurve {
     /// Keys in increasing time; `Evaluate` sorts nothing, content keeps them in order.

@@ -183,6 +183,12 @@ void Engine::RunStartAndUpdate() {
     }
 }
 
+bool Engine::HasComponentsAwaitingStart() const {
+    return std::any_of(_components.begin(), _components.end(), [](const Component* component) {
+        return component && component->_enableNotified && !component->_started;
+    });
+}
+
 void Engine::RunLateUpdate() {
     WalkScope walk(_walkDepth);
     const std::size_t count = _components.size();

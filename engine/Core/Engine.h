@@ -72,6 +72,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     /// True while `Step` is running.
     bool IsInFrame() const { return _inFrame; }
+    /// Whether an enabled component has not run `Start` yet (it does at the next frame's start):
+    /// what became active during a frame has not set itself up when that frame is drawn.
+    bool HasComponentsAwaitingStart() const;
 
     /// Adds `callback` to `stage`; returns an id for `RemoveStageCallback`. Safe during a frame: a
     /// callback added to the running stage runs from the next frame on.

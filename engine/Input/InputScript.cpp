@@ -1,5 +1,7 @@
 #include "engine/Input/InputScript.h"
 
+#include "engine/Serialization/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -112,6 +114,10 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
             return std::string("has a bad \"") + name + "\"";
         }
         action.text = entry[name].get<std::string>();
+        if (kind == ScriptAction::Kind::Screenshot && !InputScript::IsInsideFolder(action.text)) {
+            return "has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+                   "\"..\")";
+        }
     }
     if (entry.contains("quit")) {
         ++kinds;
@@ -123,6 +129,21 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
 }
 
 }  // namespace
+
+bool InputScript::IsInsideFolder(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos ||
+        path.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 Key InputScript::ParseKey(std::string_view name) {
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
@@ -145,8 +166,8 @@ std::optional<GamepadButton> InputScript::ParseGamepadButton(std::string_view na
 }
 
 std::optional<InputScript> InputScript::Parse(std::string_view json, std::string& error) {
-    const Json document = Json::parse(json, nullptr, false);
-    if (document.is_discarded()) {
+    Json document;
+    if (std::string reason; !Serialization::TryParseJson(json, document, reason)) {
         error = "the script is not valid JSON";
         return std::nullopt;
     }

@@ -26,7 +26,8 @@ struct ScriptAction {
     bool viewport = false;
     Key key = Key::Unknown;
     GamepadButton button = GamepadButton::A;
-    /// Press: the object path of the interface element; Screenshot: the PNG file.
+    /// Press: the object path of the interface element; Screenshot: the PNG file, relative to the
+    /// data folder and inside it.
     std::string text;
 };
 
@@ -43,6 +44,10 @@ public:
     static std::optional<InputScript> LoadFile(const std::filesystem::path& path, std::string& error);
 
     const std::vector<ScriptAction>& GetActions() const { return _actions; }
+
+    /// Whether `path` names a file inside the folder it is read against: relative, no ".." part,
+    /// no backslash or NUL. A script's screenshots are named so, relative to the data folder.
+    static bool IsInsideFolder(std::string_view path);
 
     /// The key named as in the script ("Left", "A", "Space", "F11", ...); `Key::Unknown` if none.
     static Key ParseKey(std::string_view name);

@@ -4,6 +4,7 @@
 #include "engine/Input/InputState.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/DrawList.h"
+#include "engine/Render/Image.h"
 #include "engine/Render/RenderTarget.h"
 
 #include <memory>
@@ -22,6 +23,8 @@ struct BackendOptions {
     /// Window: wait for the next frame's deadline in `Present` (off only for measuring frame costs).
     bool framePacing = true;
     std::string title = "Kavo2";
+    /// Window: the icon the desktop shows for it (taskbar, switcher); empty = the system's.
+    Image icon;
     /// Headless: the pixels per point reported as the display's scale.
     float headlessDpiScale = 1.0f;
 };
@@ -41,8 +44,9 @@ struct PlatformEvent {
 /// It is the render target of the context's render system.
 class Backend : public RenderTarget {
 public:
-    /// The window backend unless `options.headless`; when the window cannot start, logs why and
-    /// returns the headless backend instead. Never null.
+    /// The window backend unless `options.headless`; when the window cannot start (no display:
+    /// SDL would pick its invisible "offscreen" or "dummy" driver), logs why and returns the
+    /// headless backend instead, which the caller can tell by `IsHeadless`. Never null.
     static std::unique_ptr<Backend> Create(const BackendOptions& options);
     static std::unique_ptr<Backend> CreateHeadless(const BackendOptions& options);
 

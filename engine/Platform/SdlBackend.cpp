@@ -10,9 +10,23 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace Mirefold::Engine {
 namespace {
+
+void SetWindowIcon(SDL_Window* window, const Image& icon) {
+    // SDL copies the pixels, so the surface only wraps the picture for the call.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.GetData()), icon.GetWidth(),
+                                           icon.GetHeight(), 32, icon.GetWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning(std::string("Cannot set the window's icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
 
 Key TranslateKey(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
@@ -113,11 +127,13 @@ public:
     }
 
     void Present() override {
+        Show();
         SDL_RenderPresent(_renderer->GetImpl().renderer);
         _limiter.Wait();  // vsync may be missing or simulated (virtual displays): pace ourselves too
     }
 
     void RequestScreenshot(std::string path) override {
+        Show();  // the pixels of a window not shown may not be kept
         _screenshotPath = std::move(path);
         _screenshotSaved = false;
     }
@@ -162,6 +178,13 @@ public:
     }
 
 private:
+    /// The window opens hidden and shows with its first presented frame.
+    void Show() {
+        if (_shown) return;
+        SDL_ShowWindow(_window);
+        _shown = true;
+    }
+
     /// Window points (top-left origin) to output pixels from the bottom-left corner.
     Vector2 ToOutput(float x, float y) const {
         const float scale = GetDpiScale();
@@ -263,6 +286,7 @@ private:
     FrameLimiter _limiter;
     std::string _screenshotPath;
     bool _screenshotSaved = false;
+    bool _shown = false;
     SDL_FingerID _primaryFinger = -1;
     std::map<SDL_JoystickID, SDL_GameController*> _controllers;
 };
@@ -272,7 +296,15 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
         Log::Error(std::string("Cannot start the video system (") + SDL_GetError() + "); running headless");
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Without a display SDL falls back on drivers that show nothing: a window there is never seen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        Log::Error(std::string("No display to open a window on (SDL's video driver is '") + driver + "')");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        return nullptr;
+    }
+    // Hidden until the first frame is presented: no blank window while the first scene loads.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
@@ -282,6 +314,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 480, 270);
+    if (!options.icon.IsEmpty()) SetWindowIcon(window, options.icon);
     // The default (GPU) renderer where it starts, else the software one.
     SDL_Renderer* sdl = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));

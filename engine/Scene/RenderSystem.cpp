@@ -100,6 +100,7 @@ void RenderSystem::RenderTo(Renderer& renderer) {
 
 void RenderSystem::RenderFrame() {
     if (!_backend || !_backend->WantsFrame()) return;
+    _lastFrameComplete = GetMainCamera() != nullptr && !Engine::Current().HasComponentsAwaitingStart();
     BuildFrame();
     _backend->Render(_list, GetRenderCamera());
 }

@@ -70,6 +70,10 @@ public:
     void RenderFrame();
     /// How many frames were built so far.
     std::uint64_t GetBuiltFrameCount() const { return _builtFrames; }
+    /// Whether the last frame handed to the backend was a whole picture: seen through a main
+    /// camera, with every enabled component set up (`Start` run) before it was drawn. The frames
+    /// of a scene still loading, or the one a scene's objects wake in, are not.
+    bool WasLastFrameComplete() const { return _lastFrameComplete; }
 
 private:
     friend class RendererComponent;
@@ -91,6 +95,7 @@ private:
     std::vector<RendererComponent*> _renderers;
     std::vector<CameraComponent*> _cameras;
     std::uint64_t _builtFrames = 0;
+    bool _lastFrameComplete = false;
 };
 
 }  // namespace Mirefold::Engine

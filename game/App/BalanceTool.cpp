@@ -9,6 +9,7 @@
 #include "Simulation/ProgressChart.h"
 #include "Simulation/SimulatedPlayer.h"
 #include "engine/Core/Engine.h"
+#include "engine/Core/TemporaryFolder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,25 +26,6 @@ using namespace Simulation;
 namespace {
 
 constexpr const char* DifficultyPath = "RemoteConfigSettings/StageDifficultySettings";
-
-/// A folder the tool creates for itself and removes when done.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kavo2-balance-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& GetPath() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 std::vector<int> GetSubStageCounts() {
     std::vector<int> counts;
@@ -107,10 +89,10 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
         }
     }
 
-    std::optional<TemporaryFolder> temporary;
+    std::optional<Engine::TemporaryFolder> temporary;
     std::filesystem::path dataRoot = _options.dataDir;
     if (dataRoot.empty()) {
-        temporary.emplace();
+        temporary.emplace("kavo2-balance-");
         dataRoot = temporary->GetPath();
         if (dataRoot.empty()) {
             err << "kavo2-balance: cannot create a temporary folder for the simulated saves\n";

@@ -7,6 +7,7 @@
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
 #include "Scenes/MainScene.h"
+#include "engine/Art/AppIconArt.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/Platform/Backend.h"
 #include "engine/Scene/RenderSystem.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -44,8 +46,17 @@ void SetUpLogging(const LaunchOptions& options) {
 }
 
 std::filesystem::path FindContent(const LaunchOptions& options, const std::filesystem::path& executable) {
-    if (!options.contentDir.empty()) return options.contentDir;
-    return ResourceManager::LocateContentRoot(executable);
+    const std::filesystem::path content = options.contentDir.empty()
+                                              ? ResourceManager::LocateContentRoot(executable)
+                                              : std::filesystem::path(options.contentDir);
+    std::error_code error;
+    if (!std::filesystem::is_directory(content, error)) {
+        Engine::Log::Error("The game's content is missing: there is no folder " + content.string() +
+                           " (--content-dir names another)");
+    } else {
+        Engine::Log::Info("Content from " + content.string());
+    }
+    return content;
 }
 
 Engine::BackendOptions MakeBackendOptions(const LaunchOptions& options) {
@@ -54,6 +65,7 @@ Engine::BackendOptions MakeBackendOptions(const LaunchOptions& options) {
     backend.width = options.windowWidth;
     backend.height = options.windowHeight;
     backend.fullscreen = options.fullscreen;
+    if (!options.headless) backend.icon = Engine::AppIconArt::Paint(128);
     return backend;
 }
 
@@ -81,17 +93,32 @@ std::shared_ptr<ObserverSystem::EventTraceWriter> StartTrace(const std::string& 
 std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script,
                                                       Engine::ApplicationLoop& loop, EngineContext& engine) {
     auto player = std::make_unique<Engine::InputScriptPlayer>(
-        std::move(script),
-        Engine::InputScriptPlayer::Handlers{
-            .press =
-                [](const std::string& path) {
-                    Engine::Log::Error("The script presses '" + path +
-                                       "', but no interface element answers to that path");
-                },
-            .screenshot =
-                [&loop](const std::string& file) { loop.RequestScreenshot(file, loop.GetFrameCount() + 1); },
-            .quit = [&engine] { engine.RequestQuit(); },
-        });
+        std::move(script), Engine::InputScriptPlayer::Handlers{
+                               .press =
+                                   [](const std::string& path) {
+                                       Engine::Log::Error("The script presses '" + path +
+                                                          "', but no interface element answers to that path");
+                                   },
+                               .screenshot =
+                                   [&loop](const std::string& file) {
+                                       // Inside the data folder, also when a folder on the way is a link out
+                                       // of it.
+                                       namespace fs = std::filesystem;
+                                       std::error_code error;
+                                       const fs::path folder =
+                                           fs::weakly_canonical(Engine::DataFolder::Get(), error);
+                                       const fs::path target = fs::weakly_canonical(folder / file, error);
+                                       const auto [end, _] = std::mismatch(folder.begin(), folder.end(),
+                                                                           target.begin(), target.end());
+                                       if (error || end != folder.end()) {
+                                           Engine::Log::Error("The script's screenshot " + file +
+                                                              " lies outside the data folder; not written");
+                                           return;
+                                       }
+                                       loop.RequestScreenshot(target.string(), loop.GetFrameCount() + 1);
+                                   },
+                               .quit = [&engine] { engine.RequestQuit(); },
+                           });
     loop.SetFrameHook([player = player.get()](int frame, Engine::InputState& input) {
         const auto& render = Engine::RenderSystem::Get();
         player->Apply(
@@ -133,6 +160,13 @@ GameHost::GameHost(LaunchOptions options, std::filesystem::path executablePath)
 int GameHost::Run() {
     SetUpLogging(_options);
     const std::filesystem::path content = FindContent(_options, _executablePath);
+    if (ResourceManager::FindAssetPaths(content, "RemoteConfigSettings").empty()) {
+        // An empty game would run forever: nothing to play, nothing to stop it.
+        Engine::Log::Error("No game content in " + content.string() +
+                           " (it has no settings under RemoteConfigSettings); give the content folder with "
+                           "--content-dir");
+        return 3;
+    }
     if (!_options.animSheetFile.empty()) {
         return Scenes::WriteAnimationSheet(_options.animSheetFile, content.string(), _options.animSheetPrefix)
                    ? 0
@@ -151,6 +185,13 @@ int GameHost::Run() {
 
     EngineContext engine;
     std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(MakeBackendOptions(_options));
+    if (!_options.headless && backend->IsHeadless()) {
+        // A game nobody sees that never stops: say so and stop.
+        Engine::Log::Error(
+            "No window could be opened, so the game would run unseen; run with --headless "
+            "to play without a window");
+        return 4;
+    }
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
     Boot boot(MakeBootSettings(_options, content));
     boot.StartScenes(MakeRunOptions(_options));

@@ -37,6 +37,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--verbose", [&] { o.verbose = true; }},
         {"--help", [&] { o.help = true; }},
         {"-h", [&] { o.help = true; }},
+        {"--version", [&] { o.version = true; }},
         {"--anim-viewer", [&] { o.animViewer = true; }},
         {"--run", [&] { o.run = true; }},
         {"--autoplay", [&] { o.autoplay = true; }},
@@ -68,14 +69,15 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--stage",
          [&](const std::string& v) {
              int stage = 0;
-             if (!TryParseInt(v, stage) || stage < 0) return false;
+             // Within the positions a save can hold, so that the stage arithmetic stays in range.
+             if (!TryParseInt(v, stage) || stage < 0 || stage > 99999) return false;
              o.stage = stage;
              return true;
          }},
         {"--substage",
          [&](const std::string& v) {
              int subStage = 0;
-             if (!TryParseInt(v, subStage) || subStage < 1) return false;
+             if (!TryParseInt(v, subStage) || subStage < 1 || subStage > 99999) return false;
              o.subStage = subStage;
              return true;
          }},
@@ -160,6 +162,7 @@ Automation:
   --screenshot FILE      write a PNG of the last frame (with --frames)
   --verbose              log more than errors
   --help                 show this text
+  --version              show the game's version
 
 Development:
   --run                  start straight in a run of the saved progress (after it, a tap or

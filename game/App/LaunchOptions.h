@@ -30,6 +30,8 @@ struct LaunchOptions {
     std::string screenshotFile;
     bool verbose = false;
     bool help = false;
+    /// Print the game's version and quit.
+    bool version = false;
     /// Development: start straight in a run of the saved progress instead of the demonstration.
     bool run = false;
     /// Development: show the menu's demonstration (the default when no run is asked for).

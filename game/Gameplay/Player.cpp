@@ -214,6 +214,8 @@ void Player::ChangeCurrentState(PlayerState state) {
         case PlayerState::Staggered:
             ToggleTrails(false);
             _inputQueue.clear();
+            // A staggered hero is open to a blow, whatever the strike before the miss protected.
+            _invulFrame = false;
             break;
         case PlayerState::Dying:
             ToggleTrails(false);
@@ -393,8 +395,9 @@ void Player::ResolveAttack(float) {
     if (_willHitEnemy || _willHitRune) {
         ChangeCurrentState(PlayerState::Idle);
         // Set after the change: the Idle entry's own update would clear it at once, and the frame
-        // after a strike that landed is the one it protects.
-        _invulFrame = true;
+        // after a strike that landed is the one it protects. Not when the entry already started
+        // a queued strike: that strike's own outcome decides.
+        if (_currentState == PlayerState::Idle) _invulFrame = true;
         return;
     }
     if (_strikeSetUp) ShowShot(Shot::Miss);

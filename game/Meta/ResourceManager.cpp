@@ -2,6 +2,7 @@
 
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 #include "engine/Serialization/RecordType.h"
 
 #include <nlohmann/json.hpp>
@@ -141,10 +142,8 @@ const Asset* LoadAsset(const std::string& path) {
         return nullptr;
     };
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return fail(std::string("not valid JSON: ") + e.what());
+    if (std::string error; !Engine::Serialization::TryParseJson(text, json, error)) {
+        return fail(error);
     }
     if (!json.is_object()) {
         return fail("expected a JSON object");
@@ -227,12 +226,15 @@ std::vector<std::shared_ptr<void>> ResourceManager::LoadAllOfType(std::type_inde
 }
 
 std::vector<std::string> ResourceManager::FindAssetPaths(const std::string& folder) {
+    return FindAssetPaths(GetContentRoot(), folder);
+}
+
+std::vector<std::string> ResourceManager::FindAssetPaths(const fs::path& root, const std::string& folder) {
     std::vector<std::string> paths;
     if (!IsSafePath(folder, true)) {
         Log::Error("Resource folder '" + folder + "' is not a relative path inside the content folder");
         return paths;
     }
-    const fs::path root = GetContentRoot();
     const fs::path directory = folder.empty() ? root : root / folder;
     std::error_code error;
     if (!fs::is_directory(directory, error)) {
@@ -281,10 +283,8 @@ ResourceManager::OverwriteResult ResourceManager::Overwrite(const std::string& r
         return result;
     }
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        result.error = std::string("not valid JSON: ") + e.what();
+    if (std::string error; !Engine::Serialization::TryParseJson(jsonText, json, error)) {
+        result.error = error;
         return result;
     }
     if (!json.is_object()) {
@@ -322,10 +322,8 @@ std::shared_ptr<void> ResourceManager::DeserializeErased(std::type_index type, s
         throw std::logic_error("Cannot deserialize " + TypeNameOf(type));
     }
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(std::string("not valid JSON: ") + e.what());
+    if (std::string error; !Engine::Serialization::TryParseJson(jsonText, json, error)) {
+        throw std::runtime_error(error);
     }
     std::shared_ptr<void> record = found->second->create();
     ReadContext context{&GetResolver(), nullptr};
@@ -349,9 +347,18 @@ fs::path ResourceManager::GetContentRoot() {
     return state.root;
 }
 
+fs::path ResourceManager::GetInstalledContentPath() {
+    // The build defines it from its install folders (cmake/Install.cmake).
+    return fs::path(KAVO2_INSTALLED_CONTENT_PATH);
+}
+
 fs::path ResourceManager::LocateContentRoot(const fs::path& executablePath) {
     std::error_code error;
     fs::path directory = executablePath.parent_path();
+    if (const fs::path installed = (directory / GetInstalledContentPath()).lexically_normal();
+        !directory.empty() && fs::is_directory(installed / "RemoteConfigSettings", error)) {
+        return installed;
+    }
     for (int level = 0; level < 4 && !directory.empty(); ++level) {
         if (fs::is_directory(directory / "content", error)) {
             return directory / "content";

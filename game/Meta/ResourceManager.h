@@ -74,6 +74,10 @@ public:
 
     /// The resource paths of every record file in `folder` and its sub-folders, sorted.
     static std::vector<std::string> FindAssetPaths(const std::string& folder);
+    /// The same under the content folder `root`, with no engine context needed (a program checks
+    /// its content folder before it starts).
+    static std::vector<std::string> FindAssetPaths(const std::filesystem::path& root,
+                                                   const std::string& folder);
     /// The asset name of a path: its last part ("StatSettings" for "RemoteConfigSettings/StatSettings").
     static std::string GetAssetName(std::string_view resourcePath);
     /// The path an in-memory record was loaded from; empty when it was not loaded by path.
@@ -103,9 +107,14 @@ public:
     static void SetContentRoot(std::filesystem::path root);
     /// The content folder; found with `LocateContentRoot` from the running executable on first use.
     static std::filesystem::path GetContentRoot();
-    /// The first "content" folder next to the executable or in one of its parent folders, else the
-    /// source tree's content folder that the build names.
+    /// The content folder of the program at `executablePath`: the installed one, at
+    /// `GetInstalledContentPath()` from the program's folder (so a moved installation still finds
+    /// it); else the first "content" folder next to the program or in one of its parent folders (a
+    /// build tree); else the source tree's content folder that the build names.
     static std::filesystem::path LocateContentRoot(const std::filesystem::path& executablePath);
+    /// Where an installation puts the content, relative to the programs' folder (for example
+    /// "../share/games/kavo2"), as the build was configured.
+    static std::filesystem::path GetInstalledContentPath();
 
     /// Makes records of this type loadable under its stored name; throws std::logic_error for a
     /// name or type registered twice.

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace Mirefold::Kavo2::Meta {
 
@@ -33,6 +35,9 @@ struct Table {
     // A copy of the file was kept aside during the current load (one is enough per load).
     bool copyKeptThisLoad = false;
     bool initialized = false;
+    // Why progress is not kept, as the player is told; empty while saves succeed.
+    std::string saveProblem;
+    int failedSaveCount = 0;
 };
 
 /// The current engine context's table, made on first use.
@@ -61,6 +66,20 @@ constexpr bool AreKeysVersionedAndDistinct() {
     return true;
 }
 static_assert(AreKeysVersionedAndDistinct(), "every save key is the save version, '_' and a name of its own");
+
+std::string DescribeWriteError(int error, const std::filesystem::path& folder) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "Progress is not being saved: the disk is full";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "Progress is not being saved: the data folder " + folder.string() + " cannot be written";
+        default:
+            return std::string("Progress is not being saved: ") + std::strerror(error != 0 ? error : EIO);
+    }
+}
 
 // Stored text in a log line: enough to recover a value by hand, not a whole file.
 std::string Excerpt(const nlohmann::json& value) {
@@ -208,6 +227,8 @@ void SaveLoadManager::SaveAllDirty() {
     auto& savables = table->savables;
     auto& store = table->store;
     bool& fileSeen = table->fileSeen;
+    std::string& saveProblem = table->saveProblem;
+    int& failedSaveCount = table->failedSaveCount;
     if (savables.empty() || !store) return;
     const auto outcome = store->LoadCache();
     // The file vanished or was damaged since it was read: what it held is only in memory now.
@@ -218,15 +239,38 @@ void SaveLoadManager::SaveAllDirty() {
             "Save: the save file was missing or damaged at save time; every record is written again");
     }
 
-    bool written = false;
+    std::vector<Savable*> written;
     for (auto& entry : savables) {
         if (entry.record->IsDirty() || writeEverything) {
             entry.record->Save(true);
-            written = true;
+            written.push_back(entry.record.get());
         }
     }
-    if (written) store->WriteCache();
+    if (!written.empty()) {
+        if (store->WriteCache()) {
+            if (!saveProblem.empty()) Engine::Log::Info("Save: progress is being saved again");
+            saveProblem.clear();
+        } else {
+            // Not kept: the records stay dirty, so the next save moment (quit included) tries again.
+            for (Savable* record : written) record->SetDirty();
+            ++failedSaveCount;
+            const bool firstFailure = saveProblem.empty();
+            saveProblem = DescribeWriteError(store->GetLastWriteError(), store->GetSettings().folder);
+            if (firstFailure) Engine::Log::Error("Save: " + saveProblem);
+        }
+    }
     store->DiscardCache();
+}
+
+const std::string& SaveLoadManager::GetSaveProblem() {
+    static const std::string none;
+    const Table* table = FindTable();
+    return table ? table->saveProblem : none;
+}
+
+int SaveLoadManager::GetFailedSaveCount() {
+    const Table* table = FindTable();
+    return table ? table->failedSaveCount : 0;
 }
 
 void SaveLoadManager::OnApplicationPause(bool paused) {

@@ -58,7 +58,18 @@ public:
     /// clearing their flags, and writes the file only when at least one record was written.
     /// Nothing happens before a load. If the file vanished or was damaged since the start-up
     /// load, every record is written, so what the player owns is not lost with it.
+    ///
+    /// A write that fails (a read-only data folder, a full disk) leaves the file as it was and the
+    /// records dirty, so every later save moment tries again; the failure is logged once and kept
+    /// in `GetSaveProblem` until a save succeeds.
     static void SaveAllDirty();
+
+    /// Why the player's progress is not being kept, as the player should be told it ("Progress is
+    /// not being saved: the disk is full"); empty while saves succeed. Cleared by the next save
+    /// that writes. Screens show it (the run's read-out today, a toast later).
+    static const std::string& GetSaveProblem();
+    /// Save moments whose write failed since start-up; a toast shows once each time it grows.
+    static int GetFailedSaveCount();
 
     /// Whether the load at start-up has finished.
     static bool IsInitialized();

@@ -69,6 +69,10 @@ public:
     /// generator. Null when there is no override and no preset.
     std::shared_ptr<EnemySettings> GetEnemySettings(int side, int count) const;
 
+    /// Throws a field error for a `speedCapEnemyCount` that is not above 0: the speed ramp and the
+    /// spawn mix are read at a count divided by it.
+    void Validate() const;
+
     static constexpr auto Fields() {
         using Mirefold::Engine::Serialization::Field;
         using S = SubStageSettings;

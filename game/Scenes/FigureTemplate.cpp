@@ -25,7 +25,7 @@ using namespace Mirefold::Engine;
 
 /// The bone a rig slot rides on; `fallback` when the rig lacks the slot.
 std::string SlotBone(const SkeletonAnimation& skeleton, std::string_view slot, std::string_view fallback) {
-    const Engine::Skeleton* rig = skeleton.GetSkeleton();
+    const Mirefold::Engine::Skeleton* rig = skeleton.GetSkeleton();
     if (!rig) return std::string(fallback);
     const SkeletonData& data = rig->GetData();
     const int index = data.FindSlot(slot);
@@ -103,8 +103,8 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
         const char* name;
         std::string_view slot;
         std::string_view fallbackBone;
-        Engine::SceneObject** follower;
-        Engine::SpriteRenderer** renderer;
+        Mirefold::Engine::SceneObject** follower;
+        Mirefold::Engine::SpriteRenderer** renderer;
     };
     const std::array<Holder, 6> holders = {{
         {"LeftWeaponHolder", "leftWeapon", "leftWeaponHolder", &character.leftWeaponFollower,
@@ -128,7 +128,7 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
         const char* name;
         std::string_view slot;
         std::string_view fallbackBone;
-        Engine::SpriteRenderer** renderer;
+        Mirefold::Engine::SpriteRenderer** renderer;
     };
     const std::array<Accessory, 7> accessories = {{
         {"TatooHolder", "tatoo", "upperArmR", &character.tatooSr},
@@ -156,7 +156,7 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
     if (auto* ingame = dynamic_cast<Gameplay::IngameCharacter*>(&character)) {
         ingame->bones.clear();
         const auto ragdoll = SkeletonCache::Get().LoadRagdoll(Skeleton);
-        const Engine::Skeleton* rig = skeleton.GetSkeleton();
+        const Mirefold::Engine::Skeleton* rig = skeleton.GetSkeleton();
         if (ragdoll && rig) {
             for (const RagdollPart& part : ragdoll->parts) {
                 ingame->bones.push_back(&rig->GetBones()[static_cast<std::size_t>(part.boneIndex)]);

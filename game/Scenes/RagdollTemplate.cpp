@@ -144,7 +144,7 @@ void RagdollTemplate::Build(SceneObject& root) {
         return;
     }
     const std::vector<PartPicture>& pictures = PicturesFor(data, *ragdoll);
-    Engine::Skeleton pose(data);
+    Mirefold::Engine::Skeleton pose(data);
     pose.SetToSetupPose();
     pose.UpdateWorldTransform();
 

@@ -1,5 +1,6 @@
 #include "Scenes/RunOverlay.h"
 
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/Handler.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
@@ -99,6 +100,10 @@ void RunOverlay::LateUpdate() {
          {tutorial ? &tutorial->GetText() : nullptr, revive ? &revive->GetText() : nullptr,
           director ? &director->GetText() : nullptr}) {
         if (line && !line->empty()) text += "\n" + *line;
+    }
+    // Until the interface shows it as a toast, the player reads it here.
+    if (const std::string& problem = Meta::SaveLoadManager::GetSaveProblem(); !problem.empty()) {
+        text += "\n" + problem;
     }
     _text = std::move(text);
     if (!label) return;

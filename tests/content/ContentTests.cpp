@@ -2,6 +2,7 @@
 
 #include "App/Boot.h"
 #include "Meta/ResourceManager.h"
+#include "TestNames.h"
 #include "content/ContentChecks.h"
 #include "engine/Core/Engine.h"
 
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpectedProblem{"Stages/Autoplay", "the game reads a SubStageSettings record here"},
                       ExpectedProblem{"no WeaponCategorySettings for", "Revolver"},
                       ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Thud\" has no valid recipe"},
-                      ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Clank\" does not resolve as a Sound"}));
+                      ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Clank\" does not resolve as a Sound"}),
+    TestNames::Field<&ExpectedProblem::second>);
 
 TEST(ContentChecks, FindNothingWhereThereIsNoContent) {
     EXPECT_TRUE(

@@ -154,6 +154,15 @@ void EnemyManager::SetEnemySpeed() {
 }
 
 void EnemyManager::Update() {
+    if (_nothingLeftToSpawn && !_gameOver && !_autoplay && _leftEnemies.empty() && _rightEnemies.empty() &&
+        GameManager::instance && GameManager::instance->IsGameStarted()) {
+        _nothingLeftToSpawn = false;
+        Engine::Log::Error("EnemyManager: sub-stage \"" +
+                           (_subStageSettings ? _subStageSettings->GetName() : std::string()) +
+                           "\" has no enemy left to fight; the run ends");
+        ObserverService::instance->Notify(ObserverEvent::Gameplay::OnGiveUp);
+        return;
+    }
     if (!_spawning || _gameOver || !_subStageSettings) return;
     SpawnEnemies(-1);
     SpawnEnemies(1);
@@ -208,6 +217,7 @@ Enemy* EnemyManager::SpawnEnemy(int side, float x, const RemoteSettings::EnemySe
         Engine::Log::Error("EnemyManager: sub-stage \"" + _subStageSettings->GetName() +
                            "\" names no enemy for side " + std::to_string(side) + "; spawning stops");
         _spawning = false;
+        if (!_autoplay) _nothingLeftToSpawn = true;
         return nullptr;
     }
 
@@ -279,6 +289,7 @@ void EnemyManager::OnEnemyJumped(Enemy* enemy, int side) {
 void EnemyManager::OnGameStateChanged(GameState state) {
     _autoplay = false;
     _gameOver = false;
+    _nothingLeftToSpawn = false;
     switch (state) {
         case GameState::AutoPlay:
             Reset();
@@ -299,6 +310,8 @@ void EnemyManager::OnGameStateChanged(GameState state) {
             } else if (_subStageSettings) {
                 const float heroX = GameManager::instance->GetPlayer().GetTransform().GetPosition().x;
                 SpawnEnemy(1, heroX + BossSpawnOffset, _subStageSettings->boss.get(), true);
+                // The boss fights alone: no other enemy comes.
+                _nothingLeftToSpawn = true;
             }
             break;
         case GameState::GameOver:

@@ -192,7 +192,9 @@ bool GameManager::WillHitRune(int side, float playerEndPos) const {
 }
 
 void GameManager::OnRuneHit() {
-    if (!runeObject) return;
+    // The strike that won the run may take the rune with it: once the run is over, the hit counts
+    // for nothing and shows no rune.
+    if (!runeObject || _state == GameState::GameOver) return;
     const Engine::Vector3 position = runeObject->GetTransform().GetPosition();
     if (runePickup) {
         runePickup->GetTransform().SetLocalPosition(runeObject->GetTransform().GetLocalPosition());

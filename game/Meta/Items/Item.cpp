@@ -45,14 +45,8 @@ double Item::GetCurrentLevelBalance() const {
 }
 
 void Item::UpgradeMax() {
-    if (_owner) {
-        // An upgrade step changes no balance, so the balance is read once.
-        const double balance = GetBalance();
-        for (auto cost = _owner->GetUpgradeThreshold(_level); cost && balance >= *cost;
-             cost = _owner->GetUpgradeThreshold(_level)) {
-            _owner->Upgrade(_id);
-        }
-    }
+    // An upgrade step changes no balance, so the level the balance reaches is found at once.
+    if (_owner) _owner->UpgradeToLevel(_id, _owner->GetReachableLevel(_level, GetBalance()));
     ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::Item::OnItemUpgraded,
                                                       _id);
 }

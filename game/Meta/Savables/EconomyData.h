@@ -53,6 +53,10 @@ public:
         return std::tuple{Field{"_balanceDictionary", &EconomyData::_balanceDictionary}};
     }
 
+    /// Balances read from the file that are negative or not finite (a hand-edited or damaged
+    /// save) are read as 0, each with an error logged.
+    void OnNonFirstLoad() override;
+
 private:
     void Spend(const std::string& id, double amount);
 

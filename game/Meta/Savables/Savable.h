@@ -69,7 +69,19 @@ public:
     /// The save key, "v1_" + the dotted full class name; empty until the manager loads the record.
     const std::string& GetPrefix() const { return _prefix; }
 
+    /// The largest count a record keeps (attempts, summons, draws, weeks, steps): far beyond any
+    /// real play, and far enough below the 32-bit limit that the arithmetic on a count never
+    /// overflows.
+    static constexpr int MaxSavedCount = 1'000'000'000;
+    /// Cuts a value read from the file into [min, max], with an error naming `where` (the record
+    /// and field); true when it was in range. For the values nested in records.
+    static bool ClampSavedValue(int& value, int min, int max, std::string_view where);
+
 protected:
+    /// Cuts a value read from the file into [min, max] (a hand-edited or damaged save), with an
+    /// error naming the record's field, and marks the record dirty; true when it was in range.
+    bool ClampLoaded(int& value, int min, int max, std::string_view field);
+
     /// Records may also set it directly.
     bool _isDirty = false;
 

@@ -62,7 +62,7 @@ TEST(InputScript, TapsKeysAndButtonsReachTheInputOfTheirFrame) {
 
 TEST(InputScript, AMalformedScriptIsRefusedNamingTheEntry) {
     const struct {
-        const char* json;
+        std::string json;
         const char* error;
     } cases[] = {
         {"not json", "the script is not valid JSON"},
@@ -79,11 +79,34 @@ TEST(InputScript, AMalformedScriptIsRefusedNamingTheEntry) {
          "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
         {R"([{"at": 1, "quit": true, "key": "A"}])",
          "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
+        {R"([{"at": 1, "screenshot": "/home/player/.bashrc"}])",
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
+        {R"([{"at": 1, "screenshot": "../outside.png"}])",
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
+        {R"([{"at": 1, "screenshot": "shots/../../outside.png"}])",
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
+        {R"([{"at": 1, "screenshot": "shots\\..\\x.png"}])",
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
+        {std::string("[") + std::string(100000, '[') + std::string(100000, ']') + "]",
+         "the script is not valid JSON"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.json, error).has_value()) << c.json;
         EXPECT_EQ(error, c.error) << c.json;
+    }
+}
+
+TEST(InputScript, ScreenshotsInsideTheFolderAreAccepted) {
+    for (const char* path : {"shot.png", "shots/run.png", "a..b.png", "./x.png"}) {
+        EXPECT_TRUE(InputScript::IsInsideFolder(path)) << path;
+    }
+    for (const char* path : {"", "/tmp/x.png", "..", "a/../../x.png", "a\\b.png"}) {
+        EXPECT_FALSE(InputScript::IsInsideFolder(path)) << path;
     }
 }
 

@@ -129,6 +129,41 @@ TEST_F(GameHostTest, BothStartScenesFindTheGamesTemplatesAndPicturesWithoutAnErr
     }
 }
 
+TEST_F(GameHostTest, AScriptsScreenshotIsWrittenInTheDataFolderAndOneOutsideItIsRefused) {
+    LaunchOptions options = Headless(4);
+    options.scriptFile = Write("script.json", R"([{"frame": 2, "screenshot": "shot.png"}])").string();
+    EXPECT_EQ(GameHost(options, "kavo2").Run(), 0);
+    EXPECT_GT(fs::file_size(fs::path(options.dataDir) / "shot.png"), 0u);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "shot.png"));
+
+    Mirefold::Engine::LogCapture capture;
+    const fs::path victim = Write("victim.txt", "keep me");
+    options.scriptFile = Write("bad.json", R"([{"frame": 2, "screenshot": "../victim.txt"}])").string();
+    EXPECT_EQ(GameHost(options, "kavo2").Run(), 2);
+    EXPECT_EQ(Read(victim), "keep me");
+    EXPECT_EQ(capture.Count("leaves the data folder"), 1);
+}
+
+TEST_F(GameHostTest, AMissingOrEmptyContentFolderStopsTheLaunchWithANonZeroExit) {
+    for (const fs::path& content : {_folder / "missing", _folder / "empty"}) {
+        if (content.filename() == "empty") fs::create_directories(content / "RemoteConfigSettings");
+        Mirefold::Engine::LogCapture capture;
+        LaunchOptions options = Headless(0);  // would run for ever
+        options.contentDir = content.string();
+        EXPECT_EQ(GameHost(options, "kavo2").Run(), 3) << content;
+        EXPECT_EQ(capture.Count("No game content in " + content.string()), 1) << content;
+    }
+}
+
+TEST_F(GameHostTest, AWindowWithNoDisplayToShowItStopsTheLaunchNamingHeadless) {
+    // The tests run on SDL's "dummy" video driver: there is no display.
+    Mirefold::Engine::LogCapture capture;
+    LaunchOptions options = Headless(0);
+    options.headless = false;
+    EXPECT_EQ(GameHost(options, "kavo2").Run(), 4);
+    EXPECT_EQ(capture.Count("run with --headless"), 1);
+}
+
 TEST_F(GameHostTest, AnUnreadableScriptStopsTheLaunchWithItsReason) {
     Mirefold::Engine::LogCapture capture;
     LaunchOptions options = Headless(3);

@@ -41,6 +41,8 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--size", "1280"}, "invalid value '1280' for option '--size'"},
         {{"--size", "10x10"}, "invalid value '10x10' for option '--size'"},
         {{"--seed", "12abc"}, "invalid value '12abc' for option '--seed'"},
+        {{"--stage", "2147483647"}, "invalid value '2147483647' for option '--stage'"},
+        {{"--substage", "100000"}, "invalid value '100000' for option '--substage'"},
         {{"--data-dir="}, "invalid value '' for option '--data-dir'"},
         {{"--headless=yes"}, "unknown option '--headless=yes'"},
         {{"--screenshot", "shot.png"}, "option '--screenshot' needs '--frames N'"},
@@ -93,6 +95,14 @@ TEST(LaunchOptions, AStageTrialOrBotMeansARunAndTheDemonstrationIsTheDefault) {
     EXPECT_FALSE(demo.options.run) << "the demonstration stays one";
 }
 
+TEST(LaunchOptions, VersionAndHelpAreAskedForByTheirFlags) {
+    EXPECT_TRUE(ParseLaunchOptions({"--version"}).options.version);
+    EXPECT_FALSE(ParseLaunchOptions({"--version"}).options.help);
+    EXPECT_FALSE(ParseLaunchOptions({"--help"}).options.version);
+    EXPECT_FALSE(ParseLaunchOptions({}).options.version);
+    EXPECT_EQ(ParseLaunchOptions({"--version=1"}).error, "unknown option '--version=1'");
+}
+
 TEST(LaunchOptions, TheUsageNamesEveryOption) {
     const std::string usage = Mirefold::Kavo2::App::GetLaunchOptionsUsage();
     for (const char* option :
@@ -100,7 +110,7 @@ TEST(LaunchOptions, TheUsageNamesEveryOption) {
           "--offline",      "--lang",       "--headless", "--frames",   "--seed",        "--script",
           "--trace-events", "--screenshot", "--verbose",  "--help",     "--anim-viewer", "--anim-sheet",
           "--anim-only",    "--run",        "--autoplay", "--stage",    "--substage",    "--trial",
-          "--bot",          "--revive"}) {
+          "--bot",          "--revive",     "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_TRUE(ParseLaunchOptions({option, "x"}).error.find("unknown option '" + std::string(option)) ==
                     std::string::npos)

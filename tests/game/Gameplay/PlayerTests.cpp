@@ -190,6 +190,16 @@ TEST_F(PlayerTest, AStrikeOnAMarkedEnemyAnnouncesItselfKillsItAtItsEndAndLeavesT
     EXPECT_EQ(Hero().GetAttackCounter(), 1);
 }
 
+TEST_F(PlayerTest, AQueuedStrikeThatMissesLeavesTheStaggeredHeroOpenToABlow) {
+    Spawn(1, 1.8f, Settings());
+    world.RunFrames(1);
+    Tap(1);
+    world.RunFrames(1);
+    Tap(-1);  // queued behind the strike that lands; nothing on the left to reach
+    ASSERT_TRUE(RunUntilState(PlayerState::Staggered, 30));
+    EXPECT_TRUE(Hero().CanBeHit()) << "the landed strike's protection does not carry into the stagger";
+}
+
 TEST_F(PlayerTest, ThreeTapsDuringOneStrikeGiveThreeMoreEachStartingWhenThePreviousEnds) {
     // Frames of 0.07 s never end on a multiple of the 0.1 s strike, so every strike overruns.
     Time::SetFixedDeltaTime(0.07f);

@@ -3,6 +3,7 @@
 #include "RemoteSettings/EnemySettings.h"
 #include "RemoteSettings/StatSettings.h"
 #include "RemoteSettings/SubStageSettings.h"
+#include "TestNames.h"
 #include "engine/Core/Log.h"
 #include "game/Meta/ContentFolder.h"
 
@@ -108,7 +109,7 @@ TEST(ResourceManager, AMistypedFileIsLoggedNamingTheFileAndTheField) {
 }
 
 struct BrokenFile {
-    const char* text;
+    std::string text;
     const char* expected;
 };
 
@@ -132,7 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"[]", "expected a JSON object"}, BrokenFile{R"({"basePower": 1})", "\"$type\""},
         BrokenFile{R"({"$type": "PotatoSettings"})", "unknown record type"},
         BrokenFile{R"({"$type": "StatSettings", "baseStats": {"pairs": [{"key": "Hp", "value": "x"}]}})",
-                   "field 'baseStats.pairs[0].value'"}));
+                   "field 'baseStats.pairs[0].value'"},
+        BrokenFile{R"({"$type": "StatSettings", "basePower": 1e400})", "number overflow"},
+        BrokenFile{"{\"$type\": \"StatSettings\", \"basePower\": " + std::string(100000, '[') +
+                       std::string(100000, ']') + "}",
+                   "nested deeper than 64 levels"},
+        BrokenFile{R"({"$type": "StatSettings", "basePower": [[[[1]]]]})",
+                   "field 'basePower': expected a number, got a list of 1 entries"},
+        BrokenFile{R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 3]})", "field 'itemUpgradeCosts'"},
+        BrokenFile{R"({"$type": "SubStageSettings", "speedCapEnemyCount": 0})",
+                   "field 'speedCapEnemyCount'"}),
+    TestNames::Field<&BrokenFile::expected>);
 
 TEST(ResourceManager, ARecordWhoseReferenceDoesNotResolveDoesNotLoad) {
     Engine::Engine engine;
@@ -195,6 +206,30 @@ TEST(ResourceManager, TheContentFolderIsFoundNextToTheExecutableOrAbove) {
               base / "install" / "bin" / "content");
     EXPECT_EQ(ResourceManager::LocateContentRoot("/kavo2"), std::filesystem::path(KAVO2_SOURCE_CONTENT_DIR))
         << "the source tree's content folder is the last resort";
+}
+
+TEST(ResourceManager, AnInstalledGameFindsItsContentFromItsOwnFolderWhereverThatIsMoved) {
+    TemporaryContent content;
+    const auto installed = [](const std::filesystem::path& prefix) {
+        return (prefix / "bin" / ResourceManager::GetInstalledContentPath()).lexically_normal();
+    };
+    const auto prefix = content.GetRoot() / "prefix";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(installed(prefix));
+    std::filesystem::create_directories(prefix / "content");
+    EXPECT_EQ(ResourceManager::LocateContentRoot(prefix / "bin" / "kavo2"), prefix / "content")
+        << "a folder without settings is not the game's content";
+
+    std::filesystem::create_directories(installed(prefix) / "RemoteConfigSettings");
+    EXPECT_EQ(ResourceManager::LocateContentRoot(prefix / "bin" / "kavo2"), installed(prefix))
+        << "the installed content comes before a content folder above the program";
+
+    const auto moved = content.GetRoot() / "elsewhere" / "games";
+    std::filesystem::create_directories(moved.parent_path());
+    std::filesystem::rename(prefix, moved);
+    EXPECT_EQ(ResourceManager::LocateContentRoot(moved / "bin" / "kavo2"), installed(moved));
+    EXPECT_TRUE(ResourceManager::GetInstalledContentPath().is_relative())
+        << "a moved installation still works";
 }
 
 bool IsPackA(std::string_view path) {

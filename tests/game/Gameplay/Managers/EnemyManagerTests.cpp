@@ -201,6 +201,30 @@ TEST(EnemyManager, ABossFightsAloneEightUnitsRightOfTheHeroAndSurvivesASweepThat
     EXPECT_EQ(lanes.GetBoss(), nullptr);
 }
 
+TEST(EnemyManager, ABossFightWithNobodyLeftOnTheStreetEndsTheRunWithTheProgressMade) {
+    RunWorld world({.start = RunOptions::Start::Run, .trial = true});
+    world.RunUntil([&] { return world.Game().GetState() == GameState::Started; }, 120);
+    world.RunFrames(1);
+    world.Lanes().KillAllEnemies(false);  // the one enemy of the fight is gone; no other comes
+    world.RunFrames(2);
+    EXPECT_EQ(world.Game().GetState(), GameState::GameOver);
+    const auto overs = world.Events(ObserverEvent::Gameplay::OnGameOverUI);
+    ASSERT_EQ(overs.size(), 1u);
+    EXPECT_EQ(overs[0].arguments, "[true,0,0]");
+}
+
+TEST(EnemyManager, ASubStageThatNamesNoEnemyEndsTheRunOnceTheStreetIsEmpty) {
+    RunWorld world({.start = RunOptions::Start::Run, .stage = 2, .subStage = 2});
+    world.RunUntil([&] { return world.Game().GetState() == GameState::Started; }, 120);
+    auto& lanes = world.Lanes();
+    auto empty = CountingStage();  // no spawn preset and no overrides: nobody to spawn
+    lanes.InitializeStage(empty);
+    lanes.KillAllEnemies(false);
+    ASSERT_TRUE(world.RunUntil([&] { return world.Game().GetState() == GameState::GameOver; }, 10))
+        << "the run does not wait for enemies that never come";
+    EXPECT_EQ(world.Events(ObserverEvent::Gameplay::OnGameOverUI).size(), 1u);
+}
+
 TEST(EnemyManager, KilledEnemiesGoBackToThePoolAndAreReused) {
     RunWorld world({.start = RunOptions::Start::Run, .stage = 2, .subStage = 2});
     world.RunUntil([&] { return world.Game().GetState() == GameState::Started; }, 120);

@@ -237,6 +237,27 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, ItemUpgrades,
                                            UpgradeCase{5, 2, 3, 2}, UpgradeCase{6, 3, 3, 0},
                                            UpgradeCase{11, 4, 3, 2}));
 
+TEST_F(ItemDataTest, AHugeCopyCountUpgradesAtOnceToTheHighestLevel) {
+    economy->Gain(CommonWeapon0, 1e10, false);
+    const auto item = Get(CommonWeapon0);
+    item->UpgradeMax();  // 2^31 single steps before: this must return at once
+    EXPECT_EQ(item->GetLevel(), ItemData::MaxItemLevel);
+    EXPECT_FALSE(item->CanUpgrade());
+    EXPECT_EQ(items->GetUpgradeThreshold(ItemData::MaxItemLevel), std::nullopt);
+}
+
+TEST_F(ItemDataTest, TheLevelFoundAtOnceIsTheLevelOfOneStepAtATime) {
+    const auto item = Get(CommonWeapon0);
+    for (double balance = 0; balance <= 40; balance += 1) {
+        int stepwise = 0;
+        for (auto cost = items->GetUpgradeThreshold(stepwise); cost && balance >= *cost;
+             cost = items->GetUpgradeThreshold(stepwise))
+            ++stepwise;
+        EXPECT_EQ(items->GetReachableLevel(0, balance), stepwise) << balance;
+        EXPECT_EQ(items->GetReachableLevel(2, balance), std::max(stepwise, 2)) << balance;
+    }
+}
+
 TEST_F(ItemDataTest, UpgradesRaiseOwnedAndEquippedPowerAndMarkTheRecordDirty) {
     economy->Gain(CommonWeapon0, 6, false);
     SaveLoadManager::SaveAllDirty();
