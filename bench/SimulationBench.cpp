@@ -1,9 +1,10 @@
 // The balancing tool's speed: simulated runs per second of one player in this process, and of a
 // group of players on 1, 2, 4 and 8 threads (the tool's own path: the tool's start-up, then one
-// engine context per player on the pool's threads). Shipped content, new games, no log lines, no
-// disk flush.
+// engine context per player on the pool's threads, or on this thread for one thread). Shipped
+// content, new games, no log lines, no disk flush.
 
 #include "App/Boot.h"
+#include "Meta/ResourceManager.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Simulation/PlayerPool.h"
 #include "Simulation/SimulatedPlayer.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -65,8 +67,13 @@ BENCHMARK(BM_SimulatedPlayer)->Unit(benchmark::kMillisecond);
 
 // 4 players per thread, 1000 runs each, `threads` players at once: the speed-up with threads.
 void BM_PlayerPool(benchmark::State& state) {
-    Mirefold::Engine::Engine engine;
-    const App::Boot boot(ToolStart());
+    // As the tool does: its start-up in a context of its own, which ends before the players play.
+    std::shared_ptr<const Meta::ResourceManager::Snapshot> start;
+    {
+        Mirefold::Engine::Engine engine;
+        const App::Boot boot(ToolStart());
+        start = Meta::ResourceManager::TakeSnapshot();
+    }
     const int threads = static_cast<int>(state.range(0));
     const fs::path folder = BenchFolder("pool");
     Simulation::PlayerPool::Settings settings;
@@ -76,7 +83,7 @@ void BM_PlayerPool(benchmark::State& state) {
     settings.dataRoot = folder;
     settings.saveAtEnd = false;
     for (auto _ : state) {
-        const auto result = Simulation::PlayerPool::Run(settings);
+        const auto result = Simulation::PlayerPool::Run(settings, *start);
         if (!result.error.empty()) state.SkipWithError(result.error.c_str());
         ++settings.seed;
     }

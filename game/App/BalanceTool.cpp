@@ -15,8 +15,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <iomanip>
+#include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace Mirefold::Kavo2::App {
 
@@ -67,19 +69,27 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
             << " cannot be found\n";
         return 2;
     }
-    Engine::Engine engine;
-    BootSettings bootSettings;
-    bootSettings.contentFolder = content;
-    bootSettings.remoteConfigFile = _options.remoteConfigFile;
-    // The simulated players have saves of their own: the player's data folder is not read, and
-    // their runs are not analytics.
-    bootSettings.remoteConfigFromDataFolder = false;
-    bootSettings.analytics = false;
-    const Boot boot(std::move(bootSettings));
-    if (!_options.remoteConfigFile.empty() && !boot.IsRemoteConfigApplied()) {
-        err << "kavo2-balance: the remote configuration " << _options.remoteConfigFile
-            << " is not a JSON object of settings texts; nothing was simulated\n";
-        return 2;
+    // The tool's own context starts the settings and ends before the players play: they start from
+    // what it loaded, and a group played on this one thread keeps the process single-threaded.
+    std::shared_ptr<const Meta::ResourceManager::Snapshot> settingsToPlay;
+    std::vector<int> subStageCounts;
+    {
+        Engine::Engine engine;
+        BootSettings bootSettings;
+        bootSettings.contentFolder = content;
+        bootSettings.remoteConfigFile = _options.remoteConfigFile;
+        // The simulated players have saves of their own: the player's data folder is not read, and
+        // their runs are not analytics.
+        bootSettings.remoteConfigFromDataFolder = false;
+        bootSettings.analytics = false;
+        const Boot boot(std::move(bootSettings));
+        if (!_options.remoteConfigFile.empty() && !boot.IsRemoteConfigApplied()) {
+            err << "kavo2-balance: the remote configuration " << _options.remoteConfigFile
+                << " is not a JSON object of settings texts; nothing was simulated\n";
+            return 2;
+        }
+        subStageCounts = GetSubStageCounts();
+        settingsToPlay = ResourceManager::TakeSnapshot();
     }
 
     if (!_options.saveFile.empty()) {
@@ -113,7 +123,7 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
     settings.saveAtEnd = !temporary.has_value();
 
     const auto started = std::chrono::steady_clock::now();
-    const PlayerPool::Result result = PlayerPool::Run(settings);
+    const PlayerPool::Result result = PlayerPool::Run(settings, *settingsToPlay);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!result.error.empty()) {
         const bool damaged = result.error.find("is damaged") != std::string::npos;
@@ -174,7 +184,7 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
             (_options.remoteConfigFile.empty() ? std::string(", shipped settings")
                                                : ", settings with " + _options.remoteConfigFile) +
             (_options.saveFile.empty() ? std::string(", new games") : ", from " + _options.saveFile);
-        if (ProgressChart(GetSubStageCounts()).Write(_options.svgFile, band, text, error)) {
+        if (ProgressChart(subStageCounts).Write(_options.svgFile, band, text, error)) {
             out << "Chart written to " << _options.svgFile << "\n";
         } else {
             err << "kavo2-balance: " << error << "\n";

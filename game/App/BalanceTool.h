@@ -10,7 +10,8 @@ namespace Mirefold::Kavo2::App {
 /// The designers' balancing tool behind `kavo2-balance`: starts the game's content and remote
 /// overrides through the game's own start-up (`Boot`, in an engine context of its own), simulates
 /// the players (`PlayerPool`), prints the outcome and the progress table and writes the CSV and
-/// the SVG chart that were asked for. Call it on a thread without an engine context.
+/// the SVG chart that were asked for. Call it on a thread without an engine context; its own ends
+/// before the players play.
 using Simulation::BalanceOptions;
 
 class BalanceTool {

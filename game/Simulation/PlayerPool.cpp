@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -58,15 +59,26 @@ std::string PlayOne(const PlayerPool::Settings& settings, const ResourceManager:
     }
 }
 
-/// Loads the start save (or a new game) once, playing no run, in a context of its own on a thread
-/// of its own, while no player plays: every settings record the saved records read is then in the
-/// cache the players start from, and a start save that cannot be used is found before any player
-/// starts. `warmed` is that cache; returns why the save cannot be used, empty when it can.
+/// Runs `work` on this thread when it has no engine context (a process that starts no thread
+/// stays single-threaded, and shared references count without atomic operations), else on a
+/// thread of its own, and waits for it.
+void RunInAContextOfItsOwn(const std::function<void()>& work) {
+    if (Engine::Engine::TryCurrent() == nullptr) {
+        work();
+        return;
+    }
+    std::thread(work).join();
+}
+
+/// Loads the start save (or a new game) once, playing no run, in a context of its own, while no
+/// player plays: every settings record the saved records read is then in the cache the players
+/// start from, and a start save that cannot be used is found before any player starts. `warmed`
+/// is that cache; returns why the save cannot be used, empty when it can.
 std::string WarmUp(const PlayerPool::Settings& settings, const ResourceManager::Snapshot& start,
                    std::shared_ptr<const ResourceManager::Snapshot>& warmed) {
     const std::filesystem::path folder = settings.dataRoot / "warm-up";
     std::string problem;
-    std::thread([&] {
+    RunInAContextOfItsOwn([&] {
         try {
             PlayerContext context(start);
             SimulatedPlayer::Settings player;
@@ -78,7 +90,7 @@ std::string WarmUp(const PlayerPool::Settings& settings, const ResourceManager::
         } catch (const std::exception& error) {
             problem = std::string("the simulation failed: ") + error.what();
         }
-    }).join();
+    });
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return problem;
@@ -93,13 +105,17 @@ std::filesystem::path PlayerPool::GetPlayerFolder(const std::filesystem::path& r
 }
 
 PlayerPool::Result PlayerPool::Run(const Settings& settings) {
+    return Run(settings, *ResourceManager::TakeSnapshot());
+}
+
+PlayerPool::Result PlayerPool::Run(const Settings& settings, const ResourceManager::Snapshot& start) {
     Result result;
     const int players = std::max(settings.players, 0);
     result.players.resize(static_cast<std::size_t>(players));
     if (players == 0) return result;
 
     std::shared_ptr<const ResourceManager::Snapshot> warmed;
-    result.error = WarmUp(settings, *ResourceManager::TakeSnapshot(), warmed);
+    result.error = WarmUp(settings, start, warmed);
     if (!result.error.empty()) return result;
 
     std::vector<std::string> errors(static_cast<std::size_t>(players));
@@ -116,9 +132,11 @@ PlayerPool::Result PlayerPool::Run(const Settings& settings) {
         }
     };
     std::string startFailure;
-    {
+    const int count = std::clamp(settings.threads, 1, players);
+    if (count == 1) {
+        RunInAContextOfItsOwn(play);
+    } else {
         std::vector<std::jthread> threads;
-        const int count = std::clamp(settings.threads, 1, players);
         try {
             for (int i = 0; i < count; ++i) threads.emplace_back(play);
         } catch (const std::system_error& error) {

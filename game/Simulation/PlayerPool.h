@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Meta/ResourceManager.h"
 #include "Simulation/RunRecord.h"
 
 #include <cstdint>
@@ -19,8 +20,10 @@ namespace Mirefold::Kavo2::Simulation {
 /// overrides), shared and only read, so the content is read once. The start save (or a new game)
 /// is loaded once first, playing no run, on a thread of its own: a start save that cannot be used
 /// is found before any player starts. At most `threads` players play at once; a thread takes the
-/// next player when it has finished one. A player's figures depend only on the group's seed and
-/// the player's number, never on how many threads ran or in which order they finished.
+/// next player when it has finished one. On a thread without an engine context, the warm-up and a
+/// group played one player at a time run on that thread itself, so the process starts no thread. A player's
+/// figures depend only on the group's seed and the player's number, never on how many threads ran or in which
+/// order they finished.
 class PlayerPool {
 public:
     struct Settings {
@@ -48,9 +51,12 @@ public:
 
     PlayerPool() = delete;
 
-    /// Simulates every player and collects their runs. Call it on a thread whose engine context
-    /// holds the settings to play with (the balancing tool's start-up); it is left as it was.
+    /// Simulates every player and collects their runs, starting from the settings of the calling
+    /// thread's engine context (which is left as it was).
     static Result Run(const Settings& settings);
+    /// The same starting from `start` (`ResourceManager::TakeSnapshot` of a context that may be
+    /// gone by now).
+    static Result Run(const Settings& settings, const Meta::ResourceManager::Snapshot& start);
 
     /// The data folder of player `player` under `root`: "player_0000", "player_0001", ...
     static std::filesystem::path GetPlayerFolder(const std::filesystem::path& root, int player);

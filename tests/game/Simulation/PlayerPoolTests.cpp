@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,37 @@ TEST_F(PlayerPoolTest, PlayersPlayInContextsOfTheirOwnAndLeaveTheCallersAsItWas)
     EXPECT_FALSE(Mirefold::Kavo2::Meta::SaveLoadManager::IsInitialized()) << "no save loaded here";
     EXPECT_TRUE(Mirefold::Kavo2::Meta::SaveLoadManager::GetKeys().empty());
     EXPECT_FALSE(Mirefold::ObserverSystem::ObserverService::instance) << "no bus made here";
+}
+
+TEST(PlayerPoolOnAThreadWithoutAContext, PlaysOneThreadsGroupOnThatThreadWithTheSameFigures) {
+    std::shared_ptr<const Mirefold::Kavo2::Meta::ResourceManager::Snapshot> start;
+    std::unique_ptr<Mirefold::Kavo2::Testing::TemporaryContent> content;
+    {
+        Mirefold::Engine::Engine engine;
+        content = std::make_unique<Mirefold::Kavo2::Testing::TemporaryContent>();
+        Mirefold::Kavo2::Testing::WriteFeatureContent(*content);
+        start = Mirefold::Kavo2::Meta::ResourceManager::TakeSnapshot();
+    }
+    const auto root = std::filesystem::temp_directory_path() / "kavo2_pool_without_a_context";
+    PlayerPool::Settings settings;
+    settings.players = 3;
+    settings.runs = 15;
+    settings.seed = 42;
+    settings.dataRoot = root;
+    settings.threads = 1;
+    const auto here = PlayerPool::Run(settings, *start);
+    EXPECT_EQ(Mirefold::Engine::Engine::TryCurrent(), nullptr) << "each player's context ended with it";
+    settings.threads = 3;
+    const auto threads = PlayerPool::Run(settings, *start);
+    ASSERT_TRUE(here.error.empty() && threads.error.empty()) << here.error << threads.error;
+    for (std::size_t player = 0; player < 3; ++player) {
+        ASSERT_EQ(here.players[player].size(), 15u);
+        EXPECT_EQ(
+            std::memcmp(here.players[player].data(), threads.players[player].data(), 15 * sizeof(RunRecord)),
+            0)
+            << "player " << player;
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(PlayerPoolTest, ADamagedStartSaveFailsTheGroupWithItsReason) {
