@@ -1,7 +1,7 @@
 // kavo2-balance: the designers' balancing tool (see `--help`).
 
+#include "App/BalanceTool.h"
 #include "Simulation/BalanceOptions.h"
-#include "Simulation/BalanceTool.h"
 #include "engine/Core/ProgramPath.h"
 
 #include <iostream>
@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     using namespace Mirefold::Kavo2::Simulation;
+    using Mirefold::Kavo2::App::BalanceTool;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     BalanceOptionsResult parsed = ParseBalanceOptions(arguments);
     if (!parsed.IsValid()) {

@@ -1,5 +1,5 @@
-#include "Meta/GameHost.h"
-#include "Meta/LaunchOptions.h"
+#include "App/GameHost.h"
+#include "App/LaunchOptions.h"
 #include "engine/Core/ProgramPath.h"
 
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    using namespace Mirefold::Kavo2::Meta;
+    using namespace Mirefold::Kavo2::App;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     LaunchOptionsResult parsed = ParseLaunchOptions(arguments);
     if (!parsed.IsValid()) {

@@ -19,7 +19,9 @@
 #include <vector>
 
 namespace {
-std::uint64_t allocationCount = 0;  // benchmarks run on one thread
+// Per thread: the bus's benchmarks read their own thread's count, and the balancing tool's pool
+// benchmarks allocate on many threads at once without sharing a counter.
+thread_local std::uint64_t allocationCount = 0;
 }  // namespace
 
 std::uint64_t GetHeapAllocationCount() {

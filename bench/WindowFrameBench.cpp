@@ -1,7 +1,7 @@
 // A busy game frame drawn by the window's own renderer: the chapter's scenery, 40 animated figures
 // with weapons, effects and 30 labels, stepped, drawn and presented without frame pacing. Needs a
 // display (run under xvfb-run); without one the benchmark reports that it was skipped.
-#include "Meta/GameResources.h"
+#include "App/GameResources.h"
 #include "Meta/ResourceManager.h"
 #include "Scenes/BackgroundTemplates.h"
 #include "engine/Core/Engine.h"
@@ -64,7 +64,7 @@ void BM_WindowBusyFrame(benchmark::State& state) {
         return;
     }
     Mirefold::Kavo2::Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
-    Mirefold::Kavo2::Meta::GameResources::Register();
+    Mirefold::Kavo2::App::GameResources::Register();
     RenderSystem::Get().AttachBackend(backend.get());
     BuildBusyStreet();
     for (int i = 0; i < 5; ++i) {  // upload the textures and fill the caches first

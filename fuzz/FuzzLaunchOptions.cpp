@@ -1,6 +1,6 @@
 // The command line: the bytes are the arguments, separated by NUL bytes.
 
-#include "Meta/LaunchOptions.h"
+#include "App/LaunchOptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             arguments.back() += static_cast<char>(data[i]);
         }
     }
-    const auto parsed = Mirefold::Kavo2::Meta::ParseLaunchOptions(arguments);
-    if (parsed.IsValid() && parsed.options.help) (void)Mirefold::Kavo2::Meta::GetLaunchOptionsUsage();
+    const auto parsed = Mirefold::Kavo2::App::ParseLaunchOptions(arguments);
+    if (parsed.IsValid() && parsed.options.help) (void)Mirefold::Kavo2::App::GetLaunchOptionsUsage();
     return 0;
 }

@@ -1,11 +1,13 @@
 // The remote configuration: the bytes are remote_config.json. The service reads it and the
 // overrides are applied to the shipped settings, which are then read as the records read them.
 
+#include "App/Boot.h"
 #include "FuzzSupport.h"
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/SubStageSettings.h"
+#include "engine/Core/Engine.h"
 #include "engine/Services/LocalRemoteConfigService.h"
 
 #include <cstddef>
@@ -17,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::Quiet();
     const std::filesystem::path file = Fuzz::ScratchFolder() / "remote_config.json";
     Fuzz::WriteFile(file, Fuzz::AsText(data, size));
-    Meta::ResourceManager::ResetForTests();
-    Meta::ResourceManager::SetContentRoot(Fuzz::ShippedContent());
+    // A context of its own per input: the overrides of the last input are gone with it.
+    Mirefold::Engine::Engine engine;
+    App::Boot::PrepareResources(Fuzz::ShippedContent());
     Mirefold::Engine::LocalRemoteConfigService service(file);
     service.Start();
     const Meta::RemoteConfigManager manager(service);

@@ -2,8 +2,8 @@
 // with every record a little (upgrades, a summon, a talent draw, a claim, energy, the stage's
 // settings and rewards) and saves it again.
 
+#include "App/Boot.h"
 #include "FuzzSupport.h"
-#include "Meta/ResourceManager.h"
 #include "Meta/Savables/DailyLoginData.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/EnergyData.h"
@@ -36,7 +36,7 @@ void SetUpOnce() {
     static Mirefold::Engine::Engine engine;
     Mirefold::Engine::SceneObject::Create("Services")
         .AddComponent<Mirefold::ObserverSystem::ObserverService>();
-    Meta::ResourceManager::SetContentRoot(Fuzz::ShippedContent());
+    App::Boot::PrepareResources(Fuzz::ShippedContent());
     // A fixed clock: the same bytes load the same way every time.
     Meta::ServerTime::SetClock([] {
         return Mirefold::Utilities::DateTime{std::chrono::local_days{std::chrono::year{2026} / 3 / 1}} +
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove_all(folder, error);
     Fuzz::WriteFile(folder / SaveLoadManager::SavePath, Fuzz::AsText(data, size));
 
-    SaveLoadManager::ResetForTests();
+    // A second load drops the records of the last input first, as a new launch would.
     SaveLoadManager::Initialize(folder);
     if (auto* items = SaveLoadManager::GetSavable<ItemData>()) {
         items->UpgradeAll();

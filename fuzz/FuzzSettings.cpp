@@ -2,10 +2,12 @@
 // references resolved against the shipped settings; a sub-stage or a stage generator that loads
 // is then asked for its enemies and sub-stages.
 
+#include "App/Boot.h"
 #include "FuzzSupport.h"
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/SubStageSettings.h"
+#include "engine/Core/Engine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +35,9 @@ const std::filesystem::path& ContentRoot() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path& root = ContentRoot();
     Fuzz::WriteFile(root / "Fuzz" / "Input.json", Fuzz::AsText(data, size));
-    ResourceManager::ResetForTests();
-    ResourceManager::SetContentRoot(root);
+    // A context of its own per input: nothing the last input loaded is cached.
+    Mirefold::Engine::Engine engine;
+    Mirefold::Kavo2::App::Boot::PrepareResources(root);
     const std::string type = ResourceManager::GetTypeNameAt("Fuzz/Input");
     if (type == "SubStageSettings") {
         const auto stage = ResourceManager::LoadDirect<SubStageSettings>("Fuzz/Input");

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "engine/Serialization/Fields.h"
-
-#include <tuple>
 #include <vector>
 
 namespace Mirefold::Engine {
@@ -17,13 +14,6 @@ struct Keyframe {
     float outTangent = 0.0f;
 
     friend bool operator==(const Keyframe&, const Keyframe&) = default;
-
-    static constexpr auto Fields() {
-        using Serialization::Field;
-        return std::tuple{Field{"time", &Keyframe::time}, Field{"value", &Keyframe::value},
-                          Field{"inTangent", &Keyframe::inTangent},
-                          Field{"outTangent", &Keyframe::outTangent}};
-    }
 };
 
 /// A keyed curve evaluated with cubic Hermite segments between its keys. Outside the keys it holds
@@ -38,8 +28,6 @@ struct AnimationCurve {
     float Evaluate(float time) const;
 
     friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
-
-    static constexpr auto Fields() { return std::tuple{Serialization::Field{"keys", &AnimationCurve::keys}}; }
 };
 
 }  // namespace Mirefold::Engine

@@ -61,7 +61,7 @@ bool ApplicationLoop::RunFrame() {
 
     std::vector<PlatformEvent> events;
     InputSystem& input = _engine.GetSystem<InputSystem>();
-    input.BeginFrame(_backend, events);
+    input.BeginFrame([&](InputState& state) { _backend.PollEvents(state, events); });
     for (const PlatformEvent& event : events) {
         switch (event.type) {
             case PlatformEvent::Type::Quit:

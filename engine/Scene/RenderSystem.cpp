@@ -2,7 +2,7 @@
 
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
-#include "engine/Platform/Backend.h"
+#include "engine/Render/RenderTarget.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/CameraComponent.h"
 #include "engine/Scene/RendererComponent.h"

@@ -15,7 +15,7 @@
 
 namespace Mirefold::Engine {
 
-class Backend;
+class RenderTarget;
 class CameraComponent;
 class Engine;
 class RendererComponent;
@@ -40,8 +40,8 @@ public:
 
     /// Draws through `backend` from now on (null: nothing is drawn). Borrowed: detach it, or
     /// destroy the engine, before the backend dies.
-    void AttachBackend(Backend* backend) { _backend = backend; }
-    Backend* GetBackend() const { return _backend; }
+    void AttachBackend(RenderTarget* backend) { _backend = backend; }
+    RenderTarget* GetBackend() const { return _backend; }
 
     /// The output size in pixels used without a backend (default 1280 × 720).
     void SetScreenSize(int width, int height);
@@ -83,7 +83,7 @@ private:
     void Register(CameraComponent& camera);
     void Unregister(CameraComponent& camera);
 
-    Backend* _backend = nullptr;
+    RenderTarget* _backend = nullptr;
     int _width = 1280;
     int _height = 720;
     DrawList _list;

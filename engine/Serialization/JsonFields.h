@@ -485,6 +485,11 @@ RecordType MakeRecordType(std::string name) {
     type.write = [](const void* record, const WriteContext& context) {
         return WriteRecord(*static_cast<const T*>(record), context);
     };
+    if constexpr (requires(T & record) { record.loadedPath.Set(std::string()); }) {
+        type.setLoadedPath = [](void* record, const std::string& path) {
+            static_cast<T*>(record)->loadedPath.Set(path);
+        };
+    }
     return type;
 }
 

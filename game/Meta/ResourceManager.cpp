@@ -1,6 +1,6 @@
 #include "Meta/ResourceManager.h"
 
-#include "RemoteSettings/SettingsCatalogue.h"
+#include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Serialization/JsonText.h"
 #include "engine/Serialization/RecordType.h"
@@ -45,26 +45,17 @@ struct State {
     /// Paths being read right now, to catch records that reference themselves in a circle.
     std::set<std::string> loading;
     std::map<std::string, RecordType> typesByName;
+    /// Into `typesByName`, as are the assets' types: a copy of the state points its own anew.
     std::map<std::type_index, const RecordType*> typesByType;
-    bool catalogueRegistered = false;
     std::map<std::string, std::vector<ResourceManager::Resolver>, std::less<>> resolvers;
 };
 
+/// The current engine context's cache.
 State& GetState() {
-    static State state;
-    return state;
-}
-
-void EnsureCatalogue() {
-    State& state = GetState();
-    if (!state.catalogueRegistered) {
-        state.catalogueRegistered = true;
-        RemoteSettings::RegisterSettingsRecordTypes();
-    }
+    return Engine::Engine::Current().GetSystem<State>();
 }
 
 std::string TypeNameOf(std::type_index type) {
-    EnsureCatalogue();
     const auto& types = GetState().typesByType;
     const auto found = types.find(type);
     return found == types.end() ? std::string("an unregistered type (") + type.name() + ")"
@@ -126,7 +117,6 @@ CacheResolver& GetResolver() {
 /// The in-memory record at `path`, loading its file the first time; null when there is none or it
 /// cannot be read (the reason is logged once). Throws std::runtime_error for a circular reference.
 const Asset* LoadAsset(const std::string& path) {
-    EnsureCatalogue();
     State& state = GetState();
     if (const auto found = state.assets.find(path); found != state.assets.end()) {
         return &found->second;
@@ -182,6 +172,7 @@ const Asset* LoadAsset(const std::string& path) {
                      type->second.name);
     }
     state.pathOf[record.get()] = path;
+    if (type->second.setLoadedPath) type->second.setLoadedPath(record.get(), path);
     return &(state.assets[path] = Asset{&type->second, std::move(record)});
 }
 
@@ -235,12 +226,15 @@ std::vector<std::shared_ptr<void>> ResourceManager::LoadAllOfType(std::type_inde
 }
 
 std::vector<std::string> ResourceManager::FindAssetPaths(const std::string& folder) {
+    return FindAssetPaths(GetContentRoot(), folder);
+}
+
+std::vector<std::string> ResourceManager::FindAssetPaths(const fs::path& root, const std::string& folder) {
     std::vector<std::string> paths;
     if (!IsSafePath(folder, true)) {
         Log::Error("Resource folder '" + folder + "' is not a relative path inside the content folder");
         return paths;
     }
-    const fs::path root = GetContentRoot();
     const fs::path directory = folder.empty() ? root : root / folder;
     std::error_code error;
     if (!fs::is_directory(directory, error)) {
@@ -312,7 +306,6 @@ ResourceManager::OverwriteResult ResourceManager::Overwrite(const std::string& r
 }
 
 std::string ResourceManager::SerializeErased(std::type_index type, const void* record) {
-    EnsureCatalogue();
     const auto found = GetState().typesByType.find(type);
     if (found == GetState().typesByType.end()) {
         throw std::logic_error("Cannot serialize " + TypeNameOf(type));
@@ -324,7 +317,6 @@ std::string ResourceManager::SerializeErased(std::type_index type, const void* r
 }
 
 std::shared_ptr<void> ResourceManager::DeserializeErased(std::type_index type, std::string_view jsonText) {
-    EnsureCatalogue();
     const auto found = GetState().typesByType.find(type);
     if (found == GetState().typesByType.end()) {
         throw std::logic_error("Cannot deserialize " + TypeNameOf(type));
@@ -389,6 +381,11 @@ void ResourceManager::RegisterRecordType(RecordType type) {
     state.typesByType.emplace(index, &entry->second);
 }
 
+bool ResourceManager::IsRecordTypeRegistered(std::string_view name) {
+    const auto& types = GetState().typesByName;
+    return types.find(std::string(name)) != types.end();
+}
+
 void ResourceManager::RegisterResolver(std::string_view kind, Resolver resolver) {
     auto& resolvers = GetState().resolvers;
     auto found = resolvers.find(kind);
@@ -420,8 +417,30 @@ bool ResourceManager::HasResolver(std::string_view kind) {
     return GetState().resolvers.find(kind) != GetState().resolvers.end();
 }
 
-void ResourceManager::ResetForTests() {
-    GetState() = State{};
+class ResourceManager::Snapshot {
+public:
+    explicit Snapshot(State copied) : state(std::move(copied)) {}
+    State state;
+};
+
+namespace {
+/// A copy of `source` whose type pointers lead into its own type table (a plain copy's lead into
+/// the source's).
+State CopyOf(const State& source) {
+    State copy = source;
+    for (auto& [index, type] : copy.typesByType) type = &copy.typesByName.at(type->name);
+    for (auto& [path, asset] : copy.assets) asset.type = &copy.typesByName.at(asset.type->name);
+    return copy;
+}
+}  // namespace
+
+std::shared_ptr<const ResourceManager::Snapshot> ResourceManager::TakeSnapshot() {
+    return std::make_shared<const Snapshot>(CopyOf(GetState()));
+}
+
+void ResourceManager::StartFrom(const Snapshot& snapshot) {
+    // Moving keeps the map's nodes, and the pointers into them.
+    GetState() = CopyOf(snapshot.state);
 }
 
 }  // namespace Mirefold::Kavo2::Meta

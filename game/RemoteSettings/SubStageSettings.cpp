@@ -1,6 +1,5 @@
 #include "RemoteSettings/SubStageSettings.h"
 
-#include "Meta/ResourceManager.h"
 #include "Utility/Math.h"
 #include "engine/Serialization/JsonFields.h"
 
@@ -10,8 +9,8 @@
 
 std::string SubStageSettings::GetName() const {
     if (!name.empty()) return name;
-    const std::string path = Mirefold::Kavo2::Meta::ResourceManager::GetPathOf(this);
-    return path.empty() ? std::string() : Mirefold::Kavo2::Meta::ResourceManager::GetAssetName(path);
+    const std::string& path = loadedPath.Get();
+    return path.substr(path.rfind('/') + 1);
 }
 
 void SubStageSettings::Validate() const {

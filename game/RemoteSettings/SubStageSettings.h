@@ -5,6 +5,7 @@
 #include "RemoteSettings/SerializableDictionaries.h"
 #include "engine/Core/AnimationCurve.h"
 #include "engine/Serialization/Fields.h"
+#include "engine/Serialization/LoadedPath.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ public:
     /// The record's name, not serialized: the stage id "Stage_{0}_{1}" for a generated record or a
     /// run's copy of an authored one. It seeds the enemy spawns of the sub-stage.
     std::string name;
+    /// Where the resource cache loaded this record from (not serialized; a copy has none).
+    Mirefold::Engine::Serialization::LoadedPath loadedPath;
 
     /// `name`, or for a record loaded by path and never named, its asset name ("Autoplay").
     std::string GetName() const;

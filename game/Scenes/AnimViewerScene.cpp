@@ -162,13 +162,13 @@ private:
         victim->Step(0.3f + 0.1f * static_cast<float>(_drops % 3));
         _ragdoll = Templates::Instantiate(std::string(RagdollTemplate::Path), *GetSceneObject()->GetScene());
         if (!_ragdoll) return;
-        RagdollTemplate::PlaceOnFigure(*_ragdoll, *victim);
-        const RagdollTemplate::Parts parts = RagdollTemplate::GetParts(*_ragdoll);
+        Gameplay::Ragdoll::PlaceOnFigure(*_ragdoll, *victim);
+        const Gameplay::Ragdoll::Parts parts = Gameplay::Ragdoll::GetParts(*_ragdoll);
         for (SpriteRenderer* sprite : parts.sprites)
             if (sprite) sprite->color = DeadColor;
         const float side = victim->GetFlipX() ? 1.0f : -1.0f;  // struck from the side it faces
-        if (parts.bodies.size() > RagdollTemplate::HitPart)
-            parts.bodies[RagdollTemplate::HitPart]->SetVelocity({4.0f * side, 5.0f});
+        if (parts.bodies.size() > Gameplay::Ragdoll::HitPart)
+            parts.bodies[Gameplay::Ragdoll::HitPart]->SetVelocity({4.0f * side, 5.0f});
         ++_drops;
     }
 

@@ -110,8 +110,7 @@ std::string SimulatedPlayer::Play(const Settings& settings, const RunCallback& o
     Engine::Random::InitState(static_cast<std::int32_t>(static_cast<std::uint32_t>(settings.seed)));
     Engine::UnseededRandom::Seed(SplitMix64(settings.seed));
 
-    SaveLoadManager::ResetForTests();
-    if (settings.startSave.empty()) {
+    if (settings.startSave.empty() || settings.startSaveChecked) {
         SaveLoadManager::Initialize(settings.dataFolder);
     } else if (std::string problem = LoadStartSave(settings); !problem.empty()) {
         return problem;

@@ -1,8 +1,10 @@
 // The shipped settings content: every asset loads and keeps the rules the game relies on.
 
+#include "App/Boot.h"
 #include "Meta/ResourceManager.h"
 #include "TestNames.h"
 #include "content/ContentChecks.h"
+#include "engine/Core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +33,10 @@ TEST(ShippedContent, EverySettingsAssetLoadsAndKeepsTheGamesRules) {
     const std::vector<std::string> problems = CheckSettingsContent(content);
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems in " << content.string() << ":\n"
                                   << Join(problems);
-    Meta::ResourceManager::SetContentRoot(content);
+    Mirefold::Engine::Engine engine;
+    App::Boot::PrepareResources(content);
     RecordProperty("settings_assets",
                    static_cast<int>(Meta::ResourceManager::FindAssetPaths("RemoteConfigSettings").size()));
-    Meta::ResourceManager::ResetForTests();
 }
 
 struct ExpectedProblem {

@@ -1,10 +1,10 @@
 #include "Meta/Items/Item.h"
 
+#include "Meta/Economy/EconomyIds.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/ItemData.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
-#include "Structs/EconomyIds.h"
 #include "Utility/Formulas.h"
 
 namespace Mirefold::Kavo2::Meta::Items {
@@ -12,7 +12,7 @@ namespace Mirefold::Kavo2::Meta::Items {
 using Utilities::Formulas;
 
 Item::Item(Enums::ItemRarity rarity, ItemSlot slot, int index)
-    : _rarity(rarity), _slot(slot), _id(Structs::EconomyIds::GetItemId(slot, rarity, index)), _index(index) {}
+    : _rarity(rarity), _slot(slot), _id(Meta::EconomyIds::GetItemId(slot, rarity, index)), _index(index) {}
 
 int Item::GetLevel() const {
     return _owner ? _level : 0;

@@ -23,6 +23,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// a day claimed is not claimed again by setting the clock back and forward.
 class DailyLoginData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.DailyLoginData";
     static constexpr std::string_view SettingsPath =
         "RemoteConfigSettings/Features/SubFeatures/DailyLoginSettings";
     /// Days per week.

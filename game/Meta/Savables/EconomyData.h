@@ -18,6 +18,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// The first record loaded, so every other record can read balances while it loads.
 class EconomyData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.EconomyData";
     /// The balance of `id`; 0 when absent.
     double GetBalance(std::string_view id) const;
     /// Where the balance of `id` is kept, for readers that ask very often (the items); null until

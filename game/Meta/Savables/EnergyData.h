@@ -20,6 +20,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// forward gives nothing twice and takes nothing away.
 class EnergyData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.EnergyData";
     static constexpr const char* SettingsPath = "RemoteConfigSettings/EnergySettings";
 
     /// Energy balance ≥ `energyPerPlay`.

@@ -1,5 +1,6 @@
 #include "Meta/Savables/ItemData.h"
 
+#include "Meta/Economy/EconomyIds.h"
 #include "Meta/Items/Accessory.h"
 #include "Meta/Items/Cape.h"
 #include "Meta/Items/Weapon.h"
@@ -10,7 +11,6 @@
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/CapeSettings.h"
-#include "Structs/EconomyIds.h"
 #include "Utility/EnumText.h"
 #include "Utility/Formulas.h"
 #include "engine/Core/Log.h"
@@ -264,7 +264,7 @@ void ItemData::SetItemLevel(Items::Item& item, int level) {
 }
 
 std::string ItemData::GetId(ItemSlot slot, Enums::ItemRarity rarity, int index) {
-    return Structs::EconomyIds::GetItemId(slot, rarity, index);
+    return Meta::EconomyIds::GetItemId(slot, rarity, index);
 }
 
 void ItemData::OnEveryLoad() {

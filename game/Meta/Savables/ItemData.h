@@ -35,6 +35,8 @@ class EconomyData;
 /// reads and whose balance events for item ids it listens to for its whole life.
 class ItemData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.ItemData";
     using ItemPtr = std::shared_ptr<Items::Item>;
 
     /// Best equipped power seen for a slot and the owned ids that have it, in the order they

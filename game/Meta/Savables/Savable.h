@@ -22,9 +22,14 @@ namespace Mirefold::Kavo2::Meta::Savables {
 ///         return std::tuple{Field{"_balanceDictionary", &EconomyData::_balanceDictionary}};
 ///     }
 ///
-/// and overrides the load hooks it needs. The manager runs them once after loading: `OnFirstLoad`
-/// (the record was not in the file) or `OnNonFirstLoad` (it was read from the file), then
-/// `OnEveryLoad`. A hook may read the records loaded before it and mark its own record dirty.
+/// declares its save key, which names it in the file and never changes with the code,
+///
+///     static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.EconomyData";
+///
+/// is listed once in `SavedRecords` (the loading order), and overrides the load hooks it needs. The manager
+/// runs them once after loading: `OnFirstLoad` (the record was not in the file) or `OnNonFirstLoad` (it was
+/// read from the file), then `OnEveryLoad`. A hook may read the records loaded before it and mark its own
+/// record dirty.
 class Savable {
 public:
     Savable() = default;

@@ -34,6 +34,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// stages) reads the table's last entry, with an error logged once per load.
 class StageData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.StageData";
     using SubStagePtr = std::shared_ptr<SubStageSettings>;
 
     /// Where authored sub-stages are found: this folder + the stage id.

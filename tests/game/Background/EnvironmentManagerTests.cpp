@@ -1,6 +1,7 @@
+#include "App/Boot.h"
+#include "App/GameResources.h"
 #include "Background/EnvironmentManager.h"
 #include "Background/QuadRenderer.h"
-#include "Meta/GameResources.h"
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
@@ -29,15 +30,13 @@ using RemoteSettings::StageVisualSettings;
 class EnvironmentManagerTest : public ::testing::Test {
 protected:
     EnvironmentManagerTest() {
-        ResourceManager::ResetForTests();
-        ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
-        Meta::GameResources::Register();
+        App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
+        App::GameResources::Register();
         SceneObject::Create("Bus").AddComponent<ObserverSystem::ObserverService>();
         camera = &SceneObject::Create("Main Camera").AddComponent<CameraComponent>();
         environment =
             Scenes::BuildEnvironment(SceneManager::GetActiveScene()).GetComponent<EnvironmentManager>();
     }
-    ~EnvironmentManagerTest() override { ResourceManager::ResetForTests(); }
 
     static Color FogOf(int theme) {
         return ResourceManager::Load<StageVisualSettings>(EnvironmentManager::GetVisualSettingsPath(theme))

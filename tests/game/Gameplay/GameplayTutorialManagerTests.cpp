@@ -140,7 +140,6 @@ TEST_F(GameplayTutorialManagerTest, EachKindStartsOnlyItsOwnLessonWhileThatLesso
         SCOPED_TRACE(std::string(KindName(c.kind)) + " with " + std::to_string(c.completed.size()) +
                      " completed");
         tutorials->CompleteTutorial();  // the last case's lesson, if any
-        SaveLoadManager::ResetForTests();
         Load();
         for (TutorialType type : c.completed) Saved().CompleteTutorial(type);
         popups.clear();
@@ -218,7 +217,7 @@ TEST_F(GameplayTutorialManagerTest, OnlyAStartedRunWithALessonLeftListensToMarks
     EXPECT_FALSE(tutorials->IsListeningToMarks()) << "every lesson is learned";
 
     SetState(GameState::GameOver);
-    SaveLoadManager::ResetForTests();
+    SaveLoadManager::RemoveSavable<Meta::Savables::TutorialData>();
     SetState(GameState::Started);
     EXPECT_FALSE(tutorials->IsListeningToMarks()) << "without a save nothing is taught";
     EXPECT_FALSE(tutorials->CheckTutorial(plain));

@@ -97,8 +97,8 @@ protected:
 
     static double Power() { return Gameplay::GameManager::GetTotalPower(); }
 
-    TemporaryContent content;
     Engine::Engine engine{{.rethrowExceptions = true}};
+    TemporaryContent content;
     std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
     Engine::SceneObject* services = nullptr;
     ObserverSystem::ObserverService* bus = nullptr;

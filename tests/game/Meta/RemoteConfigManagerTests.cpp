@@ -64,6 +64,7 @@ const char* const StatsPath = "RemoteConfigSettings/StatSettings";
 
 class RemoteConfigManagerTests : public ::testing::Test {
 protected:
+    Engine::Engine _engine;
     Testing::FixtureContent _content;
     FakeRemoteConfig _service;
 };

@@ -24,6 +24,7 @@ using Testing::TemporaryContent;
 const char* const MinimalStats = R"({"$type": "StatSettings", "basePower": 4})";
 
 TEST(ResourceManager, LoadsARecordByPathAndCachesIt) {
+    Engine::Engine engine;
     FixtureContent content;
     const auto stats = ResourceManager::Load<StatSettings>("RemoteConfigSettings/StatSettings");
     ASSERT_NE(stats, nullptr);
@@ -34,6 +35,7 @@ TEST(ResourceManager, LoadsARecordByPathAndCachesIt) {
 }
 
 TEST(ResourceManager, AMissIsCachedWhileADirectLookupLooksAgain) {
+    Engine::Engine engine;
     TemporaryContent content;
     EXPECT_EQ(ResourceManager::Load<StatSettings>("RemoteConfigSettings/StatSettings"), nullptr);
     content.Write("RemoteConfigSettings/StatSettings", MinimalStats);
@@ -45,6 +47,7 @@ TEST(ResourceManager, AMissIsCachedWhileADirectLookupLooksAgain) {
 }
 
 TEST(ResourceManager, ARecordAskedForAsAnotherTypeIsAnError) {
+    Engine::Engine engine;
     FixtureContent content;
     EXPECT_THROW(ResourceManager::Load<EnemySettings>("RemoteConfigSettings/StatSettings"), std::logic_error)
         << "even before it is cached";
@@ -63,6 +66,7 @@ TEST(ResourceManager, ARecordAskedForAsAnotherTypeIsAnError) {
 }
 
 TEST(ResourceManager, ReferencesResolveToTheSharedRecords) {
+    Engine::Engine engine;
     FixtureContent content;
     const auto stage = ResourceManager::LoadDirect<SubStageSettings>("RemoteConfigSettings/Stages/Stage_0_1");
     ASSERT_NE(stage, nullptr);
@@ -75,6 +79,7 @@ TEST(ResourceManager, ReferencesResolveToTheSharedRecords) {
 }
 
 TEST(ResourceManager, LoadAllGivesEveryRecordOfTheTypeUnderAFolderInPathOrder) {
+    Engine::Engine engine;
     FixtureContent content;
     const auto enemies = ResourceManager::LoadAll<EnemySettings>("RemoteConfigSettings/Enemies");
     ASSERT_EQ(enemies.size(), 3u) << "the preset in the sub-folder is another type";
@@ -89,6 +94,7 @@ TEST(ResourceManager, LoadAllGivesEveryRecordOfTheTypeUnderAFolderInPathOrder) {
 }
 
 TEST(ResourceManager, AMistypedFileIsLoggedNamingTheFileAndTheField) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("RemoteConfigSettings/StatSettings",
                   R"({"$type": "StatSettings", "basePower": "lots", "baseStats": {"pairs": []}})");
@@ -110,6 +116,7 @@ struct BrokenFile {
 class ResourceManagerBrokenFile : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(ResourceManagerBrokenFile, IsLoggedAndLoadsNothing) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("RemoteConfigSettings/Broken", GetParam().text);
     Engine::LogCapture log;
@@ -139,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     TestNames::Field<&BrokenFile::expected>);
 
 TEST(ResourceManager, ARecordWhoseReferenceDoesNotResolveDoesNotLoad) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("RemoteConfigSettings/Items/Capes/Cape",
                   R"({"$type": "CapeSettings", "skillSettings": "RemoteConfigSettings/Skills/Missing"})");
@@ -149,6 +157,7 @@ TEST(ResourceManager, ARecordWhoseReferenceDoesNotResolveDoesNotLoad) {
 }
 
 TEST(ResourceManager, AReferenceToARecordOfAnotherTypeIsAFieldError) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("RemoteConfigSettings/StatSettings", MinimalStats);
     content.Write("RemoteConfigSettings/Items/Capes/Cape",
@@ -160,6 +169,7 @@ TEST(ResourceManager, AReferenceToARecordOfAnotherTypeIsAFieldError) {
 }
 
 TEST(ResourceManager, RecordsThatReferenceEachOtherInACircleDoNotLoad) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("RemoteConfigSettings/Stages/A",
                   R"({"$type": "SubStageSettings", "spawnPreset": "RemoteConfigSettings/P"})");
@@ -171,6 +181,7 @@ TEST(ResourceManager, RecordsThatReferenceEachOtherInACircleDoNotLoad) {
 }
 
 TEST(ResourceManager, PathsOutsideTheContentFolderAreRefused) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("StatSettings", MinimalStats);
     Engine::LogCapture log;
@@ -183,6 +194,7 @@ TEST(ResourceManager, PathsOutsideTheContentFolderAreRefused) {
 }
 
 TEST(ResourceManager, TheContentFolderIsFoundNextToTheExecutableOrAbove) {
+    Engine::Engine engine;
     TemporaryContent content;
     const auto base = content.GetRoot();
     std::filesystem::create_directories(base / "install" / "bin");
@@ -225,6 +237,7 @@ bool IsPackA(std::string_view path) {
 }
 
 TEST(ResourceManager, ResolversAnswerForTheirKindOfPath) {
+    Engine::Engine engine;
     TemporaryContent content;
     EXPECT_FALSE(ResourceManager::HasResolver(ResourceManager::Picture));
     EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Picture, "Packs/A"));
@@ -241,6 +254,7 @@ TEST(ResourceManager, ResolversAnswerForTheirKindOfPath) {
 }
 
 TEST(ResourceManager, ARepeatedPlainFunctionResolverIsRegisteredOnce) {
+    Engine::Engine engine;
     TemporaryContent content;
     static int calls = 0;
     calls = 0;

@@ -4,6 +4,7 @@
 #include "Meta/Savables/EnergyData.h"
 #include "Meta/Savables/ItemData.h"
 #include "Meta/Savables/JourneyData.h"
+#include "Meta/Savables/SavedRecords.h"
 #include "Meta/Savables/SettingsData.h"
 #include "Meta/Savables/StageData.h"
 #include "Meta/Savables/SummonData.h"
@@ -110,17 +111,8 @@ protected:
         return found;
     }
     void MarkAllDirty() {
-        SaveLoadManager::GetSavable<EconomyData>()->SetDirty();
-        SaveLoadManager::GetSavable<ItemData>()->SetDirty();
-        SaveLoadManager::GetSavable<SummonData>()->SetDirty();
-        SaveLoadManager::GetSavable<AdData>()->SetDirty();
-        SaveLoadManager::GetSavable<TalentData>()->SetDirty();
-        SaveLoadManager::GetSavable<DailyLoginData>()->SetDirty();
-        SaveLoadManager::GetSavable<SettingsData>()->SetDirty();
-        SaveLoadManager::GetSavable<StageData>()->SetDirty();
-        SaveLoadManager::GetSavable<EnergyData>()->SetDirty();
-        SaveLoadManager::GetSavable<TutorialData>()->SetDirty();
-        SaveLoadManager::GetSavable<JourneyData>()->SetDirty();
+        SavedRecords::ForEach(
+            [](auto record) { SaveLoadManager::GetSavable<typename decltype(record)::type>()->SetDirty(); });
     }
     template <class T>
     void ExpectReloadedEqual(const T& before) {
@@ -132,6 +124,16 @@ protected:
 };
 
 TEST_F(SaveLoadManagerTest, SaveKeysAreTheVersionAndTheDottedClassName) {
+    // Declared by each record, never built from the code's names: the keys the players' saves hold.
+    const std::vector<std::string_view> declared(SavedRecords::Keys.begin(), SavedRecords::Keys.end());
+    const std::vector<std::string_view> stored{
+        "v1_Mirefold.Kavo2.Meta.Savables.EconomyData",  "v1_Mirefold.Kavo2.Meta.Savables.ItemData",
+        "v1_Mirefold.Kavo2.Meta.Savables.SummonData",   "v1_Mirefold.Kavo2.Meta.Savables.AdData",
+        "v1_Mirefold.Kavo2.Meta.Savables.TalentData",   "v1_Mirefold.Kavo2.Meta.Savables.DailyLoginData",
+        "v1_Mirefold.Kavo2.Meta.Savables.SettingsData", "v1_Mirefold.Kavo2.Meta.Savables.StageData",
+        "v1_Mirefold.Kavo2.Meta.Savables.EnergyData",   "v1_Mirefold.Kavo2.Meta.Savables.TutorialData",
+        "v1_Mirefold.Kavo2.Meta.Savables.JourneyData"};
+    EXPECT_EQ(declared, stored);
     EXPECT_EQ(SaveLoadManager::GetPrefix<EconomyData>(), "v1_Mirefold.Kavo2.Meta.Savables.EconomyData");
     EXPECT_EQ(SaveLoadManager::GetPrefix<JourneyData>(), "v1_Mirefold.Kavo2.Meta.Savables.JourneyData");
 }
@@ -250,7 +252,6 @@ TEST_F(SaveLoadManagerTest, DamagedTruncatedAndGarbageFilesStartTheGameAndAreKep
     const std::string played = PlayedSave().dump(2);
     const std::string files[] = {played.substr(0, played.size() / 2), "\x01\x02garbage\xff", "null", ""};
     for (const auto& text : files) {
-        SaveLoadManager::ResetForTests();
         fs::remove_all(dataFolder);
         fs::create_directories(dataFolder);
         log.Clear();

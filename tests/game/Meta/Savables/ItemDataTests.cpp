@@ -1,3 +1,4 @@
+#include "App/Boot.h"
 #include "Meta/Items/Accessory.h"
 #include "Meta/Items/Cape.h"
 #include "Meta/Items/Weapon.h"
@@ -497,8 +498,7 @@ namespace {
 class ItemDataShippedContent : public Mirefold::Kavo2::Testing::MetaTest {};
 
 TEST_F(ItemDataShippedContent, TheShippedItemsLoadWithoutErrors) {
-    Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
-    Mirefold::Kavo2::Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+    Mirefold::Kavo2::App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
     Mirefold::Engine::LogCapture log;
     Load();
     const ItemData* items = SaveLoadManager::GetSavable<ItemData>();

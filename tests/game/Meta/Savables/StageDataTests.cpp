@@ -1,3 +1,4 @@
+#include "App/Boot.h"
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/Objective/ObjectiveReport.h"
 #include "Meta/ResourceManager.h"
@@ -251,8 +252,7 @@ namespace {
 class StageDataShippedContent : public Mirefold::Kavo2::Testing::MetaTest {};
 
 TEST_F(StageDataShippedContent, EveryStageOfTheShippedTableHandsARunAPortalWithoutErrors) {
-    Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
-    Mirefold::Kavo2::Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+    Mirefold::Kavo2::App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
     Mirefold::Engine::LogCapture log;
     Load();
     const StageData* stage = SaveLoadManager::GetSavable<StageData>();
