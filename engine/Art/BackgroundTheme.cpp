@@ -39,8 +39,8 @@ std::array<BackgroundTheme, BackgroundTheme::Count> MakeThemes() {
             layer.z = 30.0f - 10.0f * k;
             layer.bottom = -2.0f + 0.5f * k;
             // Wide enough for a 4:1 view; the picture repeats every 30, 22.5 and 15 units.
-            layer.width = 120.0f - 30.0f * k;
-            layer.repeats = 4;
+            layer.width = 240.0f - 60.0f * k;
+            layer.repeats = 8;
             th.layers.push_back(layer);
         }
         // The setting sun low on the left, behind the rooftops; the moon high on the right.
@@ -131,20 +131,24 @@ float SmoothStep(float edge0, float edge1, float x) {
 
 /// A soft cloud of overlapping ellipses (pixels), one colour throughout: where they overlap it is
 /// no denser, and its edge fades over `feather` of each radius, so it stays soft when magnified.
-void PaintCloud(Image& image, std::span<const std::pair<Vector2, Vector2>> blobs, Color color, float feather) {
+void PaintCloud(Image& image, std::span<const std::pair<Vector2, Vector2>> blobs, Color color,
+                float feather) {
     Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
     for (const auto& [c, r] : blobs) {
         lo = {std::min(lo.x, c.x - r.x), std::min(lo.y, c.y - r.y)};
         hi = {std::max(hi.x, c.x + r.x), std::max(hi.y, c.y + r.y)};
     }
-    const int x0 = std::max(0, static_cast<int>(lo.x)), x1 = std::min(image.GetWidth() - 1, static_cast<int>(hi.x));
-    const int y0 = std::max(0, static_cast<int>(lo.y)), y1 = std::min(image.GetHeight() - 1, static_cast<int>(hi.y));
+    const int x0 = std::max(0, static_cast<int>(lo.x)),
+              x1 = std::min(image.GetWidth() - 1, static_cast<int>(hi.x));
+    const int y0 = std::max(0, static_cast<int>(lo.y)),
+              y1 = std::min(image.GetHeight() - 1, static_cast<int>(hi.y));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             float cover = 0.0f;
             for (const auto& [c, r] : blobs) {
                 const float dx = (x + 0.5f - c.x) / r.x, dy = (y + 0.5f - c.y) / r.y;
-                cover = std::max(cover, 1.0f - SmoothStep(1.0f - feather, 1.0f, std::sqrt(dx * dx + dy * dy)));
+                cover =
+                    std::max(cover, 1.0f - SmoothStep(1.0f - feather, 1.0f, std::sqrt(dx * dx + dy * dy)));
             }
             if (cover > 0.0f) image.BlendPixel(x, y, color, cover);
         }
@@ -161,9 +165,10 @@ Image PaintSky(const BackgroundTheme& th) {
     const Vector2 light = th.skyLightOffset;
     if (th.night) {
         RandomStream random(static_cast<std::uint64_t>(th.index + 99));
-        for (int i = 0; i < 420; ++i) {
+        for (int i = 0; i < 300; ++i) {
+            // Above the skyline only: below it the sky shows between the houses' feet and the kerb.
             const Vector2 p{random.Range(-0.5f, 0.5f) * BackgroundTheme::SkyWidth,
-                            random.Range(-0.2f, 0.5f) * BackgroundTheme::SkyHeight};
+                            random.Range(0.0f, 0.5f) * BackgroundTheme::SkyHeight};
             // A star is a soft point a few pixels across: crisp at any magnification.
             s.Glow(p, random.Range(0.25f, 0.55f), Color(1, 1, 1, random.Range(0.35f, 0.95f)));
         }
@@ -177,8 +182,9 @@ Image PaintSky(const BackgroundTheme& th) {
                             random.Range(-0.05f, 0.35f) * BackgroundTheme::SkyHeight};
             std::array<std::pair<Vector2, Vector2>, 4> blobs;
             for (int j = 0; j < 4; ++j)
-                blobs[static_cast<std::size_t>(j)] = {s.ToPixel({c.x + (j - 1.5f) * 10.0f, c.y + (j % 2) * 3.5f}),
-                                                      Vector2{13.0f, 7.0f} * perUnit};
+                blobs[static_cast<std::size_t>(j)] = {
+                    s.ToPixel({c.x + (j - 1.5f) * 10.0f, c.y + (j % 2) * 3.5f}),
+                    Vector2{13.0f, 7.0f} * perUnit};
             PaintCloud(image, blobs, cloud, 0.3f);
         }
     }
@@ -196,7 +202,8 @@ Image PaintSun(const BackgroundTheme& th) {
         for (int x = 0; x < size; ++x) {
             const float d = std::hypot(x + 0.5f - c, y + 0.5f - c) / radius;
             const float disc = 1.0f - SmoothStep(1.0f - 1.5f / radius, 1.0f + 1.5f / radius, d);
-            const float halo = (1.0f - SmoothStep(1.0f, 1.0f / BackgroundTheme::SkyLightDiscShare, d)) * 0.35f;
+            const float halo =
+                (1.0f - SmoothStep(1.0f, 1.0f / BackgroundTheme::SkyLightDiscShare, d)) * 0.35f;
             const float alpha = std::max(disc, halo);
             if (alpha <= 0.0f) continue;
             image.SetPixel(x, y, Color::Lerp(core, rim, std::clamp(d, 0.0f, 1.0f)).WithAlpha(alpha));

@@ -20,8 +20,8 @@ struct BackgroundTheme {
     /// (a 4:1 window included); its picture has the same shape, so nothing on it is stretched.
     static constexpr float SkyWidth = 340.0f;
     static constexpr float SkyHeight = 150.0f;
-    static constexpr int SkyPixelsWide = 1024;
-    static constexpr int SkyPixelsHigh = 452;
+    static constexpr int SkyPixelsWide = 2048;
+    static constexpr int SkyPixelsHigh = 904;
     /// The sun's (or moon's) picture: its disc fills this share of the picture's width, the rest
     /// is its soft edge.
     static constexpr int SkyLightPixels = 256;
