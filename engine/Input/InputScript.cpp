@@ -105,8 +105,9 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
         if (!button) return "names an unknown \"gamepad\" button";
         action.button = *button;
     }
-    for (const auto& [name, kind] : {std::pair{"press", ScriptAction::Kind::Press},
-                                     std::pair{"screenshot", ScriptAction::Kind::Screenshot}}) {
+    for (const auto& [name, kind] :
+         {std::pair{"click", ScriptAction::Kind::Click}, std::pair{"press", ScriptAction::Kind::Click},
+          std::pair{"screenshot", ScriptAction::Kind::Screenshot}}) {
         if (!entry.contains(name)) continue;
         ++kinds;
         action.kind = kind;
@@ -124,7 +125,7 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
         action.kind = ScriptAction::Kind::Quit;
     }
     if (kinds != 1)
-        return "needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)";
+        return "needs exactly one action (tap, tapViewport, key, gamepad, click, screenshot, quit)";
     return {};
 }
 
@@ -213,15 +214,18 @@ InputScriptPlayer::InputScriptPlayer(InputScript script, Handlers handlers)
 
 void InputScriptPlayer::Apply(int frame, double unscaledTime, Vector2 screenSize, InputState& input) {
     const auto& actions = _script.GetActions();
-    while (_nextByFrame < _byFrame.size() && *actions[_byFrame[_nextByFrame]].frame <= frame) {
-        Run(actions[_byFrame[_nextByFrame++]], screenSize, input);
+    while (!HasFailed() && _nextByFrame < _byFrame.size() &&
+           *actions[_byFrame[_nextByFrame]].frame <= frame) {
+        Run(_byFrame[_nextByFrame++], screenSize, input);
     }
-    while (_nextByTime < _byTime.size() && *actions[_byTime[_nextByTime]].time <= unscaledTime) {
-        Run(actions[_byTime[_nextByTime++]], screenSize, input);
+    while (!HasFailed() && _nextByTime < _byTime.size() &&
+           *actions[_byTime[_nextByTime]].time <= unscaledTime) {
+        Run(_byTime[_nextByTime++], screenSize, input);
     }
 }
 
-void InputScriptPlayer::Run(const ScriptAction& action, Vector2 screenSize, InputState& input) {
+void InputScriptPlayer::Run(std::size_t index, Vector2 screenSize, InputState& input) {
+    const ScriptAction& action = _script.GetActions()[index];
     switch (action.kind) {
         case ScriptAction::Kind::Tap:
             input.InjectTap(action.viewport
@@ -234,9 +238,23 @@ void InputScriptPlayer::Run(const ScriptAction& action, Vector2 screenSize, Inpu
         case ScriptAction::Kind::Gamepad:
             input.InjectGamepadPress(action.button);
             break;
-        case ScriptAction::Kind::Press:
-            if (_handlers.press) _handlers.press(action.text);
+        case ScriptAction::Kind::Click: {
+            std::string error = _handlers.click
+                                    ? _handlers.click(action.text)
+                                    : "cannot click '" + action.text + "': no interface answers clicks";
+            if (!error.empty()) {
+                std::ostringstream where;
+                where << "action " << index + 1 << " (";
+                if (action.frame)
+                    where << "frame " << *action.frame;
+                else
+                    where << "at " << *action.time << " s";
+                where << "): ";
+                _failure = where.str() + error;
+                if (_handlers.failed) _handlers.failed(_failure);
+            }
             break;
+        }
         case ScriptAction::Kind::Screenshot:
             if (_handlers.screenshot) _handlers.screenshot(action.text);
             break;

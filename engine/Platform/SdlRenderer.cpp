@@ -127,6 +127,55 @@ void CutForSoftwareBlit(std::vector<SDL_Vertex>& vertices, std::vector<int>& ind
     }
 }
 
+/// The source and destination of a textured quad that covers whole pixels one to one (pixel-exact
+/// text and icons): an axis-aligned rectangle with one colour whose texture rectangle has the same
+/// size in texels and the same orientation. False for anything else.
+bool AsPixelCopy(const SDL_Vertex* v, const int* indices, int textureWidth, int textureHeight,
+                 SDL_Rect& source, SDL_FRect& target) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    auto whole = [](float f) { return std::abs(f - std::round(f)) < 0.01f; };
+    if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1)) return false;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& p = v[i];
+        const bool left = std::abs(p.position.x - x0) < 0.01f, right = std::abs(p.position.x - x1) < 0.01f;
+        const bool top = std::abs(p.position.y - y0) < 0.01f, bottom = std::abs(p.position.y - y1) < 0.01f;
+        if (left == right || top == bottom) return false;  // not a corner of the rectangle
+        if (p.color.r != v[0].color.r || p.color.g != v[0].color.g || p.color.b != v[0].color.b ||
+            p.color.a != v[0].color.a)
+            return false;
+        (left ? u0 : u1) = p.tex_coord.x;
+        (top ? v0 : v1) = p.tex_coord.y;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& p = v[i];
+        const bool left = std::abs(p.position.x - x0) < 0.01f, top = std::abs(p.position.y - y0) < 0.01f;
+        if (p.tex_coord.x != (left ? u0 : u1) || p.tex_coord.y != (top ? v0 : v1)) return false;
+    }
+    // Two triangles that share the diagonal cover the rectangle.
+    int seen[4] = {};
+    for (int i = 0; i < 6; ++i) {
+        if (indices[i] < 0 || indices[i] > 3) return false;
+        ++seen[indices[i]];
+    }
+    for (int count : seen)
+        if (count == 0) return false;
+    const float sx = u0 * textureWidth, sy = v0 * textureHeight;
+    const float sw = (u1 - u0) * textureWidth, sh = (v1 - v0) * textureHeight;
+    if (!whole(sx) || !whole(sy) || std::abs(sw - (x1 - x0)) > 0.01f || std::abs(sh - (y1 - y0)) > 0.01f)
+        return false;
+    source = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+              static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    target = {std::round(x0), std::round(y0), static_cast<float>(source.w), static_cast<float>(source.h)};
+    return source.w > 0 && source.h > 0;
+}
+
 }  // namespace
 
 Renderer::Impl::~Impl() {
@@ -262,6 +311,28 @@ void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
         if (behind) {  // nothing we draw straddles the camera; drop the whole item
             r.vertices.resize(base);
             continue;
+        }
+        // The software renderer maps textures on triangles a little unevenly (a row or column comes
+        // twice); a picture drawn one to one on whole pixels is copied instead, exactly.
+        if (r.clipToOutput && texture && item.vertexCount == 4 && item.indexCount == 6) {
+            int quad[6];
+            for (int i = 0; i < 6; ++i) quad[i] = static_cast<int>(indices[item.firstIndex + i]);
+            SDL_Rect source;
+            SDL_FRect target;
+            if (AsPixelCopy(&r.vertices[static_cast<std::size_t>(base)], quad, item.texture.GetWidth(),
+                            item.texture.GetHeight(), source, target)) {
+                const SDL_Color c = r.vertices[static_cast<std::size_t>(base)].color;
+                r.vertices.resize(static_cast<std::size_t>(base));
+                flush();
+                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(texture, c.a);
+                SDL_SetTextureBlendMode(
+                    texture, item.key.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopyF(r.renderer, texture, &source, &target);
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+                continue;
+            }
         }
         const std::size_t itemIndices = r.indices.size();
         for (std::uint32_t i = 0; i + 2 < item.indexCount; i += 3) {

@@ -30,6 +30,8 @@
 #include "engine/Services/LocalAnalyticsService.h"
 #include "engine/Services/LocalRemoteConfigService.h"
 #include "engine/Services/Reachability.h"
+#include "engine/UI/UIDump.h"
+#include "engine/UI/UIPath.h"
 
 #include <algorithm>
 #include <memory>
@@ -100,18 +102,20 @@ std::shared_ptr<ObserverSystem::EventTraceWriter> StartTrace(const std::string& 
     return trace;
 }
 
-/// Plays `script` into the loop's input, frame by frame; the player lives as long as the loop.
+/// Plays `script` into the loop's input, frame by frame; the player lives as long as the loop. A
+/// click the interface refuses fails the script: it is logged and the game quits. Screenshots are
+/// also captured in `dump` when there is one.
 std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script,
-                                                      Engine::ApplicationLoop& loop, EngineContext& engine) {
+                                                      Engine::ApplicationLoop& loop, EngineContext& engine,
+                                                      Engine::UI::UIDumpFile* dump) {
     auto player = std::make_unique<Engine::InputScriptPlayer>(
         std::move(script), Engine::InputScriptPlayer::Handlers{
-                               .press =
+                               .click =
                                    [](const std::string& path) {
-                                       Engine::Log::Error("The script presses '" + path +
-                                                          "', but no interface element answers to that path");
+                                       return Engine::UI::ClickByPath(path);  // empty when the tap was made
                                    },
                                .screenshot =
-                                   [&loop](const std::string& file) {
+                                   [&loop, dump](const std::string& file) {
                                        // Inside the data folder, also when a folder on the way is a link out
                                        // of it.
                                        namespace fs = std::filesystem;
@@ -127,8 +131,14 @@ std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script
                                            return;
                                        }
                                        loop.RequestScreenshot(target.string(), loop.GetFrameCount() + 1);
+                                       if (dump) dump->CaptureAtNextFrame("screenshot", file);
                                    },
                                .quit = [&engine] { engine.RequestQuit(); },
+                               .failed =
+                                   [&engine](const std::string& failure) {
+                                       Engine::Log::Error("The input script failed at " + failure);
+                                       engine.RequestQuit();
+                                   },
                            });
     loop.SetFrameHook([player = player.get()](int frame, Engine::InputState& input) {
         const auto& render = Engine::RenderSystem::Get();
@@ -247,10 +257,14 @@ int GameHost::Run() {
         std::string(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName));
 
     Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
+    std::unique_ptr<Engine::UI::UIDumpFile> uiDump;
+    if (!_options.dumpUiFile.empty()) uiDump = std::make_unique<Engine::UI::UIDumpFile>(_options.dumpUiFile);
     std::unique_ptr<Engine::InputScriptPlayer> player;
-    if (script) player = PlayScript(std::move(*script), loop, engine);
+    if (script) player = PlayScript(std::move(*script), loop, engine, uiDump.get());
 
     loop.Run();
+    // The last frame is the one --screenshot shows.
+    const bool dumpFailed = uiDump && !uiDump->CaptureNow("exit", _options.screenshotFile);
     if (!quit.received) engine.NotifyApplicationQuit();
     bool screenshotFailed = false;
     if (!_options.screenshotFile.empty() && !loop.WasScreenshotSaved()) {
@@ -261,7 +275,8 @@ int GameHost::Run() {
         trace->Flush();
         ObserverSystem::ObserverService::instance->SetTracer(nullptr);
     }
-    return screenshotFailed ? 1 : 0;
+    if (player && player->HasFailed()) return 5;
+    return screenshotFailed || dumpFailed ? 1 : 0;
 }
 
 }  // namespace Mirefold::Kavo2::Meta

@@ -90,6 +90,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--script", text(o.scriptFile)},
         {"--trace-events", text(o.traceEventsFile)},
         {"--screenshot", text(o.screenshotFile)},
+        {"--dump-ui", text(o.dumpUiFile)},
         {"--anim-sheet", text(o.animSheetFile)},
         {"--anim-only", text(o.animSheetPrefix)},
     };
@@ -157,9 +158,10 @@ Automation:
   --headless             no window and no sound device; fixed 1/60 s frames
   --frames N             quit after N frames
   --seed N               seed the game's random numbers (reproducible runs)
-  --script FILE          play a JSON list of timed actions (taps, keys, presses, screenshots)
+  --script FILE          play a JSON list of timed actions (taps, keys, clicks, screenshots)
   --trace-events FILE    write every game event as one JSON line
   --screenshot FILE      write a PNG of the last frame (with --frames)
+  --dump-ui FILE         write the shown interface as JSON at each screenshot and at exit
   --verbose              log more than errors
   --help                 show this text
   --version              show the game's version

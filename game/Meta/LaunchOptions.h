@@ -28,6 +28,8 @@ struct LaunchOptions {
     std::string scriptFile;
     std::string traceEventsFile;
     std::string screenshotFile;
+    /// Write the shown interface as JSON here at each screenshot and at exit; empty = never.
+    std::string dumpUiFile;
     bool verbose = false;
     bool help = false;
     /// Print the game's version and quit.

@@ -59,7 +59,6 @@ public:
     bool IsGameplay() const { return _isGameplay; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -96,7 +95,6 @@ private:
     Engine::Tween _gameplayMusicTween;
     Engine::Tween _menuMusicTween;
     bool _isGameplay = false;
-    bool _subscribed = false;
 };
 
 }  // namespace Mirefold::Kavo2::SFX

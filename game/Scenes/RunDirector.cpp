@@ -26,12 +26,10 @@ constexpr float EndShowSeconds = 1.5f;
 
 void RunDirector::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&RunDirector::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-    bus.Subscribe<&RunDirector::OnGameOver>(ObserverEvent::Gameplay::OnGameOverUI, this);
-}
-
-void RunDirector::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&RunDirector::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+    subscriptions += bus.Subscribe<&RunDirector::OnGameOver>(ObserverEvent::Gameplay::OnGameOverUI, this);
 }
 
 void RunDirector::Start() {

@@ -27,7 +27,6 @@ public:
     bool WasLastRunWon() const { return _lastRunWon; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
 

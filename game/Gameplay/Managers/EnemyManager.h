@@ -2,6 +2,7 @@
 
 #include "Extensions/Singleton.h"
 #include "Gameplay/Enemy.h"
+#include "Gameplay/EnemyLane.h"
 #include "Structs/Enums/GameState.h"
 #include "Structs/Enums/HitReactionType.h"
 #include "engine/Core/Vector.h"
@@ -79,7 +80,6 @@ public:
     Enemy* SpawnEnemy(int side, float x, const RemoteSettings::EnemySettings* settings, bool forceInit);
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:

@@ -82,7 +82,6 @@ public:
     GameManager();
     ~GameManager() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 protected:

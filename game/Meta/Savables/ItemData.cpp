@@ -91,7 +91,7 @@ void ItemData::EquipItem(const ItemPtr& item) {
     }
     Objective::ObjectiveReport::GainProgress(Enums::ObjectiveType::EquipXSlot,
                                              static_cast<int>(item->Slot()));
-    Notify(ObserverEvent::Item::OnItemEquipped, item);
+    ObserverService::instance->Notify(ObserverEvent::Item::OnItemEquipped, item);
     SetDirty();
 }
 
@@ -440,10 +440,6 @@ void ItemData::RecalculateStats() {
             _stats[stat] += value;
         }
     }
-}
-
-void ItemData::Notify(std::string_view identifier, const ItemPtr& item) {
-    ObserverService::instance->Notify(identifier, item);
 }
 
 }  // namespace Mirefold::Kavo2::Meta::Savables

@@ -163,7 +163,6 @@ private:
     void RecalculateFlatPower();
     void RecalculatePowerMultiplier();
     void RecalculateStats();
-    void Notify(std::string_view identifier, const ItemPtr& item);
 
     std::map<std::string, int> _itemLevels;
     std::map<ItemSlot, std::string> _equippedItems;

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
 #include <memory>
 #include <optional>
 #include <set>
@@ -78,8 +77,7 @@ protected:
         if (kind == Kind::Tank) settings.hitReactions = {HitReactionType::Dodge};
         if (kind == Kind::Boss) settings.hitReactions = {HitReactionType::BossReaction};
         auto& enemy = Engine::SceneObject::Create(KindName(kind)).AddComponent<Enemy>();
-        lane.push_back(&enemy);
-        enemy.Initialize(std::prev(lane.end()), side, settings);
+        enemy.Initialize(side, settings);
         enemy.SetFirst(true);
         return enemy;
     }
@@ -87,7 +85,6 @@ protected:
     static void Mark(Enemy& enemy) { enemy.ToggleHitMarked(true); }
 
     std::shared_ptr<Testing::EventLog> log = std::make_shared<Testing::EventLog>();
-    EnemyLane lane;
     InputManager* input = nullptr;
     GameplayTutorialManager* tutorials = nullptr;
     std::vector<Popup> popups;

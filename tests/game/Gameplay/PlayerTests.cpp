@@ -623,3 +623,29 @@ TEST_F(PlayerTest, TheTutorialEmptiesTheQueueAndAWaitForThePlayerStandsTheHeroUp
     world.Bus().Notify(ObserverEvent::Gameplay::OnTutorialStarted);
     EXPECT_EQ(Hero().GetCurrentState(), PlayerState::Idle);
 }
+
+TEST_F(PlayerSwordTest, ASwordsStrikeThatLandsSwishesAndHitsAsAWeapon) {
+    Spawn(1, 1.8f, Settings());
+    world.RunFrames(1);
+    const std::size_t mark = Mark();
+    Tap(1);
+    ASSERT_TRUE(RunUntilState(PlayerState::Attacking, 3));
+    ASSERT_TRUE(RunUntilState(PlayerState::Idle, 12));
+    EXPECT_EQ(Trace({"Sound_OnPlayGameplaySound"}, mark),
+              (std::vector<std::string>{R"(Sound_OnPlayGameplaySound["WeaponSwish"])",
+                                        R"(Sound_OnPlayGameplaySound["EnemyDeath"])",
+                                        R"(Sound_OnPlayGameplaySound["WeaponHit"])"}));
+}
+
+TEST_F(PlayerRevolverTest, ARevolversShotThatLandsFiresAndHitsAsAGun) {
+    Spawn(1, 2.5f, Settings());
+    world.RunFrames(1);
+    const std::size_t mark = Mark();
+    Tap(1);
+    ASSERT_TRUE(RunUntilState(PlayerState::Attacking, 3));
+    ASSERT_TRUE(RunUntilState(PlayerState::Idle, 12));
+    EXPECT_EQ(Trace({"Sound_OnPlayGameplaySound"}, mark),
+              (std::vector<std::string>{R"(Sound_OnPlayGameplaySound["GunFire"])",
+                                        R"(Sound_OnPlayGameplaySound["EnemyDeath"])",
+                                        R"(Sound_OnPlayGameplaySound["GunHit"])"}));
+}

@@ -173,6 +173,25 @@ TEST_F(GameHostTest, AnUnreadableScriptStopsTheLaunchWithItsReason) {
     EXPECT_EQ(capture.Count("action 1 needs exactly one action"), 1);
 }
 
+TEST_F(GameHostTest, AClickTheInterfaceRefusesFailsTheLaunchAndTheDumpTellsOfEveryScreenshot) {
+    Mirefold::Engine::LogCapture capture;
+    LaunchOptions options = Headless(20);
+    options.dumpUiFile = (_folder / "ui.json").string();
+    options.scriptFile = Write("script.json", R"([{"frame": 2, "screenshot": "a.png"},
+                                                  {"frame": 5, "click": "MenuCanvas/Nowhere"},
+                                                  {"frame": 8, "screenshot": "b.png"}])")
+                             .string();
+    EXPECT_EQ(GameHost(options, "kavo2").Run(), 5);
+    EXPECT_EQ(
+        capture.Count("The input script failed at action 2 (frame 5): cannot click 'MenuCanvas/Nowhere'"), 1);
+    const std::string dump = Read(options.dumpUiFile);
+    EXPECT_NE(dump.find(R"("reason":"screenshot","screenshot":"a.png")"), std::string::npos) << dump;
+    EXPECT_TRUE(fs::exists(fs::path(options.dataDir) / "a.png"));
+    EXPECT_EQ(dump.find("b.png"), std::string::npos) << "nothing runs after the failure";
+    EXPECT_FALSE(fs::exists(fs::path(options.dataDir) / "b.png"));
+    EXPECT_NE(dump.find(R"("reason":"exit")"), std::string::npos);
+}
+
 TEST_F(GameHostTest, TheEndOfARunSavesTheProgressOfTheFirstLaunch) {
     const LaunchOptions options = Headless(2);
     ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);

@@ -177,7 +177,8 @@ TEST(EnemyManager, AJumperMovesToTheHeadOfTheOtherLaneAndBothLanesKeepOneFirstEn
     EXPECT_TRUE(nextRight->IsFirst());
     EXPECT_FALSE(oldLeft->IsFirst());
     EXPECT_FALSE(oldLeft->IsHitMarked());
-    EXPECT_EQ(*jumper->GetNode(), jumper) << "its node moved with it";
+    EXPECT_EQ(lanes.GetLane(-1).GetInFrontOf(*oldLeft), jumper) << "the old head now runs behind it";
+    EXPECT_FALSE(lanes.GetLane(1).Contains(*jumper));
 }
 
 TEST(EnemyManager, ABossFightsAloneEightUnitsRightOfTheHeroAndSurvivesASweepThatSparesIt) {

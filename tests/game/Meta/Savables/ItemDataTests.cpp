@@ -45,13 +45,6 @@ std::string CapeJson(const char* rarity, int index, const char* stat, float valu
            R"(, "skillSettings": "RemoteConfigSettings/Skills/Blade"})";
 }
 
-/// How many error lines of `log` come from the item record.
-std::size_t ItemDataErrors(const Mirefold::Engine::LogCapture& log) {
-    std::size_t count = 0;
-    for (const auto& error : log.GetErrors()) count += error.find("ItemData:") != std::string::npos ? 1 : 0;
-    return count;
-}
-
 /// The records loaded through the save system over a small content tree: thresholds 1, 3, 6; two
 /// common, one uncommon and five legendary items per slot and one artifact; weapon kinds Fist and
 /// Sword1h; three capes.
@@ -494,7 +487,7 @@ TEST_F(ItemDataContent, ARepeatedWeaponCategoryAndItemsBeyondTheCategoriesAreLog
     EXPECT_EQ(items->GetItems(ItemSlot::Hat)->size(), 9u);
     EXPECT_EQ(items->GetItems(ItemSlot::Accessory)->size(), 6u);
     EXPECT_EQ(items->GetEquippedWeaponCategory()->range, 1.0f);
-    EXPECT_EQ(ItemDataErrors(log), 3u);  // weapons, accessories, the second Fist
+    EXPECT_EQ(log.CountErrors("ItemData:"), 3);  // weapons, accessories, the second Fist
 }
 
 }  // namespace
