@@ -173,23 +173,25 @@ void BuildItemInfoPopup(UI::Menu::Items::ItemInfoPopup& popup) {
     auto& tile = UIStyle::RewardTile(details, "Item", TileSize, false);
     tile.GetRect()->Place({0.5f, 1}, {TileSize, TileSize}, {0, 0});
     Engine::UI::Label& rarity = UIStyle::AddText(
-        UIStyle::Place(details, "Rarity", {0.5f, 1}, {600, 40}, {0, -190}), "", TextStyle::Heading);
+        UIStyle::Place(details, "Rarity", {0.5f, 1}, {600, 40}, {0, -198}), "", TextStyle::Heading);
     rarity.SetFontSize(32);
-    popup.ownedTmp = &StatLine(details, "Owned", "PowerDamageBonus", -236, nullptr);
+    popup.ownedTmp = &StatLine(details, "Owned", "PowerDamageBonus", -250, nullptr);
     Engine::SceneObject* amplifier = nullptr;
-    popup.powerAmplifierTmp = &StatLine(details, "Amplifier", "PowerMultiplier", -288, &amplifier);
+    popup.powerAmplifierTmp = &StatLine(details, "Amplifier", "PowerMultiplier", -304, &amplifier);
     popup.powerAmplifierHolder = amplifier;
     RectTransform& change =
         UIStyle::Place(*RectTransform::Of(amplifier), "Change", {1, 0.5f}, {150, 50}, {0, 0});
     popup.powerAmplifierChangeTmp =
         &UIStyle::AddText(change, "", TextStyle::BodyStrong, Alignment::MiddleRight);
-    RectTransform& skill = UIStyle::Place(details, "Skill", {0.5f, 1}, {600, 100}, {0, -288});
+    // Its pure green or red needs an edge to read on the cream panel.
+    popup.powerAmplifierChangeTmp->SetOutline(3, UIStyle::Ink);
+    RectTransform& skill = UIStyle::Place(details, "Skill", {0.5f, 1}, {600, 100}, {0, -296});
     popup.skillIcon = &Engine::UI::AddImage(UIStyle::Place(skill, "Icon", {0, 0.5f}, {96, 96}, {0, 0}));
     popup.skillIcon->SetRaycastTarget(false);
     UIStyle::AddText(UIStyle::Place(skill, "Caption", {0, 0.5f}, {460, 56}, {120, 0}),
                      Language::GetString("UI/CapeSkill"), TextStyle::BodyStrong, Alignment::MiddleLeft);
     popup.skillHolderGo = skill.GetSceneObject();
-    RectTransform& bar = UIStyle::Place(details, "UpgradeBar", {0.5f, 1}, {560, 48}, {0, -350});
+    RectTransform& bar = UIStyle::Place(details, "UpgradeBar", {0.5f, 1}, {560, 48}, {0, -372});
     Engine::UI::AddImage(bar, UIStyle::Art("Bar")).SetRaycastTarget(false);
     RectTransform& fill = UIStyle::Fill(bar, "Fill", Engine::UI::Padding::All(2));
     popup.upgradeBarFill = &Engine::UI::AddImage(fill, UIStyle::Art("BarFill"), UIStyle::Positive);
@@ -201,14 +203,14 @@ void BuildItemInfoPopup(UI::Menu::Items::ItemInfoPopup& popup) {
     popup.upgradeBarGo = bar.GetSceneObject();
 
     auto& upgrade = UIStyle::Button(details, "Upgrade", Language::GetString("UI/Upgrade"),
-                                    ButtonKind::Positive, {270, UIStyle::SmallButtonHeight + 8});
-    upgrade.GetRect()->Place({0.5f, 0}, {270, UIStyle::SmallButtonHeight + 8}, {-150, 22});
+                                    ButtonKind::Positive, {280, UIStyle::SmallButtonHeight + 8});
+    upgrade.GetRect()->Place({0.5f, 0}, {280, UIStyle::SmallButtonHeight + 8}, {-150, 30});
     upgrade.onClick.push_back([&popup] { popup.OnClickUpgrade(); });
     RectTransform& notify = UIStyle::Badge(*upgrade.GetRect(), "!");
     popup.upgradeNotify = notify.GetSceneObject();
     auto& equip = UIStyle::Button(details, "Equip", Language::GetString("UI/Equip"), ButtonKind::Primary,
-                                  {270, UIStyle::SmallButtonHeight + 8});
-    equip.GetRect()->Place({0.5f, 0}, {270, UIStyle::SmallButtonHeight + 8}, {150, 22});
+                                  {280, UIStyle::SmallButtonHeight + 8});
+    equip.GetRect()->Place({0.5f, 0}, {280, UIStyle::SmallButtonHeight + 8}, {150, 30});
     equip.onClick.push_back([&popup] { popup.OnClickEquip(); });
 
     popup.itemTile = &tile;

@@ -14,8 +14,8 @@ namespace Mirefold::Kavo2::Scenes {
 /// the menus will, saves the dirty records and reports the run's start to analytics (the energy a
 /// run costs is the menu's to take). In the demonstration a tap, Enter, Space or the controller's A or Start
 /// button starts a run; a run is left through the end-of-run popup (`LeaveRun`), back to the demonstration
-/// (and with the bot straight on to the next run). With `quitWhenOver` the game quits once a run's end has
-/// been shown.
+/// (and with the bot straight on to the next run). A chapter chosen in `options.stage` is played on its own
+/// scenery. With `quitWhenOver` the game quits once a run's end has been shown.
 class RunDirector final : public Engine::Component {
 public:
     RunOptions options;
@@ -35,6 +35,8 @@ public:
     void Update() override;
 
 private:
+    /// "OnMetaStateBegin_FadingInToMainMenu", and the scenery of the chapter the runs play.
+    void FadeInMenu();
     void StartDemonstration();
     void StartRun();
     void OnGameStateChanged(Enums::GameState state) { _state = state; }
