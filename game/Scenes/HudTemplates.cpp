@@ -157,9 +157,9 @@ void BuildTopBar(Hud::GameplayUIManager& hud, RectTransform& layer) {
 void BuildRuneArrow(Hud::GameplayUIManager& hud, RectTransform& layer, int side) {
     const bool left = side < 0;
     RectTransform& arrow = UIStyle::Place(layer, left ? "RuneArrowLeft" : "RuneArrowRight",
-                                          {left ? 0.0f : 1.0f, 1}, {110, 110}, {left ? 24.0f : -24.0f, -176});
+                                          {left ? 0.0f : 1.0f, 1}, {96, 96}, {left ? 24.0f : -24.0f, -176});
     Picture(arrow, "Glow", Color(RuneGold.r, RuneGold.g, RuneGold.b, 0.55f));
-    Picture(UIStyle::Place(arrow, "Arrow", {0.5f, 0.5f}, {74, 74}), left ? "ArrowLeft" : "ArrowRight",
+    Picture(UIStyle::Place(arrow, "Arrow", {0.5f, 0.5f}, {64, 64}), left ? "ArrowLeft" : "ArrowRight",
             RuneGold);
     arrow.GetSceneObject()->SetActive(false);
     (left ? hud.leftRuneTracker : hud.rightRuneTracker) = arrow.GetSceneObject();
