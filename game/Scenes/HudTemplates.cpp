@@ -185,7 +185,7 @@ void BuildEndGamePopup(Hud::EndGamePopup& popup) {
     popup.onBack = [] {};
 
     RectTransform& rays = UIStyle::Place(content, "Rays", {0.5f, 0.5f}, {1300, 1300}, {0, 200});
-    Picture(rays, "Rays", Color(UIStyle::Gold.r, UIStyle::Gold.g, UIStyle::Gold.b, 0.16f));
+    popup.rays = &Picture(rays, "Rays", Color(UIStyle::Gold.r, UIStyle::Gold.g, UIStyle::Gold.b, 0.16f));
     rays.GetSceneObject()->AddComponent<UI::Spinner>().degreesPerSecond = 8;
 
     RectTransform& ribbon = UIStyle::Place(content, "Ribbon", {0.5f, 0.5f}, {980, 190}, {0, 290});

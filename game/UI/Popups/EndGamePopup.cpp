@@ -77,6 +77,7 @@ void EndGamePopup::InitializeAndOpen(bool isTrial, float progress, float delay) 
 
     const bool won = progress >= 1.0f;
     if (ribbon) ribbon->SetColor(won ? ribbonWinColor : ribbonLoseColor);
+    if (rays) rays->GetSceneObject()->SetActive(won);
     ObserverService::instance->Notify(ObserverEvent::Sound::OnPlayGameplaySound,
                                       std::string(won ? "GameplayWin" : "GameplayLose"));
     if (title) {

@@ -30,6 +30,8 @@ public:
     std::vector<RewardItem*> rewardItems;
     Engine::UI::Label* title = nullptr;
     Engine::UI::Image* ribbon = nullptr;
+    /// The sunburst behind a win's ribbon (hidden for a loss).
+    Engine::UI::Image* rays = nullptr;
     /// The rewards and the buttons.
     Engine::UI::OpacityGroup* contentCg = nullptr;
     Engine::Color ribbonWinColor = Engine::Color::FromBytes(255, 196, 48);
