@@ -9,6 +9,7 @@
 #include "UI/Gameplay/Skills/UISkill.h"
 #include "UI/Popups/EndGamePopup.h"
 #include "UI/Popups/PausePopup.h"
+#include "UI/Popups/PopupManager.h"
 #include "UI/Popups/RevivePopup.h"
 #include "UI/Popups/TutorialPopup.h"
 #include "Utility/Language.h"
@@ -20,6 +21,7 @@
 #include "engine/Core/Templates.h"
 #include "engine/Core/Time.h"
 #include "engine/Scene/CameraComponent.h"
+#include "engine/Scene/Input.h"
 #include "engine/Scene/ParticleSystemComponent.h"
 #include "engine/Scene/TweenSystem.h"
 #include "engine/Scene/TweenTransform.h"
@@ -228,6 +230,14 @@ void GameplayUIManager::UpdateStagger(float current, float max) {
 }
 
 void GameplayUIManager::Update() {
+    // Escape (Android's back button) or the gamepad's Start pauses a started run; while a popup
+    // is in front the back goes to it instead, also in the frame it closes.
+    const auto* popups = Popups::PopupManager::instance.Get();
+    const bool popupOpen = popups && popups->GetOpenPopupCount() > 0;
+    const bool back = Engine::Input::GetKeyDown(Engine::Key::Escape) ||
+                      Engine::Input::GetGamepadButtonDown(Engine::GamepadButton::Start);
+    if (back && _gameStarted && !popupOpen && !_popupOpenLastFrame && pausePopup) pausePopup->Open();
+    _popupOpenLastFrame = popupOpen || (pausePopup && pausePopup->GetIsOpen());
     if (!_gameStarted) return;
     if (secondaryHpFill) {
         const float width = GetWidth(secondaryHpFill);

@@ -45,7 +45,8 @@ enum class RuneVisibility { OutLeft = 0, OutRight = 1, In = 2 };
 /// run's popups (end of run, revive, tutorial) and never calls the run's logic: it only listens.
 ///
 /// While the run is started the window losing its focus or being minimised opens the pause popup,
-/// so a run is never played on unattended; only the popup resumes it.
+/// so a run is never played on unattended; only the popup resumes it. Escape and the gamepad's
+/// Start pause too.
 class GameplayUIManager final : public Extensions::Singleton<GameplayUIManager> {
 public:
     /// Full widths of the hit-point bars and of the stagger bar, canvas units.
@@ -156,6 +157,7 @@ private:
     Engine::Sequence _splashTextSequence;
     Engine::Vector3 _damageContextPosition{0, 0, 0};
     int _floatingTextCount = 0;
+    bool _popupOpenLastFrame = false;
     Engine::Tween _staggerFillTween;
     Engine::Tween _hudFadeTween;
     Engine::CameraComponent* _mainCam = nullptr;

@@ -1,6 +1,7 @@
 #include "UI/Popups/PausePopup.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Time.h"
+#include "engine/Scene/InputSystem.h"
 #include "engine/UI/Label.h"
 #include "game/UI/Gameplay/HudWorld.h"
 
@@ -79,6 +80,21 @@ TEST_F(PausePopupTest, LosingTheWindowsFocusPausesAStartedRunOnce) {
     EXPECT_FLOAT_EQ(Time::GetTimeScale(), 0.0f);
     Popup().OnContinue();
     world.RunSeconds(3.2f);
+    EXPECT_FLOAT_EQ(Time::GetTimeScale(), 1.0f);
+}
+
+TEST_F(PausePopupTest, EscapePausesAStartedRunAndASecondEscapeResumesIt) {
+    auto& input = Mirefold::Engine::InputSystem::Get();
+    input.InjectKeyPress(Mirefold::Engine::Key::Escape);
+    world.RunFrames(2);
+    ASSERT_TRUE(Popup().GetIsOpen());
+    EXPECT_FALSE(Popup().IsCountingDown());
+    world.RunSeconds(0.3f);
+    input.InjectKeyPress(Mirefold::Engine::Key::Escape);
+    world.RunFrames(2);
+    EXPECT_TRUE(Popup().IsCountingDown()) << "the back resumes, it does not pause again";
+    world.RunSeconds(3.2f);
+    EXPECT_FALSE(Popup().GetIsOpen());
     EXPECT_FLOAT_EQ(Time::GetTimeScale(), 1.0f);
 }
 
