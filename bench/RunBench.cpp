@@ -25,6 +25,8 @@
 #include "engine/Core/SceneObject.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/RectTransform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -138,7 +140,9 @@ int ShownNumbers() {
 void BM_BusyRunFrame(benchmark::State& state, bool hud) {
     const auto game = StartBusyRun(state, BenchFolder(hud ? "busy_frame_hud" : "busy_frame"));
     if (!game) return;
-    if (!hud) UI::Gameplay::GameplayUIManager::instance->GetSceneObject()->SetActive(false);
+    auto& manager = *UI::Gameplay::GameplayUIManager::instance;
+    if (!hud) manager.GetSceneObject()->SetActive(false);
+    const auto layoutsBefore = manager.canvas->GetLayoutPassCount();
     double numbers = 0;
     auto& lanes = *Gameplay::EnemyManager::instance;
     double enemies = 0, ragdolls = 0;
@@ -160,6 +164,9 @@ void BM_BusyRunFrame(benchmark::State& state, bool hud) {
     state.counters["ragdolls"] = ragdolls / frames;
     state.counters["speed"] = lanes.GetCurrentEnemyMovementSpeed();
     state.counters["numbers"] = numbers / frames;
+    // The HUD is laid out in every frame's interface step.
+    state.counters["hud_layouts"] =
+        static_cast<double>(manager.canvas->GetLayoutPassCount() - layoutsBefore) / frames;
 }
 BENCHMARK_CAPTURE(BM_BusyRunFrame, hud, true)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK_CAPTURE(BM_BusyRunFrame, no_hud, false)->Unit(benchmark::kMicrosecond)->Iterations(1200);
