@@ -10,6 +10,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
+#include "Scenes/FpsOverlay.h"
 #include "Scenes/LoadingScene.h"
 #include "Scenes/MainScene.h"
 #include "Utility/Language.h"
@@ -195,6 +196,7 @@ int GameHost::Run() {
     Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
+    if (_options.fps) Scenes::FpsOverlay::Create();
 
     std::shared_ptr<ObserverSystem::EventTraceWriter> trace;
     if (!_options.traceEventsFile.empty() && !(trace = StartTrace(_options.traceEventsFile))) return 1;

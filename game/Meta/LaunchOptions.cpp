@@ -42,6 +42,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--autoplay", [&] { o.autoplay = true; }},
         {"--trial", [&] { o.trial = true; }},
         {"--bot", [&] { o.bot = true; }},
+        {"--fps", [&] { o.fps = true; }},
     };
     // Each valued option reads its text and says whether it was acceptable.
     using Valued = std::function<bool(const std::string&)>;
@@ -178,6 +179,8 @@ Development:
                          --screenshot FILE it writes a picture of frame N
   --anim-sheet FILE      write a PNG contact sheet of every animation's key poses and quit
   --anim-only PREFIX     the sheet shows only animations whose names start with PREFIX
+  --fps                  show the frame rate in the top-right corner (average, highest and
+                         lowest since the start, and the frame time) and log it at exit
 )";
 }
 

@@ -37,9 +37,13 @@ void FPSRecorder::Sample(float unscaledDeltaTime) {
     if (fps < _lowestFPS) _lowestFPS = fps;
 }
 
+std::optional<FPSRecorder::FpsInfo> FPSRecorder::PeekFpsInfo() const {
+    if (!_startedRecording) return std::nullopt;
+    return FpsInfo{_averageFPS, _highestFPS, _lowestFPS};
+}
+
 std::optional<FPSRecorder::FpsInfo> FPSRecorder::GetFpsInfo() {
-    std::optional<FpsInfo> info;
-    if (_startedRecording) info = FpsInfo{_averageFPS, _highestFPS, _lowestFPS};
+    const std::optional<FpsInfo> info = PeekFpsInfo();
     Reset();
     return info;
 }
