@@ -18,9 +18,10 @@ struct PixelBounds {
 /// instead of drawing them again: draws that have not changed for three frames running (same
 /// hash of everything that reaches the pixels) and that overlap no draw before them that is drawn
 /// anew, so that drawing them first, into the picture, leaves every pixel as it was. The picture
-/// is kept only when those draws cover at least the whole output once over, and is dropped as soon
-/// as one of them changes or goes (a camera that moves changes them all). Plain logic, no drawing:
-/// the renderer draws the picture when `Plan::rebuild` says so.
+/// is kept only when those draws cover the output one and a half times over (showing it costs
+/// about one textured layer on a software driver), and is dropped as soon as one of them changes
+/// or goes (a camera that moves changes them all). Plain logic, no drawing: the renderer draws the
+/// picture when `Plan::rebuild` says so.
 class StaticDrawCache {
 public:
     struct Draw {
@@ -40,7 +41,7 @@ public:
     /// Pixels of overlap bookkeeping: draws are compared by the cells of this size they touch.
     static constexpr int CellSize = 32;
     /// Area the kept draws must add up to, in outputs, for a picture to pay for its copy.
-    static constexpr float MinCoverage = 1.0f;
+    static constexpr float MinCoverage = 1.5f;
 
     /// Plans the frame of `draws` (in drawing order) on a `width` × `height` output; `key` holds
     /// whatever else the picture depends on (the clear colour under it). The plan stays valid until

@@ -188,12 +188,13 @@ protected:
         if (differ == 0) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << differ << " pixels differ";
     }
-    /// A scenery behind everything: an opaque wall larger than the view, a translucent band and a
-    /// tinted white strip, `offset` units to the right.
+    /// A scenery behind everything: an opaque wall and a haze, both larger than the view, a
+    /// translucent band and a tinted white strip, `offset` units to the right.
     void AddBackdrop(float offset = 0) {
         SpriteStyle big;
         big.size = {80, 50};
         list.AddSprite(DrawKey::World(-10, 0), checker, Transform2D::Translation({offset, 0, 20}), big);
+        list.AddSprite(DrawKey::World(-10, 0), fading, Transform2D::Translation({offset, 0, 15}), big);
         SpriteStyle band;
         band.size = {30, 4};
         list.AddSprite(DrawKey::World(-10, 1), fading, Transform2D::Translation({offset, 1, 10}), band);
@@ -234,7 +235,7 @@ TEST_F(FastDrawingTest, AStillSceneIsShownFromItsKeptPictureAndLooksTheSame) {
         EXPECT_TRUE(DrawBoth()) << "frame " << frame;
     }
     const Renderer::FrameStats& stats = fast->GetLastFrameStats();
-    EXPECT_EQ(stats.itemsFromPicture, 3);
+    EXPECT_EQ(stats.itemsFromPicture, 4);
     EXPECT_FALSE(stats.pictureRedrawn);
     EXPECT_EQ(stats.drawCalls, 1);
 }
@@ -249,7 +250,7 @@ TEST_F(FastDrawingTest, FiguresMovingOverAStillSceneAreDrawnOverItsPicture) {
                         Transform2D::TRS({3, -1, 0}, frame * -12.0f, {1, 1}), Color::Black());
         EXPECT_TRUE(DrawBoth()) << "frame " << frame;
     }
-    EXPECT_EQ(fast->GetLastFrameStats().itemsFromPicture, 3);
+    EXPECT_EQ(fast->GetLastFrameStats().itemsFromPicture, 4);
 }
 
 TEST_F(FastDrawingTest, WhatChangesUnderAKeptPictureIsNeverShownStale) {
@@ -280,5 +281,5 @@ TEST_F(FastDrawingTest, PlainDrawingKeepsNoPicture) {
     AddBackdrop();
     for (int frame = 0; frame < 5; ++frame) plain->Draw(list, camera);
     EXPECT_EQ(plain->GetLastFrameStats().itemsFromPicture, 0);
-    EXPECT_EQ(plain->GetLastFrameStats().items, 3);
+    EXPECT_EQ(plain->GetLastFrameStats().items, 4);
 }

@@ -19,12 +19,12 @@ StaticDrawCache::Draw At(std::uint64_t hash, float x0, float y0, float x1, float
     return {hash, {x0, y0, x1, y1}};
 }
 
-/// The top and the bottom 60 % of the output: together, but not alone, worth a picture.
+/// The top and the bottom 80 % of the output: together, but not alone, worth a picture.
 StaticDrawCache::Draw Top(std::uint64_t hash) {
-    return At(hash, 0, 0, W, H * 0.6f);
+    return At(hash, 0, 0, W, H * 0.8f);
 }
 StaticDrawCache::Draw Bottom(std::uint64_t hash) {
-    return At(hash, 0, H * 0.4f, W, H);
+    return At(hash, 0, H * 0.2f, W, H);
 }
 
 class StaticDrawCacheTest : public ::testing::Test {
@@ -39,17 +39,17 @@ protected:
 }  // namespace
 
 TEST_F(StaticDrawCacheTest, DrawsUnchangedForThreeFramesAreKeptAndThenShownFromThePicture) {
-    const std::vector<StaticDrawCache::Draw> still = {Full(1), At(2, 10, 10, 50, 50)};
+    const std::vector<StaticDrawCache::Draw> still = {Full(1), Full(9), At(2, 10, 10, 50, 50)};
     EXPECT_FALSE(Frame(still).use);
     EXPECT_FALSE(Frame(still).use);
     const auto& third = Frame(still);
     EXPECT_TRUE(third.use);
     EXPECT_TRUE(third.rebuild);
-    EXPECT_EQ(third.served, (std::vector<bool>{true, true}));
+    EXPECT_EQ(third.served, (std::vector<bool>{true, true, true}));
     const auto& fourth = Frame(still);
     EXPECT_TRUE(fourth.use);
     EXPECT_FALSE(fourth.rebuild);
-    EXPECT_EQ(fourth.served, (std::vector<bool>{true, true}));
+    EXPECT_EQ(fourth.served, (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(cache.HasPicture());
 }
 
@@ -68,34 +68,34 @@ TEST_F(StaticDrawCacheTest, AChangeInAKeptDrawDropsThePictureAtOnce) {
 }
 
 TEST_F(StaticDrawCacheTest, WhatStaysStillAfterAChangeIsKeptAgainIfItIsWorthIt) {
-    for (int i = 0; i < 4; ++i) Frame({Full(1), At(2, 10, 10, 50, 50)});
-    EXPECT_FALSE(Frame({Full(1), At(3, 12, 10, 52, 50)}).use);
-    const auto& next = Frame({Full(1), At(4, 14, 10, 54, 50)});
+    for (int i = 0; i < 4; ++i) Frame({Full(1), Full(9), At(2, 10, 10, 50, 50)});
+    EXPECT_FALSE(Frame({Full(1), Full(9), At(3, 12, 10, 52, 50)}).use);
+    const auto& next = Frame({Full(1), Full(9), At(4, 14, 10, 54, 50)});
     EXPECT_TRUE(next.rebuild);
-    EXPECT_EQ(next.served, (std::vector<bool>{true, false}));
+    EXPECT_EQ(next.served, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(StaticDrawCacheTest, AStillDrawOverAMovingOneIsDrawnAnewButOneBesideItIsKept) {
     // Order: a still backdrop, a moving figure, a still label over the figure, a still label apart.
     std::uint64_t figure = 100;
     auto frame = [&] {
-        return std::vector<StaticDrawCache::Draw>{Full(1), At(++figure, 100, 100, 140, 160),
+        return std::vector<StaticDrawCache::Draw>{Full(1), Full(9), At(++figure, 100, 100, 140, 160),
                                                   At(2, 110, 90, 130, 110), At(3, 250, 10, 300, 40)};
     };
     for (int i = 0; i < 3; ++i) Frame(frame());
     const auto& plan = Frame(frame());
     EXPECT_TRUE(plan.use);
-    EXPECT_EQ(plan.served, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(plan.served, (std::vector<bool>{true, true, false, false, true}));
 }
 
 TEST_F(StaticDrawCacheTest, TouchingCellsCountAsOverlapSoAnEdgeNeverTakesTheWrongSide) {
     std::uint64_t figure = 100;
     auto frame = [&] {  // the label starts one cell right of where the figure ends
-        return std::vector<StaticDrawCache::Draw>{Full(1), At(++figure, 0, 0, 31.5f, 20),
+        return std::vector<StaticDrawCache::Draw>{Full(1), Full(9), At(++figure, 0, 0, 31.5f, 20),
                                                   At(2, 32, 0, 60, 20), At(3, 96, 0, 120, 20)};
     };
     for (int i = 0; i < 3; ++i) Frame(frame());
-    EXPECT_EQ(Frame(frame()).served, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(Frame(frame()).served, (std::vector<bool>{true, true, false, false, true}));
 }
 
 TEST_F(StaticDrawCacheTest, ALaterDrawThatChangesLeavesThePictureInUse) {
@@ -112,8 +112,9 @@ TEST_F(StaticDrawCacheTest, ALaterDrawThatChangesLeavesThePictureInUse) {
     }
 }
 
-TEST_F(StaticDrawCacheTest, DrawsCoveringLessThanTheOutputAreNotWorthAPicture) {
-    const std::vector<StaticDrawCache::Draw> small = {At(1, 0, 0, W, H * 0.4f), At(2, 0, 0, W, H * 0.4f)};
+TEST_F(StaticDrawCacheTest, DrawsCoveringTooLittleAreNotWorthAPicture) {
+    // One and a bit outputs: less than a picture's copy is worth.
+    const std::vector<StaticDrawCache::Draw> small = {Full(1), At(2, 0, 0, W, H * 0.4f)};
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(Frame(small).use) << i;
 }
 
@@ -131,12 +132,12 @@ TEST_F(StaticDrawCacheTest, ANewOutputSizeOrKeyStartsOver) {
 
 TEST_F(StaticDrawCacheTest, AFrameWithMoreStillDrawsReplacesASmallerPicture) {
     std::uint64_t moving = 100;
-    for (int i = 0; i < 4; ++i) Frame({Full(1), Full(++moving)});
+    for (int i = 0; i < 4; ++i) Frame({Full(1), Full(9), Full(++moving)});
     ASSERT_TRUE(cache.HasPicture());
     // The moving draw comes to rest: after three frames it joins the picture.
-    Frame({Full(1), Full(7)});
-    Frame({Full(1), Full(7)});
-    const auto& plan = Frame({Full(1), Full(7)});
+    Frame({Full(1), Full(9), Full(7)});
+    Frame({Full(1), Full(9), Full(7)});
+    const auto& plan = Frame({Full(1), Full(9), Full(7)});
     EXPECT_TRUE(plan.rebuild);
-    EXPECT_EQ(plan.served, (std::vector<bool>{true, true}));
+    EXPECT_EQ(plan.served, (std::vector<bool>{true, true, true}));
 }
