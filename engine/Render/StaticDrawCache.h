@@ -53,6 +53,10 @@ public:
     bool HasPicture() const { return !_pictured.empty(); }
 
 private:
+    struct CellRange {
+        int column0, column1, row0, row1;  // inclusive
+    };
+    CellRange GetCells(const PixelBounds& bounds) const;
     void ClearCells();
     void MarkCells(const PixelBounds& bounds);
     bool TouchesMarkedCells(const PixelBounds& bounds) const;

@@ -12,18 +12,8 @@
 #include <optional>
 
 namespace Mirefold::Kavo2::Scenes {
-namespace {
 
 using Utilities::FPSRecorder;
-
-/// The recorder's own wording, for a read-out that leaves its statistics alone.
-std::string Describe(const std::optional<FPSRecorder::FpsInfo>& info) {
-    if (!info) return "Average(null)-Highest(null)-Lowest(null)";
-    return "Average(" + std::to_string(info->average) + ")-Highest(" + std::to_string(info->highest) +
-           ")-Lowest(" + std::to_string(info->lowest) + ")";
-}
-
-}  // namespace
 
 FpsOverlay& FpsOverlay::Create() {
     Engine::SceneObject& object = Engine::SceneObject::Create("Fps Overlay");
@@ -48,7 +38,7 @@ void FpsOverlay::Update() {
 
 void FpsOverlay::Refresh() {
     const FPSRecorder* recorder = FPSRecorder::instance.Get();
-    _text = "FPS " + Describe(recorder ? recorder->PeekFpsInfo() : std::nullopt);
+    _text = "FPS " + FPSRecorder::FormatFpsInfo(recorder ? recorder->PeekFpsInfo() : std::nullopt);
     if (_frames > 0) {
         char frame[32];
         std::snprintf(frame, sizeof frame, "  frame %.1f ms", 1000.0 * _frameSeconds / _frames);
@@ -60,8 +50,8 @@ void FpsOverlay::Refresh() {
 
 void FpsOverlay::OnApplicationQuit() {
     FPSRecorder* recorder = FPSRecorder::instance.Get();
-    const std::string line =
-        "Frame rate: " + (recorder ? recorder->GetDeviceFpsString() : Describe(std::nullopt));
+    const std::string line = "Frame rate: " + (recorder ? recorder->GetDeviceFpsString()
+                                                        : FPSRecorder::FormatFpsInfo(std::nullopt));
     // The figures are what --fps was asked for: they reach the log even when it keeps only errors.
     const Engine::LogLevel threshold = Engine::Log::GetThreshold();
     Engine::Log::SetThreshold(std::max(threshold, Engine::LogLevel::Info));

@@ -49,7 +49,10 @@ std::optional<FPSRecorder::FpsInfo> FPSRecorder::GetFpsInfo() {
 }
 
 std::string FPSRecorder::GetDeviceFpsString() {
-    const std::optional<FpsInfo> info = GetFpsInfo();
+    return FormatFpsInfo(GetFpsInfo());
+}
+
+std::string FPSRecorder::FormatFpsInfo(const std::optional<FpsInfo>& info) {
     if (!info) return "Average(null)-Highest(null)-Lowest(null)";
     return "Average(" + std::to_string(info->average) + ")-Highest(" + std::to_string(info->highest) +
            ")-Lowest(" + std::to_string(info->lowest) + ")";

@@ -32,6 +32,8 @@ public:
     /// The statistics since the last report, or none before sampling began, without clearing them
     /// (a live read-out that must not steal the next report's samples).
     std::optional<FpsInfo> PeekFpsInfo() const;
+    /// `info` in the words of `GetDeviceFpsString`.
+    static std::string FormatFpsInfo(const std::optional<FpsInfo>& info);
     /// "Average(a)-Highest(h)-Lowest(l)", or "Average(null)-Highest(null)-Lowest(null)" before
     /// sampling began; clears the statistics.
     std::string GetDeviceFpsString();
