@@ -363,9 +363,10 @@ SDL_Texture* GetPicture(Renderer::Impl& r, int width, int height) {
 bool TryKeepPicture(Renderer::Impl& r, int width, int height) {
     SDL_Texture* picture = GetPicture(r, width, height);
     if (!picture) return false;
-    r.readBack.resize(static_cast<std::size_t>(width) * height);
-    if (SDL_RenderReadPixels(r.renderer, nullptr, PictureFormat, r.readBack.data(), width * 4) != 0 ||
-        SDL_UpdateTexture(picture, nullptr, r.readBack.data(), width * 4) != 0) {
+    // Pictures are taken seldom (when the camera comes to rest): the pixels are not kept around.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    if (SDL_RenderReadPixels(r.renderer, nullptr, PictureFormat, pixels.data(), width * 4) != 0 ||
+        SDL_UpdateTexture(picture, nullptr, pixels.data(), width * 4) != 0) {
         Log::Error(std::string("Cannot keep a picture of the still scenery: ") + SDL_GetError());
         return false;
     }

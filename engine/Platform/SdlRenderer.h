@@ -52,7 +52,6 @@ struct Renderer::Impl {
     StaticDrawCache cache;
     SDL_Texture* picture = nullptr;
     bool pictureFailed = false;  // the renderer cannot keep one: stop trying (and logging)
-    std::vector<std::uint32_t> readBack;
     std::uint64_t frame = 0;
 
     ~Impl();
