@@ -171,6 +171,10 @@ void Renderer::SetPlainDrawing(bool plain) {
 
 namespace {
 
+/// Pixels an opaque item's triangles must cover to be drawn without blending: four of a software
+/// OpenGL driver's 64-pixel tiles (off-screen parts count too: a sky reaching past the edges).
+constexpr float UnblendedMinimumArea = 4 * 64 * 64;
+
 /// The frame's items, projected and cut as SDL wants them, in drawing order (see Renderer::Draw).
 void PrepareItems(Renderer::Impl& r, const DrawList& list, const Camera& camera) {
     const float width = static_cast<float>(camera.pixelWidth);
@@ -259,19 +263,31 @@ void PrepareItems(Renderer::Impl& r, const DrawList& list, const Camera& camera)
         }
         for (std::size_t i = firstIndex; i < r.indices.size(); ++i)
             mix(static_cast<std::uint64_t>(r.indices[i]) - base);
+        float covered = 0;  // pixels under the triangles (a scatter of particles has a wide box)
+        for (std::size_t i = firstIndex; i + 2 < r.indices.size(); i += 3) {
+            const SDL_FPoint a = r.vertices[static_cast<std::size_t>(r.indices[i])].position;
+            const SDL_FPoint b = r.vertices[static_cast<std::size_t>(r.indices[i + 1])].position;
+            const SDL_FPoint c = r.vertices[static_cast<std::size_t>(r.indices[i + 2])].position;
+            covered += 0.5f * std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+        }
 
         Renderer::Impl::Prepared prepared;
         prepared.texture = upload ? upload->sdl : nullptr;
         prepared.blend = item.key.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         if (!r.plain) {
             // Multiplying by white changes nothing, and an opaque source replaces what is under it.
+            // Blending costs little on a small item and a change of blend mode ends a batch, so
+            // only large opaque items, under which a software driver drops earlier work, go without.
             if (upload && upload->white) prepared.texture = nullptr;
-            if (prepared.blend == SDL_BLENDMODE_BLEND && opaqueColours && (!upload || upload->opaque))
+            if (prepared.blend == SDL_BLENDMODE_BLEND && opaqueColours && (!upload || upload->opaque) &&
+                covered >= UnblendedMinimumArea)
                 prepared.blend = SDL_BLENDMODE_NONE;
         }
         mix(upload ? upload->texture.GetId() : 0);
         mix(prepared.texture ? 1 : 0);
         mix(static_cast<std::uint64_t>(prepared.blend));
+        prepared.firstVertex = static_cast<std::uint32_t>(base);
+        prepared.vertexCount = static_cast<std::uint32_t>(r.vertices.size() - base);
         prepared.firstIndex = static_cast<std::uint32_t>(firstIndex);
         prepared.indexCount = static_cast<std::uint32_t>(r.indices.size() - firstIndex);
         r.prepared.push_back(prepared);
@@ -311,20 +327,25 @@ int EmitItems(Renderer::Impl& r, Take&& take) {
             fresh.texture = item.texture;
             fresh.blend = item.blend;
             fresh.bounds = bounds;
+            fresh.vertices.clear();
             fresh.indices.clear();
         }
         Renderer::Impl::Batch& batch = r.batches[target];
         batch.bounds = {std::min(batch.bounds.x0, bounds.x0), std::min(batch.bounds.y0, bounds.y0),
                         std::max(batch.bounds.x1, bounds.x1), std::max(batch.bounds.y1, bounds.y1)};
-        batch.indices.insert(batch.indices.end(), r.indices.begin() + item.firstIndex,
-                             r.indices.begin() + item.firstIndex + item.indexCount);
+        const int shift = static_cast<int>(batch.vertices.size()) - static_cast<int>(item.firstVertex);
+        batch.vertices.insert(batch.vertices.end(), r.vertices.begin() + item.firstVertex,
+                              r.vertices.begin() + item.firstVertex + item.vertexCount);
+        for (std::uint32_t k = 0; k < item.indexCount; ++k)
+            batch.indices.push_back(r.indices[item.firstIndex + k] + shift);
     }
     for (std::size_t k = 0; k < used; ++k) {
         const Renderer::Impl::Batch& batch = r.batches[k];
         if (batch.texture) SDL_SetTextureBlendMode(batch.texture, batch.blend);
         SDL_SetRenderDrawBlendMode(r.renderer, batch.blend);
-        SDL_RenderGeometry(r.renderer, batch.texture, r.vertices.data(), static_cast<int>(r.vertices.size()),
-                           batch.indices.data(), static_cast<int>(batch.indices.size()));
+        SDL_RenderGeometry(r.renderer, batch.texture, batch.vertices.data(),
+                           static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                           static_cast<int>(batch.indices.size()));
     }
     return static_cast<int>(used);
 }

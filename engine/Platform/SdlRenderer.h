@@ -27,10 +27,13 @@ struct Renderer::Impl {
     };
     std::unordered_map<std::uint64_t, Upload> uploads;
 
-    /// One item of the frame, ready to draw: its triangles index `vertices`.
+    /// One item of the frame, ready to draw: its vertices and its triangles (which index
+    /// `vertices` directly) are runs of the frame's arrays.
     struct Prepared {
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::uint32_t firstVertex = 0;
+        std::uint32_t vertexCount = 0;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
     };
@@ -39,11 +42,13 @@ struct Renderer::Impl {
     std::vector<int> indices;
     std::vector<Prepared> prepared;
     std::vector<StaticDrawCache::Draw> draws;  // per prepared item
-    /// Items handed to SDL in one call; their index arrays keep their capacity between frames.
+    /// Items handed to SDL in one call, with their own vertices (SDL walks every vertex it is
+    /// given); the arrays keep their capacity between frames.
     struct Batch {
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         PixelBounds bounds;
+        std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
     };
     std::vector<Batch> batches;
