@@ -1,5 +1,6 @@
 // A development window for the platform layer: a street scene with sprites, text, a parallax
 // background, particles and a weapon trail, plus galleries of every procedural picture.
+#include "UiGallery.h"
 #include "engine/Art/BackgroundScene.h"
 #include "engine/Art/IconArt.h"
 #include "engine/Art/ItemArt.h"
@@ -31,6 +32,7 @@ struct Options {
     int theme = 0;
     std::string screenshot;
     std::string gallery;
+    std::string uiGallery;
     bool mute = false;
 };
 
@@ -42,7 +44,9 @@ void PrintHelp() {
         "  --frames N          stop after N frames (headless default: 600)\n"
         "  --screenshot FILE   write frame N (or the first frame without --frames) as PNG\n"
         "  --theme N           background theme 0-7 (keys 1-8 switch in the window)\n"
-        "  --gallery DIR       write PNG sheets of every procedural picture family and theme\n"
+        "  --gallery DIR       write PNG sheets of every procedural picture family and theme, and\n"
+        "                      the interface toolkit's gallery\n"
+        "  --ui-gallery DIR    write only the interface toolkit's gallery (PNG and dump, two sizes)\n"
         "  --mute              no sound\n"
         "  --verbose           log more");
 }
@@ -71,6 +75,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = next();
             if (!v) return false;
             o.screenshot = v;
+        } else if (a == "--ui-gallery") {
+            const char* v = next();
+            if (!v) return false;
+            o.uiGallery = v;
         } else if (a == "--gallery") {
             const char* v = next();
             if (!v) return false;
@@ -378,7 +386,8 @@ int main(int argc, char** argv) {
         PrintHelp();
         return 2;
     }
-    if (!o.gallery.empty()) return WriteGallery(o.gallery) ? 0 : 1;
+    if (!o.uiGallery.empty()) return WriteUiGallery(o.uiGallery) ? 0 : 1;
+    if (!o.gallery.empty()) return WriteGallery(o.gallery) && WriteUiGallery(o.gallery) ? 0 : 1;
     // A screenshot without a frame count is of the first frame; headless runs end by themselves.
     if (o.frames < 0 && !o.screenshot.empty()) o.frames = 1;
     if (o.frames < 0 && o.headless) o.frames = 600;

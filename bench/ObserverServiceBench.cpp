@@ -1,9 +1,14 @@
 // Cost of the event bus beside a plain loop over std::function, with the heap allocations made
 // per iteration (counted by replacing the global operator new of this program).
+#include "AllocationCount.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
+#include "engine/Core/Subscriptions.h"
 
 #include <benchmark/benchmark.h>
+#if KAVO2_HAVE_BOOST_SIGNALS2
+#include <boost/signals2/signal.hpp>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +19,14 @@
 #include <vector>
 
 namespace {
-std::uint64_t allocationCount = 0;  // benchmarks run on one thread
+// Per thread: the bus's benchmarks read their own thread's count, and the balancing tool's pool
+// benchmarks allocate on many threads at once without sharing a counter.
+thread_local std::uint64_t allocationCount = 0;
 }  // namespace
+
+std::uint64_t GetHeapAllocationCount() {
+    return allocationCount;
+}
 
 // GCC sees malloc and free meet across the replaced pair and warns, although the pair matches.
 #pragma GCC diagnostic push
@@ -75,25 +86,42 @@ void FillWithOtherEvents(ObserverService& bus, Listener& listener) {
         bus.Subscribe<&Listener::OnSide>("Filler_Event" + std::to_string(i), &listener);
 }
 
-void BM_Notify_ObserverService(benchmark::State& state) {
+// The bus as the game uses it: `listeners` handlers on the hero's strike event among a few dozen
+// others, notified through the catalogue's typed id or through its text.
+template <bool Typed>
+void NotifyStrike(benchmark::State& state) {
     ObserverService bus;
     std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)) + 1);
     FillWithOtherEvents(bus, listeners.back());
-    for (std::int64_t i = 0; i < state.range(0); ++i) {
-        bus.Subscribe<&Listener::OnSide>(ObserverEvent::Gameplay::OnPlayWillHitEnemy,
-                                         &listeners[static_cast<std::size_t>(i)]);
-    }
+    const auto& event = ObserverEvent::Gameplay::OnPlayWillHitEnemy;
+    const std::string_view text = event;
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        bus.Subscribe<&Listener::OnSide>(event, &listeners[static_cast<std::size_t>(i)]);
     int side = 1;
     {
         AllocationCounter allocations(state);
         for (auto _ : state) {
-            bus.Notify(ObserverEvent::Gameplay::OnPlayWillHitEnemy, side);
+            if constexpr (Typed) {
+                bus.Notify(event, side);
+            } else {
+                bus.Notify(text, side);
+            }
             side = -side;
         }
     }
     benchmark::DoNotOptimize(listeners.front().sum);
 }
-BENCHMARK(BM_Notify_ObserverService)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
+
+void BM_Notify_ObserverService_Typed(benchmark::State& state) {
+    NotifyStrike<true>(state);
+}
+BENCHMARK(BM_Notify_ObserverService_Typed)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
+
+// The same by text: the identifier is hashed and looked up on every notification.
+void BM_Notify_ObserverService_Text(benchmark::State& state) {
+    NotifyStrike<false>(state);
+}
+BENCHMARK(BM_Notify_ObserverService_Text)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
 
 // The yardstick: the same calls through a vector of std::function, no lookup, no snapshot.
 void BM_Notify_StdFunctionLoop(benchmark::State& state) {
@@ -115,6 +143,28 @@ void BM_Notify_StdFunctionLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(listeners.front().sum);
 }
 BENCHMARK(BM_Notify_StdFunctionLoop)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
+
+#if KAVO2_HAVE_BOOST_SIGNALS2
+// The common library answer: one Boost.Signals2 signal per event, its slots bound to members.
+void BM_Notify_BoostSignals2(benchmark::State& state) {
+    std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)) + 1);
+    boost::signals2::signal<void(int)> signal;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        Listener* listener = &listeners[static_cast<std::size_t>(i)];
+        signal.connect([listener](int side) { listener->OnSide(side); });
+    }
+    int side = 1;
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state) {
+            signal(side);
+            side = -side;
+        }
+    }
+    benchmark::DoNotOptimize(listeners.front().sum);
+}
+BENCHMARK(BM_Notify_BoostSignals2)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
+#endif
 
 // A composed identifier and a string argument, as the economy sends them.
 void BM_Notify_BalanceChanged(benchmark::State& state) {
@@ -164,5 +214,27 @@ void BM_SubscribeUnsubscribe_NewEntry(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SubscribeUnsubscribe_NewEntry);
+
+// A pooled enemy's enable and disable: four subscriptions into the set it owns, ended together.
+void BM_SubscriptionsOfAnEnemy(benchmark::State& state) {
+    ObserverService bus;
+    Listener resident;
+    Listener enemy;
+    FillWithOtherEvents(bus, resident);
+    bus.Subscribe<&Listener::OnSide>(ObserverEvent::Input, &resident);
+    Mirefold::Engine::Subscriptions subscriptions;
+    {
+        AllocationCounter allocations(state);
+        for (auto _ : state) {
+            subscriptions += bus.Subscribe<&Listener::OnSide>(ObserverEvent::Input, &enemy);
+            subscriptions += bus.Subscribe<&Listener::OnSide>(ObserverEvent::Gameplay::OnBossWin, &enemy);
+            subscriptions +=
+                bus.Subscribe<&Listener::OnSide>(ObserverEvent::Gameplay::OnPlayWillHitEnemy, &enemy);
+            subscriptions += bus.Subscribe<&Listener::OnSide>(ObserverEvent::UI::OnOpenItemSlot, &enemy);
+            subscriptions.Clear();
+        }
+    }
+}
+BENCHMARK(BM_SubscriptionsOfAnEnemy);
 
 }  // namespace

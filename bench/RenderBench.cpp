@@ -85,5 +85,3 @@ void BM_SortDrawList(benchmark::State& state) {
 BENCHMARK(BM_SortDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

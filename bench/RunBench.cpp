@@ -4,11 +4,11 @@
 // than real time they simulate, and the process's memory over 100 runs in a row. Shipped content,
 // a fresh save per game, no log lines.
 
+#include "App/HeadlessGame.h"
 #include "Gameplay/Enemy.h"
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/Ragdoll.h"
-#include "Meta/HeadlessGame.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/TutorialData.h"
 #include "Meta/SaveLoadManager.h"
@@ -60,7 +60,7 @@ void SturdyHero() {
     stats->baseStats[Enums::Stat::Hp] = 1000.0f;
 }
 
-Meta::HeadlessGame::Settings BotRun(const fs::path& folder, int stage, int subStage, std::uint32_t seed) {
+App::HeadlessGame::Settings BotRun(const fs::path& folder, int stage, int subStage, std::uint32_t seed) {
     Scenes::RunOptions run;
     run.start = Scenes::RunOptions::Start::Run;
     run.stage = stage;
@@ -98,11 +98,11 @@ int FlyingRagdolls() {
 /// A late chapter's run, well under way: kills counted on the empty lanes until the street runs
 /// past 15 units a second, then four seconds of the bot's play so that both lanes are full and
 /// ragdolls fly. Null (the benchmark skipped) when the run ended meanwhile.
-std::unique_ptr<Meta::HeadlessGame> StartBusyRun(benchmark::State& state, const fs::path& folder) {
+std::unique_ptr<App::HeadlessGame> StartBusyRun(benchmark::State& state, const fs::path& folder) {
     Mirefold::Engine::Log::SetConsoleEnabled(false);
     auto settings = BotRun(folder, 11, 1, 3);
     settings.prepare = SturdyHero;
-    auto game = std::make_unique<Meta::HeadlessGame>(settings);
+    auto game = std::make_unique<App::HeadlessGame>(settings);
     game->RunUntil([] { return State() == GameState::Started; }, 180);
     auto& lanes = *Gameplay::EnemyManager::instance;
     auto& bus = *Mirefold::ObserverSystem::ObserverService::instance;
@@ -148,7 +148,7 @@ void BM_RunPlayedByBot(benchmark::State& state, int stage, int subStage) {
     for (auto _ : state) {
         fs::remove_all(folder);
         fs::create_directories(folder);
-        Meta::HeadlessGame game(BotRun(folder, stage, subStage, seed++));
+        App::HeadlessGame game(BotRun(folder, stage, subStage, seed++));
         const auto start = std::chrono::steady_clock::now();
         int played = 0;
         game.RunUntil(
@@ -187,7 +187,7 @@ void BM_HundredRunsMemory(benchmark::State& state) {
     Mirefold::Engine::Log::SetConsoleEnabled(false);
     const fs::path folder = BenchFolder("hundred_runs");
     for (auto _ : state) {
-        Meta::HeadlessGame game(BotRun(folder, 0, 2, 5));
+        App::HeadlessGame game(BotRun(folder, 0, 2, 5));
         auto& bus = *Mirefold::ObserverSystem::ObserverService::instance;
         int ended = 0;
         auto handler = Mirefold::ObserverSystem::Handler<bool, float, float>::Bind(

@@ -1,18 +1,8 @@
 // The save file of a long-played game: SaveAllDirty with every record dirty (without the disk
 // flush, which measures the disk rather than the game), and the load at start-up.
 
-#include "Meta/ResourceManager.h"
-#include "Meta/Savables/AdData.h"
-#include "Meta/Savables/DailyLoginData.h"
-#include "Meta/Savables/EconomyData.h"
-#include "Meta/Savables/EnergyData.h"
-#include "Meta/Savables/ItemData.h"
-#include "Meta/Savables/JourneyData.h"
-#include "Meta/Savables/SettingsData.h"
-#include "Meta/Savables/StageData.h"
-#include "Meta/Savables/SummonData.h"
-#include "Meta/Savables/TalentData.h"
-#include "Meta/Savables/TutorialData.h"
+#include "App/Boot.h"
+#include "Meta/Savables/SavedRecords.h"
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Engine.h"
@@ -33,8 +23,6 @@ namespace fs = std::filesystem;
 using namespace Mirefold::Kavo2::Meta;
 using namespace Mirefold::Kavo2::Meta::Savables;
 using Json = nlohmann::json;
-
-const std::string Prefix = "v1_Mirefold.Kavo2.Meta.Savables.";
 
 // 480 items owned with levels, 600 stage attempt entries, every other record filled.
 Json LongPlayedSave() {
@@ -60,30 +48,31 @@ Json LongPlayedSave() {
                         {"_currentAttempt", 1},
                         {"_lastAttemptTime", "2026-03-01T09:15:30.5"}};
     Json save;
-    save[Prefix + "EconomyData"] = {{"_balanceDictionary", balances}};
-    save[Prefix + "ItemData"] = {
+    save[std::string(EconomyData::SaveKey)] = {{"_balanceDictionary", balances}};
+    save[std::string(ItemData::SaveKey)] = {
         {"_itemLevels", levels},
         {"_equippedItems", {{"Weapon", "ITEM_WEAPON_EPIC_3"}, {"Cape", "ITEM_CAPE_RARE_1"}}}};
-    save[Prefix + "SummonData"] = {
+    save[std::string(SummonData::SaveKey)] = {
         {"_totalItemCount", {{"Weapon", 400}, {"Hat", 120}, {"Accessory", 90}}},
         {"_adCount", {{"Weapon", 30}}},
         {"_dailyAdAttempts", {{"Weapon", daily}, {"Hat", daily}, {"Accessory", daily}}}};
-    save[Prefix + "AdData"] = {
+    save[std::string(AdData::SaveKey)] = {
         {"_rewardedAdDataDict",
          {{"Energy", {{"_currentAttempts", 2}, {"_lastAttemptGainTime", "2026-03-01T11:00:00"}}},
           {"Revive", {{"_currentAttempts", 3}, {"_lastAttemptGainTime", "2026-03-01T11:00:00"}}}}},
         {"_interstitialDataDict", {{"Endgame", {{"_currentCount", 3}}}}}};
-    save[Prefix + "TalentData"] = {{"_statLevels", {{"CritChance", 4}, {"PowerMultiplier", 12}}},
-                                   {"_upgradeCount", 250},
-                                   {"_dailyAttempt", daily}};
-    save[Prefix + "DailyLoginData"] = {
+    save[std::string(TalentData::SaveKey)] = {{"_statLevels", {{"CritChance", 4}, {"PowerMultiplier", 12}}},
+                                              {"_upgradeCount", 250},
+                                              {"_dailyAttempt", daily}};
+    save[std::string(DailyLoginData::SaveKey)] = {
         {"_currentDay", 3}, {"_currentWeek", 9}, {"_lastClaimTime", "2026-02-28T20:00:00"}};
-    save[Prefix + "SettingsData"] = {
+    save[std::string(SettingsData::SaveKey)] = {
         {"_musicMuted", true}, {"_soundMuted", false}, {"_hapticDisabled", false}};
-    save[Prefix + "StageData"] = {{"_currentStage", 60}, {"_currentSubStage", 3}, {"_attempts", attempts}};
-    save[Prefix + "EnergyData"] = {{"_lastEnergyGainTime", "2026-03-01T11:55:00"}};
-    save[Prefix + "TutorialData"] = {{"_completedTutorials", {"Initial", "Jumper", "Tank"}}};
-    save[Prefix + "JourneyData"] = {
+    save[std::string(StageData::SaveKey)] = {
+        {"_currentStage", 60}, {"_currentSubStage", 3}, {"_attempts", attempts}};
+    save[std::string(EnergyData::SaveKey)] = {{"_lastEnergyGainTime", "2026-03-01T11:55:00"}};
+    save[std::string(TutorialData::SaveKey)] = {{"_completedTutorials", {"Initial", "Jumper", "Tank"}}};
+    save[std::string(JourneyData::SaveKey)] = {
         {"_currentObjective", {{"_currentProgress", 5}, {"_currentStep", 1}, {"_rewardCollected", false}}},
         {"_currentStep", 40}};
     return save;
@@ -93,7 +82,7 @@ class SaveFixture {
 public:
     SaveFixture() {
         Mirefold::Engine::Log::SetConsoleEnabled(false);
-        ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+        Mirefold::Kavo2::App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
         folder = fs::temp_directory_path() / "kavo2_save_bench";
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -103,27 +92,14 @@ public:
         SaveLoadManager::SetSyncToDisk(false);
         SaveLoadManager::Initialize(folder);
     }
-    ~SaveFixture() {
-        SaveLoadManager::ResetForTests();
-        SaveLoadManager::SetSyncToDisk(true);
-        fs::remove_all(folder);
-    }
+    ~SaveFixture() { fs::remove_all(folder); }
     Mirefold::Engine::Engine engine;
     fs::path folder;
 };
 
 void MarkAllDirty() {
-    SaveLoadManager::GetSavable<EconomyData>()->SetDirty();
-    SaveLoadManager::GetSavable<ItemData>()->SetDirty();
-    SaveLoadManager::GetSavable<SummonData>()->SetDirty();
-    SaveLoadManager::GetSavable<AdData>()->SetDirty();
-    SaveLoadManager::GetSavable<TalentData>()->SetDirty();
-    SaveLoadManager::GetSavable<DailyLoginData>()->SetDirty();
-    SaveLoadManager::GetSavable<SettingsData>()->SetDirty();
-    SaveLoadManager::GetSavable<StageData>()->SetDirty();
-    SaveLoadManager::GetSavable<EnergyData>()->SetDirty();
-    SaveLoadManager::GetSavable<TutorialData>()->SetDirty();
-    SaveLoadManager::GetSavable<JourneyData>()->SetDirty();
+    SavedRecords::ForEach(
+        [](auto record) { SaveLoadManager::GetSavable<typename decltype(record)::type>()->SetDirty(); });
 }
 
 void BM_SaveAllDirty_EveryRecordDirty(benchmark::State& state) {
@@ -148,10 +124,7 @@ BENCHMARK(BM_SaveAllDirty_WithDiskFlush)->Unit(benchmark::kMicrosecond)->Iterati
 
 void BM_LoadAtStartUp(benchmark::State& state) {
     SaveFixture fixture;
-    for (auto _ : state) {
-        SaveLoadManager::ResetForTests();
-        SaveLoadManager::Initialize(fixture.folder);
-    }
+    for (auto _ : state) SaveLoadManager::Initialize(fixture.folder);
 }
 BENCHMARK(BM_LoadAtStartUp)->Unit(benchmark::kMicrosecond);
 

@@ -1,13 +1,13 @@
 // The balancing tool's speed: simulated runs per second of one player in this process, and of a
-// group of players on 1, 2, 4 and 8 worker processes (the tool's own path: fork per player, records
-// back through pipes). Shipped content, new games, no log lines, no disk flush.
+// group of players on 1, 2, 4 and 8 threads (the tool's own path: the tool's start-up, then one
+// engine context per player on the pool's threads, or on this thread for one thread). Shipped
+// content, new games, no log lines, no disk flush.
 
+#include "App/Boot.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Simulation/PlayerPool.h"
 #include "Simulation/SimulatedPlayer.h"
-#include "Utility/Language.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -30,19 +31,21 @@ fs::path BenchFolder(const std::string& name) {
     return folder;
 }
 
-void UseShippedContent() {
-    Meta::ResourceManager::ResetForTests();
-    Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
-    Mirefold::Utilities::Language::SetLanguage(Mirefold::Utilities::Language::DefaultLanguage,
-                                               fs::path(KAVO2_SOURCE_CONTENT_DIR) / "Localization");
+/// The balancing tool's start-up in the current engine context: shipped content, no overrides.
+App::BootSettings ToolStart() {
     Mirefold::Engine::Log::SetConsoleEnabled(false);
+    App::BootSettings settings;
+    settings.contentFolder = KAVO2_SOURCE_CONTENT_DIR;
+    settings.remoteConfigFromDataFolder = false;
+    settings.analytics = false;
+    return settings;
 }
 
 // One player of 1000 runs from a new game per iteration, set-up included.
 void BM_SimulatedPlayer(benchmark::State& state) {
-    UseShippedContent();
     const fs::path folder = BenchFolder("player");
     Mirefold::Engine::Engine engine;
+    const App::Boot boot(ToolStart());
     Mirefold::Engine::SceneObject::Create("Services")
         .AddComponent<Mirefold::ObserverSystem::ObserverService>();
     std::uint64_t seed = 1;
@@ -58,14 +61,19 @@ void BM_SimulatedPlayer(benchmark::State& state) {
         benchmark::DoNotOptimize(played);
     }
     state.SetItemsProcessed(state.iterations() * RunsPerPlayer);
-    Meta::SaveLoadManager::ResetForTests();
     fs::remove_all(folder);
 }
 BENCHMARK(BM_SimulatedPlayer)->Unit(benchmark::kMillisecond);
 
-// 4 players per worker, 1000 runs each, `threads` workers at once: the speed-up with workers.
+// 4 players per thread, 1000 runs each, `threads` players at once: the speed-up with threads.
 void BM_PlayerPool(benchmark::State& state) {
-    UseShippedContent();
+    // As the tool does: its start-up in a context of its own, which ends before the players play.
+    std::shared_ptr<const Meta::ResourceManager::Snapshot> start;
+    {
+        Mirefold::Engine::Engine engine;
+        const App::Boot boot(ToolStart());
+        start = Meta::ResourceManager::TakeSnapshot();
+    }
     const int threads = static_cast<int>(state.range(0));
     const fs::path folder = BenchFolder("pool");
     Simulation::PlayerPool::Settings settings;
@@ -75,12 +83,12 @@ void BM_PlayerPool(benchmark::State& state) {
     settings.dataRoot = folder;
     settings.saveAtEnd = false;
     for (auto _ : state) {
-        const auto result = Simulation::PlayerPool::Run(settings);
+        const auto result = Simulation::PlayerPool::Run(settings, *start);
         if (!result.error.empty()) state.SkipWithError(result.error.c_str());
         ++settings.seed;
     }
     state.SetItemsProcessed(state.iterations() * settings.players * RunsPerPlayer);
-    state.counters["runs_per_worker_per_s"] = benchmark::Counter(
+    state.counters["runs_per_thread_per_s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * settings.players * RunsPerPlayer / threads,
         benchmark::Counter::kIsRate);
     fs::remove_all(folder);

@@ -4,11 +4,11 @@
 //   weapons, effects and 30 labels.
 // - BM_WindowBusyRunFrame: the game itself, a late chapter's run well under way (both lanes full,
 //   ragdolls flying, the camera scrolling, tilting and zooming), the bot playing.
+#include "App/GameResources.h"
+#include "App/HeadlessGame.h"
 #include "Background/EnvironmentManager.h"
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
-#include "Meta/GameResources.h"
-#include "Meta/HeadlessGame.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/TutorialData.h"
 #include "Meta/SaveLoadManager.h"
@@ -121,7 +121,7 @@ void BM_WindowBusyFrame(benchmark::State& state) {
     const std::unique_ptr<Backend> backend = OpenWindow(state);
     if (!backend) return;
     Kavo2::Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
-    Kavo2::Meta::GameResources::Register();
+    Kavo2::App::GameResources::Register();
     RenderSystem::Get().AttachBackend(backend.get());
     BuildBusyStreet();
     const auto step = [&] {
@@ -136,7 +136,6 @@ void BM_WindowBusyFrame(benchmark::State& state) {
     });
     state.SetLabel(backend->GetRendererName());
     RenderSystem::Get().AttachBackend(nullptr);
-    Kavo2::Meta::ResourceManager::ResetForTests();
 }
 BENCHMARK(BM_WindowBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -170,11 +169,11 @@ void BM_WindowBusyRunFrame(benchmark::State& state) {
         run.stage = 11;
         run.subStage = 1;
         run.bot = true;
-        Kavo2::Meta::HeadlessGame game({.contentFolder = KAVO2_SOURCE_CONTENT_DIR,
-                                        .dataFolder = folder,
-                                        .run = run,
-                                        .prepare = SturdyHero,
-                                        .seed = 3});
+        Kavo2::App::HeadlessGame game({.contentFolder = KAVO2_SOURCE_CONTENT_DIR,
+                                       .dataFolder = folder,
+                                       .run = run,
+                                       .prepare = SturdyHero,
+                                       .seed = 3});
         const std::unique_ptr<Backend> backend = OpenWindow(state);
         if (backend) {
             RenderSystem::Get().AttachBackend(backend.get());

@@ -11,8 +11,14 @@ packages=(
   fonts-dejavu-core
   clang-format
 )
+# The clang build and the fuzzers (libFuzzer is in clang's runtime libraries).
+if [[ "${KAVO2_WITH_CLANG:-0}" == 1 ]]; then packages+=(clang libclang-rt-dev); fi
+# The kill test kills the game at chosen system calls.
+if [[ "${KAVO2_WITH_KILLTEST:-0}" == 1 ]]; then packages+=(strace); fi
 # Extra packages for the screenshot and window checks (a virtual display).
 if [[ "${KAVO2_WITH_XVFB:-0}" == 1 ]]; then packages+=(xvfb xauth); fi
+# Extra packages for building and checking the Debian package (scripts/package).
+if [[ "${KAVO2_WITH_PACKAGING:-0}" == 1 ]]; then packages+=(dpkg-dev file lintian desktop-file-utils appstream); fi
 
 missing=()
 for p in "${packages[@]}"; do

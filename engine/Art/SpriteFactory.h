@@ -2,6 +2,7 @@
 
 #include "engine/Art/ItemArt.h"
 #include "engine/Render/Sprite.h"
+#include "engine/Render/SpriteSource.h"
 
 #include <cstddef>
 #include <map>
@@ -16,10 +17,10 @@ namespace Mirefold::Engine {
 /// "Skill/<id>", "Stat/Icon/<stat>", "UI/<shape>" and "Background/<theme>/<part>". Pictures are
 /// painted lazily, the first time a renderer draws them, and cached by path: the same path gives
 /// the same texture. An unknown path gives a magenta and black checker and logs one error per path.
-class SpriteFactory {
+class SpriteFactory final : public SpriteSource {
 public:
     /// The sprite at `path`; the handle shares the cached texture.
-    Sprite Get(std::string_view path);
+    Sprite Get(std::string_view path) override;
     /// Whether a recipe answers `path` (nothing is logged or cached).
     bool HasRecipe(std::string_view path) const;
 

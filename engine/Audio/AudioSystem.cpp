@@ -39,9 +39,9 @@ AudioClipPtr AudioSystem::LoadClip(std::string_view id) {
         _failed.emplace(id);
         return nullptr;
     }
-    auto clip = std::make_shared<AudioClip>(recipe.music ? Synth::Render(*recipe.music, id)
-                                                         : Synth::Render(*recipe.sfx, id));
+    AudioClipPtr clip = Synth::MakeClip(recipe, id);
     _clips.emplace(std::string(id), clip);
+    _backend->Prepare(clip);
     return clip;
 }
 
@@ -93,6 +93,7 @@ void AudioSystem::ReplaceBackend(std::unique_ptr<AudioBackend> backend) {
         s.main = {};
     }
     _backend = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
+    for (const auto& [id, clip] : _clips) _backend->Prepare(clip);
     for (auto& [id, s] : _sources) {
         if (s.mainClip && s.mainLoops) s.main = {_backend->Play(s.mainClip, Effective(s, 1.0f), true), 1.0f};
     }

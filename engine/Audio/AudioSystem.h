@@ -12,9 +12,10 @@
 namespace Mirefold::Engine {
 
 /// The game's sound: named sources (each with a volume and a mute switch, like the audio sources
-/// the sound service drives), clips synthesised on first use from "<content>/SFX/<id>.json", and
-/// a backend that plays them. Volume fades are tweens that call `SetVolume` every frame.
-/// Single-threaded; owns its backend.
+/// the sound service drives), clips read on first use from "<content>/SFX/<id>.json", and a
+/// backend that plays them. A clip's samples are synthesised only when a device is to play it, off
+/// the frame thread; the recorder needs only its length, known from the recipe. Volume fades are
+/// tweens that call `SetVolume` every frame. Single-threaded; owns its backend.
 class AudioSystem {
 public:
     using SourceId = int;
@@ -23,12 +24,12 @@ public:
     AudioSystem(std::unique_ptr<AudioBackend> backend, std::string contentDirectory);
     ~AudioSystem();
 
-    /// The clip of `id`, synthesised once and cached; null (one logged error per id) when its
-    /// recipe is missing or bad.
+    /// The clip of `id`, read once and cached (the backend is asked to prepare its samples); null
+    /// (one logged error per id) when its recipe is missing or bad.
     AudioClipPtr LoadClip(std::string_view id);
     /// Whether "SFX/<id>.json" exists (nothing is logged).
     bool HasClip(std::string_view id) const;
-    /// Whether the clip `id` has been made already (a later `LoadClip` costs a lookup).
+    /// Whether the clip `id` has been read already (a later `LoadClip` costs a lookup).
     bool IsClipLoaded(std::string_view id) const { return _clips.find(id) != _clips.end(); }
 
     /// A new source at volume 1, unmuted. `name` is for logs and records.
@@ -55,7 +56,8 @@ public:
     void Update(double timeSeconds);
 
     /// Plays through `backend` from now on (null: the recorder). What the old backend played stops;
-    /// each source's own looping clip (music) restarts on the new one, one-shots are dropped.
+    /// each source's own looping clip (music) restarts on the new one, one-shots are dropped. The
+    /// new backend is asked to prepare every clip read so far.
     void ReplaceBackend(std::unique_ptr<AudioBackend> backend);
 
     AudioBackend& GetBackend() { return *_backend; }

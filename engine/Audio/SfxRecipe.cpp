@@ -1,6 +1,7 @@
 #include "engine/Audio/SfxRecipe.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,7 +61,9 @@ SynthVoice ParseVoice(const Json& j) {
 AudioRecipe AudioRecipe::Parse(std::string_view text, std::string_view source) {
     AudioRecipe recipe;
     try {
-        const Json j = Json::parse(text);
+        Json j;
+        if (std::string error; !Serialization::TryParseJson(text, j, error))
+            throw std::invalid_argument(error);
         if (!j.is_object()) throw std::invalid_argument("the recipe is not an object");
         if (j.value("type", std::string("sfx")) == "music") {
             MusicRecipe m;

@@ -107,29 +107,32 @@ float Synth::NoteFrequency(std::string_view note) {
     return 440.0f * std::exp2((midi - 69) / 12.0f);
 }
 
-AudioClip Synth::Render(const SfxRecipe& recipe, std::string_view id) {
-    AudioClip clip;
-    clip.id = std::string(id);
-    clip.sampleRate = SampleRate;
+std::size_t Synth::GetFrameCount(const SfxRecipe& recipe) {
     float length = 0;
     for (const SynthVoice& v : recipe.voices)
         length = std::max(length, v.delay + v.attack + v.sustain + v.decay);
-    clip.samples.assign(static_cast<std::size_t>(length * SampleRate) + 1, 0.0f);
-    RandomStream random(recipe.seed);
-    for (const SynthVoice& v : recipe.voices)
-        RenderVoice(v, clip.samples, static_cast<std::size_t>(v.delay * SampleRate), 0, -1, false, random);
-    SoftClip(clip.samples, recipe.volume);
-    return clip;
+    return static_cast<std::size_t>(length * SampleRate) + 1;
 }
 
-AudioClip Synth::Render(const MusicRecipe& recipe, std::string_view id) {
-    AudioClip clip;
-    clip.id = std::string(id);
-    clip.sampleRate = SampleRate;
-    clip.loop = true;
+std::size_t Synth::GetFrameCount(const MusicRecipe& recipe) {
     const float stepSeconds = 60.0f / recipe.bpm / 4.0f;
     const int steps = recipe.bars * 16;
-    clip.samples.assign(static_cast<std::size_t>(steps * stepSeconds * SampleRate), 0.0f);
+    return static_cast<std::size_t>(steps * stepSeconds * SampleRate);
+}
+
+std::vector<float> Synth::Render(const SfxRecipe& recipe) {
+    std::vector<float> samples(GetFrameCount(recipe), 0.0f);
+    RandomStream random(recipe.seed);
+    for (const SynthVoice& v : recipe.voices)
+        RenderVoice(v, samples, static_cast<std::size_t>(v.delay * SampleRate), 0, -1, false, random);
+    SoftClip(samples, recipe.volume);
+    return samples;
+}
+
+std::vector<float> Synth::Render(const MusicRecipe& recipe) {
+    std::vector<float> samples(GetFrameCount(recipe), 0.0f);
+    const float stepSeconds = 60.0f / recipe.bpm / 4.0f;
+    const int steps = recipe.bars * 16;
     RandomStream random(7);
     for (const MusicRecipe::Track& track : recipe.tracks) {
         std::vector<std::string> tokens;  // the track's steps over the whole piece
@@ -149,13 +152,26 @@ AudioClip Synth::Render(const MusicRecipe& recipe, std::string_view id) {
             while (step + hold < steps && tokens[static_cast<std::size_t>(step + hold)] == "-") ++hold;
             const float sustain = std::max(0.0f, hold * stepSeconds - track.instrument.attack) *
                                   (track.instrument.sustain > 0 ? 1.0f : 0.0f);
-            RenderVoice(track.instrument, clip.samples,
-                        static_cast<std::size_t>(step * stepSeconds * SampleRate), frequency, sustain, true,
-                        random);
+            RenderVoice(track.instrument, samples, static_cast<std::size_t>(step * stepSeconds * SampleRate),
+                        frequency, sustain, true, random);
         }
     }
-    SoftClip(clip.samples, recipe.volume);
-    return clip;
+    SoftClip(samples, recipe.volume);
+    return samples;
+}
+
+AudioClipPtr Synth::MakeClip(const AudioRecipe& recipe, std::string_view id) {
+    if (recipe.music) {
+        return std::make_shared<const AudioClip>(
+            std::string(id), GetFrameCount(*recipe.music), [music = *recipe.music] { return Render(music); },
+            SampleRate, true);
+    }
+    if (recipe.sfx) {
+        return std::make_shared<const AudioClip>(
+            std::string(id), GetFrameCount(*recipe.sfx), [sfx = *recipe.sfx] { return Render(sfx); },
+            SampleRate, false);
+    }
+    return nullptr;
 }
 
 }  // namespace Mirefold::Engine

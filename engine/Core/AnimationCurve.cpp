@@ -9,7 +9,9 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) {
         return 0.0f;
     }
-    if (keys.size() == 1 || time <= keys.front().time) {
+    // Not a number reads as the start: no comparison below would place it, and the search would
+    // run off the keys.
+    if (keys.size() == 1 || std::isnan(time) || time <= keys.front().time) {
         return keys.front().value;
     }
     if (time >= keys.back().time) {
@@ -18,6 +20,8 @@ float AnimationCurve::Evaluate(float time) const {
     // The first key strictly after `time`; the segment starts at the key before it.
     const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                        [](float t, const Keyframe& key) { return t < key.time; });
+    // Keys out of order (or with no number for a time) may leave no segment around `time`.
+    if (next == keys.begin() || next == keys.end()) return keys.back().value;
     const Keyframe& k1 = *next;
     const Keyframe& k0 = *(next - 1);
     const float span = k1.time - k0.time;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "engine/Serialization/Fields.h"
-
-#include <tuple>
 #include <vector>
 
 namespace Mirefold::Engine {
@@ -17,17 +14,11 @@ struct Keyframe {
     float outTangent = 0.0f;
 
     friend bool operator==(const Keyframe&, const Keyframe&) = default;
-
-    static constexpr auto Fields() {
-        using Serialization::Field;
-        return std::tuple{Field{"time", &Keyframe::time}, Field{"value", &Keyframe::value},
-                          Field{"inTangent", &Keyframe::inTangent},
-                          Field{"outTangent", &Keyframe::outTangent}};
-    }
 };
 
 /// A keyed curve evaluated with cubic Hermite segments between its keys. Outside the keys it holds
-/// the first or last key's value; no keys evaluate to 0 and one key to its value everywhere. An
+/// the first or last key's value (also at -inf and +inf); no keys evaluate to 0 and one key to its
+/// value everywhere; a time that is not a number reads as the first key's value. An
 /// infinite tangent on either side of a segment makes that segment a step (holds its first value).
 struct AnimationCurve {
     /// Keys in increasing time; `Evaluate` sorts nothing, content keeps them in order.
@@ -37,8 +28,6 @@ struct AnimationCurve {
     float Evaluate(float time) const;
 
     friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
-
-    static constexpr auto Fields() { return std::tuple{Serialization::Field{"keys", &AnimationCurve::keys}}; }
 };
 
 }  // namespace Mirefold::Engine

@@ -62,7 +62,16 @@ void Component::RefreshEnabled() {
     const bool shouldBeEnabled = _owner && _awoken && _enabled && !IsBeingDeleted() && _owner->IsLive();
     if (shouldBeEnabled == _enableNotified) return;
     _enableNotified = shouldBeEnabled;
-    Engine::Current().CallHook(*this, shouldBeEnabled ? Engine::Hook::OnEnable : Engine::Hook::OnDisable);
+    if (shouldBeEnabled) {
+        Engine::Current().CallHook(*this, Engine::Hook::OnEnable);
+        return;
+    }
+    // Also when OnDisable throws: a disabled component hears nothing more.
+    struct EndSubscriptions {
+        Subscriptions& subscriptions;
+        ~EndSubscriptions() { subscriptions.Clear(); }
+    } end{_subscriptions};
+    Engine::Current().CallHook(*this, Engine::Hook::OnDisable);
 }
 
 void Component::RefreshActivation() {

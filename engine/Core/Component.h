@@ -3,6 +3,7 @@
 #include "engine/Core/Coroutine.h"
 #include "engine/Core/Handle.h"
 #include "engine/Core/Object.h"
+#include "engine/Core/Subscriptions.h"
 
 #include <string>
 #include <vector>
@@ -74,6 +75,12 @@ public:
     /// Stops every coroutine this component started.
     void StopAllCoroutines();
 
+    /// What the component is subscribed to while enabled: a subscription added here (usually from
+    /// `OnEnable`) ends by itself right after `OnDisable` has run, and at deletion, so no
+    /// component ends its subscriptions by hand:
+    ///     GetSubscriptions() += bus.Subscribe<&Player::OnInput>(ObserverEvent::Input, this);
+    Subscriptions& GetSubscriptions() { return _subscriptions; }
+
 private:
     friend class Engine;
     friend class SceneObject;
@@ -84,6 +91,7 @@ private:
     void RefreshActivation();
 
     SceneObject* _owner = nullptr;
+    Subscriptions _subscriptions;
     /// Place in the engine's update list, which keeps creation order.
     std::size_t _updateIndex = 0;
     bool _enabled = true;

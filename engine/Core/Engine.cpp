@@ -7,11 +7,17 @@
 #include "engine/Core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace Mirefold::Engine {
 
-Engine* Engine::s_current = nullptr;
+thread_local Engine* Engine::s_current = nullptr;
+
+std::size_t Engine::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 namespace {
 
@@ -74,7 +80,14 @@ Engine::Engine(EngineSettings settings) : _settings(settings) {
 
 Engine::~Engine() {
     DestroyEverything();
-    while (!_systems.empty()) _systems.pop_back();
+    // Out of the list before it goes, so that a system that reaches another during its tear-down
+    // finds it gone (and makes it afresh, deleted in a later turn of this loop).
+    while (!_systems.empty()) {
+        auto [slot, holder] = std::move(_systems.back());
+        _systems.pop_back();
+        _systemSlots[slot] = nullptr;
+        holder.reset();
+    }
     s_current = nullptr;
 }
 
@@ -168,6 +181,12 @@ void Engine::RunStartAndUpdate() {
         if (!component || !component->_started || !component->_enableNotified) continue;
         CallHook(*component, Hook::Update);
     }
+}
+
+bool Engine::HasComponentsAwaitingStart() const {
+    return std::any_of(_components.begin(), _components.end(), [](const Component* component) {
+        return component && component->_enableNotified && !component->_started;
+    });
 }
 
 void Engine::RunLateUpdate() {

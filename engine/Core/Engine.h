@@ -8,12 +8,13 @@
 #include "engine/Core/TimeState.h"
 
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,9 +38,11 @@ struct EngineSettings {
 };
 
 /// The engine context: owns the scenes, the clock, the destroy queue, the coroutines, the scene
-/// and template registries and the frame loop's stage callbacks. Exactly one exists at a time and
-/// is reachable as `Engine::Current()`; the static facades (`Time`, `SceneManager`, `Templates`,
-/// `Destroy`) act on it. Deleting it deletes every object (with OnDisable/OnDestroy), so a fresh
+/// and template registries, the frame loop's stage callbacks and the systems that keep the rest of
+/// a game's state (`GetSystem`). At most one exists per thread at a time and is reachable on that
+/// thread as `Engine::Current()`; the static facades (`Time`, `SceneManager`, `Templates`,
+/// `Destroy`) act on it. Contexts on different threads share nothing, so a tool may run several
+/// games at once, one per thread. Deleting it deletes every object (with OnDisable/OnDestroy), so a fresh
 /// context per test starts with nothing. Free of any platform: a backend calls `Step` with the
 /// measured frame time, the headless driver calls `RunFrames`.
 ///
@@ -47,13 +50,14 @@ struct EngineSettings {
 /// Physics → Animation → Render → scene operations and deferred destruction → EndOfFrame.
 class Engine {
 public:
-    /// Makes this the current context. Throws std::logic_error when another one is alive.
+    /// Makes this the calling thread's current context. Throws std::logic_error when another one is
+    /// alive on this thread.
     explicit Engine(EngineSettings settings = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The current context; throws std::logic_error when there is none.
+    /// The calling thread's current context; throws std::logic_error when there is none.
     static Engine& Current();
     static Engine* TryCurrent();
 
@@ -68,6 +72,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     /// True while `Step` is running.
     bool IsInFrame() const { return _inFrame; }
+    /// Whether an enabled component has not run `Start` yet (it does at the next frame's start):
+    /// what became active during a frame has not set itself up when that frame is drawn.
+    bool HasComponentsAwaitingStart() const;
 
     /// Adds `callback` to `stage`; returns an id for `RemoveStageCallback`. Safe during a frame: a
     /// callback added to the running stage runs from the next frame on.
@@ -94,8 +101,11 @@ public:
     void FlushDestroyed();
 
     /// A per-context system of type `T`, made on first use (from `Engine&` when `T` takes it,
-    /// else default-constructed) and deleted with the context after its objects. Lets later
-    /// systems (tweens, physics, input) keep their state here instead of in statics.
+    /// else default-constructed) and deleted with the context after its objects, in the reverse
+    /// order of making. Lets systems (tweens, physics, input, the game's tables) keep their state
+    /// here instead of in statics. Found in constant time, so a hot path may ask for it each time.
+    /// A system reached while the context is being deleted (a record's tear-down unsubscribing
+    /// from a table already gone) is made afresh and deleted with the rest.
     template <class T>
     T& GetSystem();
     /// The system of type `T` if it was made, else null.
@@ -182,7 +192,7 @@ private:
     void FinishUnloads();
     Scene* FindScene(std::string_view name) const;
 
-    static Engine* s_current;
+    static thread_local Engine* s_current;
 
     EngineSettings _settings;
     TimeState _time;
@@ -214,7 +224,18 @@ private:
     int _nextStageCallbackId = 1;
 
     std::unique_ptr<CoroutineScheduler> _coroutines;
-    std::vector<std::pair<std::type_index, std::unique_ptr<SystemHolder>>> _systems;
+    /// Systems in the order they were made, each with its slot in `_systemSlots`.
+    std::vector<std::pair<std::size_t, std::unique_ptr<SystemHolder>>> _systems;
+    /// Per system type's slot (`SystemSlot<T>()`): the system, or null.
+    std::vector<SystemHolder*> _systemSlots;
+
+    /// A small number per system type, the same in every context, given out in order of first use.
+    static std::size_t NextSystemSlot();
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
 };
 
 template <class T>
@@ -227,16 +248,18 @@ T& Engine::GetSystem() {
         holder = std::make_unique<TypedSystem<T>>();
     }
     T& made = holder->value;
-    _systems.emplace_back(std::type_index(typeid(T)), std::move(holder));
+    const std::size_t slot = SystemSlot<T>();
+    if (slot >= _systemSlots.size()) _systemSlots.resize(slot + 1, nullptr);
+    _systemSlots[slot] = holder.get();
+    _systems.emplace_back(slot, std::move(holder));
     return made;
 }
 
 template <class T>
 T* Engine::FindSystem() const {
-    for (const auto& [type, holder] : _systems) {
-        if (type == std::type_index(typeid(T))) return &static_cast<TypedSystem<T>*>(holder.get())->value;
-    }
-    return nullptr;
+    const std::size_t slot = SystemSlot<T>();
+    SystemHolder* holder = slot < _systemSlots.size() ? _systemSlots[slot] : nullptr;
+    return holder ? &static_cast<TypedSystem<T>*>(holder)->value : nullptr;
 }
 
 }  // namespace Mirefold::Engine

@@ -151,4 +151,12 @@ int LogCapture::Count(std::string_view fragment) const {
     return count;
 }
 
+int LogCapture::CountErrors(std::string_view fragment) const {
+    int count = 0;
+    for (const Line& line : _lines) {
+        if (line.level == LogLevel::Error && line.text.find(fragment) != std::string::npos) ++count;
+    }
+    return count;
+}
+
 }  // namespace Mirefold::Engine

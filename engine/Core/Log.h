@@ -61,6 +61,8 @@ public:
     std::vector<std::string> GetErrors() const;
     /// How many lines contain `fragment`.
     int Count(std::string_view fragment) const;
+    /// How many error lines contain `fragment`.
+    int CountErrors(std::string_view fragment) const;
     void Clear() { _lines.clear(); }
 
 private:

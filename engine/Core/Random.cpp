@@ -5,14 +5,14 @@
 namespace Mirefold::Engine {
 namespace {
 
-std::uint64_t SplitMix64(std::uint64_t& x) {
+constexpr std::uint64_t SplitMix64(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-Random::State MakeState(std::uint64_t seed) {
+constexpr Random::State MakeState(std::uint64_t seed) {
     Random::State state;
     std::uint64_t x = seed;
     const std::uint64_t a = SplitMix64(x);
@@ -77,7 +77,8 @@ double UnitDouble(Random::State& state) {
 }
 
 Random::State& Shared() {
-    static Random::State state = MakeState(0);
+    // Made at compile time, so a thread's first draw pays no initialisation check.
+    constinit thread_local Random::State state = MakeState(0);
     return state;
 }
 

@@ -7,7 +7,8 @@ namespace Mirefold::Engine {
 
 /// The one shared, seedable generator that all gameplay randomness draws from (xoshiro128**,
 /// seeded through splitmix64). Its results are the same on every platform and compiler: no
-/// standard distribution is involved. Single-threaded, like the frame loop.
+/// standard distribution is involved. One per thread, like the frame loop and its engine context,
+/// so games on different threads draw apart; a thread starts from seed 0.
 class Random {
 public:
     /// The whole generator state; saved and restored around seeded sequences.

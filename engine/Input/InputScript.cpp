@@ -1,5 +1,7 @@
 #include "engine/Input/InputScript.h"
 
+#include "engine/Serialization/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -103,8 +105,9 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
         if (!button) return "names an unknown \"gamepad\" button";
         action.button = *button;
     }
-    for (const auto& [name, kind] : {std::pair{"press", ScriptAction::Kind::Press},
-                                     std::pair{"screenshot", ScriptAction::Kind::Screenshot}}) {
+    for (const auto& [name, kind] :
+         {std::pair{"click", ScriptAction::Kind::Click}, std::pair{"press", ScriptAction::Kind::Click},
+          std::pair{"screenshot", ScriptAction::Kind::Screenshot}}) {
         if (!entry.contains(name)) continue;
         ++kinds;
         action.kind = kind;
@@ -112,17 +115,36 @@ std::string ReadAction(const Json& entry, ScriptAction& action) {
             return std::string("has a bad \"") + name + "\"";
         }
         action.text = entry[name].get<std::string>();
+        if (kind == ScriptAction::Kind::Screenshot && !InputScript::IsInsideFolder(action.text)) {
+            return "has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+                   "\"..\")";
+        }
     }
     if (entry.contains("quit")) {
         ++kinds;
         action.kind = ScriptAction::Kind::Quit;
     }
     if (kinds != 1)
-        return "needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)";
+        return "needs exactly one action (tap, tapViewport, key, gamepad, click, screenshot, quit)";
     return {};
 }
 
 }  // namespace
+
+bool InputScript::IsInsideFolder(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos ||
+        path.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 Key InputScript::ParseKey(std::string_view name) {
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
@@ -145,8 +167,8 @@ std::optional<GamepadButton> InputScript::ParseGamepadButton(std::string_view na
 }
 
 std::optional<InputScript> InputScript::Parse(std::string_view json, std::string& error) {
-    const Json document = Json::parse(json, nullptr, false);
-    if (document.is_discarded()) {
+    Json document;
+    if (std::string reason; !Serialization::TryParseJson(json, document, reason)) {
         error = "the script is not valid JSON";
         return std::nullopt;
     }
@@ -192,15 +214,18 @@ InputScriptPlayer::InputScriptPlayer(InputScript script, Handlers handlers)
 
 void InputScriptPlayer::Apply(int frame, double unscaledTime, Vector2 screenSize, InputState& input) {
     const auto& actions = _script.GetActions();
-    while (_nextByFrame < _byFrame.size() && *actions[_byFrame[_nextByFrame]].frame <= frame) {
-        Run(actions[_byFrame[_nextByFrame++]], screenSize, input);
+    while (!HasFailed() && _nextByFrame < _byFrame.size() &&
+           *actions[_byFrame[_nextByFrame]].frame <= frame) {
+        Run(_byFrame[_nextByFrame++], screenSize, input);
     }
-    while (_nextByTime < _byTime.size() && *actions[_byTime[_nextByTime]].time <= unscaledTime) {
-        Run(actions[_byTime[_nextByTime++]], screenSize, input);
+    while (!HasFailed() && _nextByTime < _byTime.size() &&
+           *actions[_byTime[_nextByTime]].time <= unscaledTime) {
+        Run(_byTime[_nextByTime++], screenSize, input);
     }
 }
 
-void InputScriptPlayer::Run(const ScriptAction& action, Vector2 screenSize, InputState& input) {
+void InputScriptPlayer::Run(std::size_t index, Vector2 screenSize, InputState& input) {
+    const ScriptAction& action = _script.GetActions()[index];
     switch (action.kind) {
         case ScriptAction::Kind::Tap:
             input.InjectTap(action.viewport
@@ -213,9 +238,23 @@ void InputScriptPlayer::Run(const ScriptAction& action, Vector2 screenSize, Inpu
         case ScriptAction::Kind::Gamepad:
             input.InjectGamepadPress(action.button);
             break;
-        case ScriptAction::Kind::Press:
-            if (_handlers.press) _handlers.press(action.text);
+        case ScriptAction::Kind::Click: {
+            std::string error = _handlers.click
+                                    ? _handlers.click(action.text)
+                                    : "cannot click '" + action.text + "': no interface answers clicks";
+            if (!error.empty()) {
+                std::ostringstream where;
+                where << "action " << index + 1 << " (";
+                if (action.frame)
+                    where << "frame " << *action.frame;
+                else
+                    where << "at " << *action.time << " s";
+                where << "): ";
+                _failure = where.str() + error;
+                if (_handlers.failed) _handlers.failed(_failure);
+            }
             break;
+        }
         case ScriptAction::Kind::Screenshot:
             if (_handlers.screenshot) _handlers.screenshot(action.text);
             break;

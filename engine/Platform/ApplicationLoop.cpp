@@ -61,7 +61,7 @@ bool ApplicationLoop::RunFrame() {
 
     std::vector<PlatformEvent> events;
     InputSystem& input = _engine.GetSystem<InputSystem>();
-    input.BeginFrame(_backend, events);
+    input.BeginFrame([&](InputState& state) { _backend.PollEvents(state, events); });
     for (const PlatformEvent& event : events) {
         switch (event.type) {
             case PlatformEvent::Type::Quit:
@@ -92,7 +92,15 @@ bool ApplicationLoop::RunFrame() {
         _backend.RequestScreenshot(_settings.screenshotPath);
 
     _engine.Step(NextDelta());
-    _backend.Present();
+    // A window shows nothing before its first whole picture: the frames in which the first scene
+    // still loads or wakes are drawn but not shown.
+    if (_shown || _backend.IsHeadless() || frame >= MaxUnshownFrames ||
+        _engine.GetSystem<RenderSystem>().WasLastFrameComplete()) {
+        if (!_shown && !_backend.IsHeadless())
+            Log::Info("The window shows frame " + std::to_string(frame) + " first");
+        _shown = true;
+        _backend.Present();
+    }
     _frames = frame;
 
     if (_engine.IsQuitRequested()) {

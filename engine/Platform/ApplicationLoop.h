@@ -30,12 +30,17 @@ struct ApplicationLoopSettings {
 ///   resume → pause and focus notices) → the host's frame hook (scripted input) → request the
 ///   screenshot of this frame → `Engine::Step` (measured delta in a window, the fixed delta
 ///   headless; the `RenderSystem` draws through the backend at the render stage; the audio
-///   advances at the end of the frame) → present.
+///   advances at the end of the frame) → present. A window presents from its first complete
+///   frame on (`RenderSystem::WasLastFrameComplete`, at the latest the `MaxUnshownFrames`th), so
+///   that it never shows a blank or half-built picture while the first scene loads and wakes.
 /// The loop attaches the backend to the context's render system and its audio to the context's
 /// audio while it lives, and detaches the renderer when it is destroyed. Borrows both: they must
 /// outlive it. A quit requested by the game (`Engine::RequestQuit`) also ends the loop.
 class ApplicationLoop {
 public:
+    /// A window whose scene never settles still shows its frames from this one on.
+    static constexpr int MaxUnshownFrames = 60;
+
     /// Called each frame after the events are polled and before the frame steps, with the frame's
     /// number (1 = the first) and the input state: the place to inject scripted input.
     using FrameHook = std::function<void(int frame, InputState& input)>;
@@ -72,6 +77,7 @@ private:
     int _frames = 0;
     bool _stopped = false;
     bool _paused = false;
+    bool _shown = false;  // a frame was presented
     Clock::time_point _last{};
     bool _hasLast = false;
 };

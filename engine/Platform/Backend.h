@@ -4,6 +4,8 @@
 #include "engine/Input/InputState.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/DrawList.h"
+#include "engine/Render/Image.h"
+#include "engine/Render/RenderTarget.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +23,8 @@ struct BackendOptions {
     /// Window: wait for the next frame's deadline in `Present` (off only for measuring frame costs).
     bool framePacing = true;
     std::string title = "Kavo2";
+    /// Window: the icon the desktop shows for it (taskbar, switcher); empty = the system's.
+    Image icon;
     /// Headless: the pixels per point reported as the display's scale.
     float headlessDpiScale = 1.0f;
 };
@@ -37,10 +41,12 @@ struct PlatformEvent {
 /// screen. Each frame the loop calls, in order:
 ///   `PollEvents` (before anything reads input) → update the game → `Render` → `Present`.
 /// `Present` paces the frame (refresh rate, at least 60 Hz) in a window and returns at once headless.
-class Backend {
+/// It is the render target of the context's render system.
+class Backend : public RenderTarget {
 public:
-    /// The window backend unless `options.headless`; when the window cannot start, logs why and
-    /// returns the headless backend instead. Never null.
+    /// The window backend unless `options.headless`; when the window cannot start (no display:
+    /// SDL would pick its invisible "offscreen" or "dummy" driver), logs why and returns the
+    /// headless backend instead, which the caller can tell by `IsHeadless`. Never null.
     static std::unique_ptr<Backend> Create(const BackendOptions& options);
     static std::unique_ptr<Backend> CreateHeadless(const BackendOptions& options);
 
@@ -50,10 +56,10 @@ public:
     /// Begins the input frame and feeds it the platform's events; appends the notices to `events`.
     virtual void PollEvents(InputState& input, std::vector<PlatformEvent>& events) = 0;
     /// Draws the frame. Headless draws only when a screenshot is pending (offscreen, software).
-    virtual void Render(const DrawList& list, const Camera& camera) = 0;
+    void Render(const DrawList& list, const Camera& camera) override = 0;
     /// Whether `Render` would draw this frame (headless: only with a screenshot pending), so that
     /// callers can skip building a frame nobody sees.
-    virtual bool WantsFrame() const { return true; }
+    bool WantsFrame() const override { return true; }
     /// Shows the frame and waits for the next one.
     virtual void Present() = 0;
     /// Saves the next rendered frame as a PNG at `path`.
@@ -62,8 +68,8 @@ public:
     virtual bool WasScreenshotSaved() const = 0;
 
     /// The output in pixels (a high-DPI window's drawable size).
-    virtual int GetWidth() const = 0;
-    virtual int GetHeight() const = 0;
+    int GetWidth() const override = 0;
+    int GetHeight() const override = 0;
     /// Pixels per screen point (2 on a doubled display).
     virtual float GetDpiScale() const = 0;
     /// Dots per inch of the display (96 × the scale when the display does not say, as virtual ones do).

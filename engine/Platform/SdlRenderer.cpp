@@ -69,6 +69,114 @@ int ClipTriangle(const SDL_Vertex (&in)[3], float width, float height, SDL_Verte
     return n;
 }
 
+/// SDL 2's software triangle blit works out a corner's texture coordinate (in texels) times the
+/// triangle's doubled area (in half pixels) in 32 bits: past 2^31 it reads outside the texture and
+/// crashes. This limit, a quarter of that, leaves room for rounding.
+constexpr double SoftwareBlitLimit = 536870912.0;  // 2^29
+
+/// How many times each triangle of indices `first`… (whole triangles of `vertices`), drawn from a
+/// texture of `texels` texels at most on a side, is to be cut in four for the largest to fit the
+/// software blit.
+int CutsForSoftwareBlit(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+                        std::size_t first, int texels) {
+    double largest = 0.0;
+    for (std::size_t i = first; i + 2 < indices.size(); i += 3) {
+        const SDL_FPoint a = vertices[static_cast<std::size_t>(indices[i])].position;
+        const SDL_FPoint b = vertices[static_cast<std::size_t>(indices[i + 1])].position;
+        const SDL_FPoint c = vertices[static_cast<std::size_t>(indices[i + 2])].position;
+        const double doubled = std::abs(static_cast<double>(b.x - a.x) * (c.y - a.y) -
+                                        static_cast<double>(b.y - a.y) * (c.x - a.x));
+        largest = std::max(largest, doubled * 4.0 * texels);  // in half pixels: four times the area
+    }
+    int cuts = 0;
+    for (; largest > SoftwareBlitLimit && cuts < 8; largest /= 4.0) ++cuts;
+    return cuts;
+}
+
+/// The middle of an edge, the same whichever end it is worked out from: the two triangles along an
+/// edge cut it at exactly one point, and no crack opens between them.
+SDL_Vertex Middle(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto byte = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+    return {{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
+             byte(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
+}
+
+/// Indices `first`… of `indices` are whole triangles drawn from a texture of `texels` texels at
+/// most on a side. When one is too large for the software blit, every one of them is cut in four
+/// at its edges' middles, as many times as the largest needs: cut alike, neighbours still meet
+/// edge to edge. The picture stays the same.
+void CutForSoftwareBlit(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, std::size_t first,
+                        int texels) {
+    if (texels <= 0) return;
+    for (int cuts = CutsForSoftwareBlit(vertices, indices, first, texels); cuts > 0; --cuts) {
+        const std::size_t end = indices.size();
+        for (std::size_t i = first; i < end; i += 3) {
+            const int t[3] = {indices[i], indices[i + 1], indices[i + 2]};
+            const int ab = static_cast<int>(vertices.size()), bc = ab + 1, ca = ab + 2;
+            const SDL_Vertex a = vertices[static_cast<std::size_t>(t[0])];
+            const SDL_Vertex b = vertices[static_cast<std::size_t>(t[1])];
+            const SDL_Vertex c = vertices[static_cast<std::size_t>(t[2])];
+            vertices.push_back(Middle(a, b));
+            vertices.push_back(Middle(b, c));
+            vertices.push_back(Middle(c, a));
+            // The middle piece takes the triangle's place; the corners go after the item's last.
+            indices[i] = ab, indices[i + 1] = bc, indices[i + 2] = ca;
+            indices.insert(indices.end(), {t[0], ab, ca, ab, t[1], bc, ca, bc, t[2]});
+        }
+    }
+}
+
+/// The source and destination of a textured quad that covers whole pixels one to one (pixel-exact
+/// text and icons): an axis-aligned rectangle with one colour whose texture rectangle has the same
+/// size in texels and the same orientation. False for anything else.
+bool AsPixelCopy(const SDL_Vertex* v, const int* indices, int textureWidth, int textureHeight,
+                 SDL_Rect& source, SDL_FRect& target) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    auto whole = [](float f) { return std::abs(f - std::round(f)) < 0.01f; };
+    if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1)) return false;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& p = v[i];
+        const bool left = std::abs(p.position.x - x0) < 0.01f, right = std::abs(p.position.x - x1) < 0.01f;
+        const bool top = std::abs(p.position.y - y0) < 0.01f, bottom = std::abs(p.position.y - y1) < 0.01f;
+        if (left == right || top == bottom) return false;  // not a corner of the rectangle
+        if (p.color.r != v[0].color.r || p.color.g != v[0].color.g || p.color.b != v[0].color.b ||
+            p.color.a != v[0].color.a)
+            return false;
+        (left ? u0 : u1) = p.tex_coord.x;
+        (top ? v0 : v1) = p.tex_coord.y;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& p = v[i];
+        const bool left = std::abs(p.position.x - x0) < 0.01f, top = std::abs(p.position.y - y0) < 0.01f;
+        if (p.tex_coord.x != (left ? u0 : u1) || p.tex_coord.y != (top ? v0 : v1)) return false;
+    }
+    // Two triangles that share the diagonal cover the rectangle.
+    int seen[4] = {};
+    for (int i = 0; i < 6; ++i) {
+        if (indices[i] < 0 || indices[i] > 3) return false;
+        ++seen[indices[i]];
+    }
+    for (int count : seen)
+        if (count == 0) return false;
+    const float sx = u0 * textureWidth, sy = v0 * textureHeight;
+    const float sw = (u1 - u0) * textureWidth, sh = (v1 - v0) * textureHeight;
+    if (!whole(sx) || !whole(sy) || std::abs(sw - (x1 - x0)) > 0.01f || std::abs(sh - (y1 - y0)) > 0.01f)
+        return false;
+    source = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+              static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    target = {std::round(x0), std::round(y0), static_cast<float>(source.w), static_cast<float>(source.h)};
+    return source.w > 0 && source.h > 0;
+}
+
 }  // namespace
 
 Renderer::Impl::~Impl() {
@@ -214,6 +322,17 @@ void PrepareItems(Renderer::Impl& r, const DrawList& list, const Camera& camera)
             r.vertices.resize(base);
             continue;
         }
+        // The software renderer maps textures on triangles a little unevenly (a row or column comes
+        // twice); a picture drawn one to one on whole pixels is copied instead, exactly.
+        bool copy = false;
+        SDL_Rect copySource{};
+        SDL_FRect copyTarget{};
+        if (r.clipToOutput && upload && item.vertexCount == 4 && item.indexCount == 6) {
+            int quad[6];
+            for (int i = 0; i < 6; ++i) quad[i] = static_cast<int>(indices[item.firstIndex + i]);
+            copy = AsPixelCopy(&r.vertices[base], quad, item.texture.GetWidth(), item.texture.GetHeight(),
+                               copySource, copyTarget);
+        }
         for (std::uint32_t i = 0; i + 2 < item.indexCount; i += 3) {
             const int t[3] = {static_cast<int>(base + indices[item.firstIndex + i]),
                               static_cast<int>(base + indices[item.firstIndex + i + 1]),
@@ -238,6 +357,9 @@ void PrepareItems(Renderer::Impl& r, const DrawList& list, const Camera& camera)
             for (int k = 1; k + 1 < n; ++k)
                 r.indices.insert(r.indices.end(), {first, first + k, first + k + 1});
         }
+        if (r.clipToOutput && upload && !copy)
+            CutForSoftwareBlit(r.vertices, r.indices, firstIndex,
+                               std::max(item.texture.GetWidth(), item.texture.GetHeight()));
 
         // Where the item lands, and a hash of everything that decides its pixels.
         PixelBounds bounds{width, height, 0, 0};
@@ -274,7 +396,12 @@ void PrepareItems(Renderer::Impl& r, const DrawList& list, const Camera& camera)
         Renderer::Impl::Prepared prepared;
         prepared.texture = upload ? upload->sdl : nullptr;
         prepared.blend = item.key.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-        if (!r.plain) {
+        if (copy) {
+            prepared.copy = true;
+            prepared.source = copySource;
+            prepared.target = copyTarget;
+            prepared.modulation = r.vertices[base].color;
+        } else if (!r.plain) {
             // Multiplying by white changes nothing, and an opaque source replaces what is under it.
             // Blending costs little on a small item and a change of blend mode ends a batch, so
             // only large opaque items, under which a software driver drops earlier work, go without.
@@ -286,6 +413,7 @@ void PrepareItems(Renderer::Impl& r, const DrawList& list, const Camera& camera)
         mix(upload ? upload->texture.GetId() : 0);
         mix(prepared.texture ? 1 : 0);
         mix(static_cast<std::uint64_t>(prepared.blend));
+        mix(copy ? 1 : 0);
         prepared.firstVertex = static_cast<std::uint32_t>(base);
         prepared.vertexCount = static_cast<std::uint32_t>(r.vertices.size() - base);
         prepared.firstIndex = static_cast<std::uint32_t>(firstIndex);
@@ -315,7 +443,7 @@ int EmitItems(Renderer::Impl& r, Take&& take) {
         std::size_t target = used;
         for (std::size_t k = used; k-- > 0 && used - k <= lookBack;) {
             const Renderer::Impl::Batch& batch = r.batches[k];
-            if (batch.texture == item.texture && batch.blend == item.blend) {
+            if (!batch.copy && !item.copy && batch.texture == item.texture && batch.blend == item.blend) {
                 target = k;
                 break;
             }
@@ -327,8 +455,10 @@ int EmitItems(Renderer::Impl& r, Take&& take) {
             fresh.texture = item.texture;
             fresh.blend = item.blend;
             fresh.bounds = bounds;
+            fresh.copy = item.copy ? &item : nullptr;
             fresh.vertices.clear();
             fresh.indices.clear();
+            if (item.copy) continue;
         }
         Renderer::Impl::Batch& batch = r.batches[target];
         batch.bounds = {std::min(batch.bounds.x0, bounds.x0), std::min(batch.bounds.y0, bounds.y0),
@@ -341,6 +471,16 @@ int EmitItems(Renderer::Impl& r, Take&& take) {
     }
     for (std::size_t k = 0; k < used; ++k) {
         const Renderer::Impl::Batch& batch = r.batches[k];
+        if (const Renderer::Impl::Prepared* copy = batch.copy) {
+            const SDL_Color c = copy->modulation;
+            SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(copy->texture, c.a);
+            SDL_SetTextureBlendMode(copy->texture, copy->blend);
+            SDL_RenderCopyF(r.renderer, copy->texture, &copy->source, &copy->target);
+            SDL_SetTextureColorMod(copy->texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(copy->texture, 255);
+            continue;
+        }
         if (batch.texture) SDL_SetTextureBlendMode(batch.texture, batch.blend);
         SDL_SetRenderDrawBlendMode(r.renderer, batch.blend);
         SDL_RenderGeometry(r.renderer, batch.texture, batch.vertices.data(),

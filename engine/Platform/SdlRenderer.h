@@ -36,6 +36,12 @@ struct Renderer::Impl {
         std::uint32_t vertexCount = 0;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
+        /// Copied from its texture instead (software renderers, see AsPixelCopy): its triangles
+        /// only say where it lands.
+        bool copy = false;
+        SDL_Rect source{};
+        SDL_FRect target{};
+        SDL_Color modulation{255, 255, 255, 255};
     };
     // Frame scratch, kept between frames so that a steady frame allocates nothing.
     std::vector<SDL_Vertex> vertices;
@@ -48,6 +54,7 @@ struct Renderer::Impl {
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         PixelBounds bounds;
+        const Prepared* copy = nullptr;  // a copied item: a batch of its own
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
     };

@@ -1,6 +1,6 @@
 #include "engine/Render/SkeletonSubmit.h"
 
-#include "engine/Art/SpriteFactory.h"
+#include "engine/Render/SpriteSource.h"
 
 #include <vector>
 
@@ -27,7 +27,7 @@ Transform2D ToTransform2D(const Affine2D& m) {
 }  // namespace
 
 void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key,
-                    SpriteFactory* factory, Color tint, const Transform2D& world) {
+                    SpriteSource* pictures, Color tint, const Transform2D& world) {
     Scratch& scratch = GetScratch();
     const auto flush = [&] {
         if (!scratch.indices.empty()) list.AddMesh(key, Texture(), scratch.vertices, scratch.indices);
@@ -40,8 +40,8 @@ void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const Draw
     for (const SkeletonDrawItem& item : skeleton.items) {
         if (item.isRegion) {
             flush();
-            if (!factory || item.picture.empty()) continue;
-            Sprite sprite = factory->Get(item.picture);
+            if (!pictures || item.picture.empty()) continue;
+            Sprite sprite = pictures->Get(item.picture);
             sprite.pivot = {0.5f, 0.5f};
             SpriteStyle style;
             style.color = item.color * tint;
@@ -67,8 +67,8 @@ void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const Draw
 }
 
 void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key,
-                    SpriteFactory* factory, Color tint) {
-    SubmitSkeleton(list, skeleton, key, factory, tint, Transform2D{});
+                    SpriteSource* pictures, Color tint) {
+    SubmitSkeleton(list, skeleton, key, pictures, tint, Transform2D{});
 }
 
 }  // namespace Mirefold::Engine

@@ -7,17 +7,17 @@
 
 namespace Mirefold::Engine {
 
-class SpriteFactory;
+class SpriteSource;
 
 /// Adds a posed skeleton to `list` under `key`: silhouette pieces as flat meshes (runs of pieces of
-/// one colour share one mesh), region attachments as sprites fetched from `factory` by picture path,
-/// centred on their transform and drawn at their size. Every colour is multiplied by `tint`. Without
-/// a factory region attachments are skipped. `world` maps the skeleton's space to the world (the
+/// one colour share one mesh), region attachments as sprites fetched from `pictures` by picture
+/// path, centred on their transform and drawn at their size. Every colour is multiplied by `tint`.
+/// Without pictures region attachments are skipped. `world` maps the skeleton's space to the world (the
 /// figure's scene object; its `z` is the depth of every piece).
 void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key,
-                    SpriteFactory* factory, Color tint, const Transform2D& world);
+                    SpriteSource* pictures, Color tint, const Transform2D& world);
 /// The same with the skeleton's space taken as the world.
 void SubmitSkeleton(DrawList& list, const SkeletonDrawList& skeleton, const DrawKey& key,
-                    SpriteFactory* factory, Color tint);
+                    SpriteSource* pictures, Color tint);
 
 }  // namespace Mirefold::Engine

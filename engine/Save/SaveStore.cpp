@@ -1,6 +1,7 @@
 #include "engine/Save/SaveStore.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,35 +28,6 @@ namespace {
 
 std::string ErrnoText() {
     return std::strerror(errno);
-}
-
-// Deepest nesting of arrays and objects in `text`, strings skipped; stops counting past `limit`.
-int NestingDepth(std::string_view text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
 }
 
 bool SyncFolder(const fs::path& folder) {
@@ -99,7 +71,7 @@ bool SaveStore::TryRead(const fs::path& path, Json& out, std::string& reason) co
         reason = "it is empty";
         return false;
     }
-    if (NestingDepth(text, _settings.maxDepth) > _settings.maxDepth) {
+    if (Serialization::JsonNestingDepth(text, _settings.maxDepth) > _settings.maxDepth) {
         reason = "it is nested deeper than " + std::to_string(_settings.maxDepth) + " levels";
         return false;
     }
@@ -244,6 +216,11 @@ bool SaveStore::WriteValueToFile(std::string_view key, Json value) {
     return written;
 }
 
+void SaveStore::Fail(const std::string& what) {
+    _lastWriteError = errno != 0 ? errno : EIO;
+    Log::Error(what + ": " + ErrnoText());
+}
+
 bool SaveStore::WriteText(const std::string& text) {
     std::error_code error;
     fs::create_directories(_settings.folder, error);
@@ -251,9 +228,17 @@ bool SaveStore::WriteText(const std::string& text) {
     const fs::path temp = GetTempPath();
     const fs::path backup = GetBackupPath();
 
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    _lastWriteError = 0;
+    // A fresh file of our own: whatever lies at the temporary name (a leftover of a write that was
+    // cut short, or a planted link) is removed, never followed, and a file that appears in between
+    // makes the write fail rather than be written through.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        Fail("Save: cannot remove the old " + temp.string());
+        return false;
+    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("Save: cannot create " + temp.string() + ": " + ErrnoText());
+        Fail("Save: cannot create " + temp.string());
         return false;
     }
     std::size_t written = 0;
@@ -261,7 +246,7 @@ bool SaveStore::WriteText(const std::string& text) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Error("Save: cannot write " + temp.string() + ": " + ErrnoText());
+            Fail("Save: cannot write " + temp.string());
             ::close(fd);
             fs::remove(temp, error);
             return false;
@@ -269,13 +254,13 @@ bool SaveStore::WriteText(const std::string& text) {
         written += static_cast<std::size_t>(n);
     }
     if (_settings.syncToDisk && ::fsync(fd) != 0) {
-        Log::Error("Save: cannot flush " + temp.string() + " to the disk: " + ErrnoText());
+        Fail("Save: cannot flush " + temp.string() + " to the disk");
         ::close(fd);
         fs::remove(temp, error);
         return false;
     }
     if (::close(fd) != 0) {
-        Log::Error("Save: cannot close " + temp.string() + ": " + ErrnoText());
+        Fail("Save: cannot close " + temp.string());
         fs::remove(temp, error);
         return false;
     }
@@ -294,6 +279,7 @@ bool SaveStore::WriteText(const std::string& text) {
     }
     fs::rename(temp, file, error);
     if (error) {
+        _lastWriteError = error.value() != 0 ? error.value() : EIO;
         Log::Error("Save: cannot replace " + file.string() + ": " + error.message());
         fs::remove(temp, error);
         return false;

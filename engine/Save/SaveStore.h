@@ -43,7 +43,8 @@ enum class SaveLoadOutcome {
 /// The key-value save layer: one pretty-printed UTF-8 JSON object in one file, one member per key.
 /// Values are read and written through an in-memory copy of the whole file.
 ///
-/// Writes are atomic: the text goes to "<file>.tmp", is flushed and synced, the current file
+/// Writes are atomic: the text goes to "<file>.tmp" (created afresh, never through a link), is
+/// flushed and synced, the current file
 /// becomes "<file>.bak" (the previous generation), the temporary file is renamed over the file
 /// and the folder is synced. A reader therefore sees either the old or the new file, never a mix.
 /// A file that cannot be read (damaged, truncated, not a JSON object, nested too deep) is renamed
@@ -84,6 +85,10 @@ public:
     /// file or the copy failed.
     std::filesystem::path KeepCopyAside();
 
+    /// The errno of the last write that failed (EACCES, EROFS, ENOSPC, ...); 0 after a write that
+    /// succeeded or before any.
+    int GetLastWriteError() const { return _lastWriteError; }
+
     const SaveStoreSettings& GetSettings() const { return _settings; }
     void SetSyncToDisk(bool sync) { _settings.syncToDisk = sync; }
     std::filesystem::path GetFilePath() const;
@@ -106,6 +111,8 @@ private:
     std::filesystem::path MoveAside(const std::filesystem::path& path) const;
     std::filesystem::path DamagedName(const std::filesystem::path& path) const;
     bool WriteText(const std::string& text);
+    // Logs `what` with the reason of errno and keeps errno as the write's error.
+    void Fail(const std::string& what);
 
     SaveStoreSettings _settings;
     std::unique_ptr<Cache> _cache;
@@ -114,6 +121,7 @@ private:
     // The file's content as last read or written, while `_knownIdentity` still describes the file.
     std::unique_ptr<Cache> _known;
     FileIdentity _knownIdentity;
+    int _lastWriteError = 0;
 };
 
 }  // namespace Mirefold::Engine::Save

@@ -15,8 +15,8 @@ InputSystem& InputSystem::Get() {
     return Engine::Current().GetSystem<InputSystem>();
 }
 
-void InputSystem::BeginFrame(Backend& backend, std::vector<PlatformEvent>& events) {
-    backend.PollEvents(_state, events);
+void InputSystem::BeginFrame(const std::function<void(InputState&)>& poll) {
+    poll(_state);
     _frameBegun = true;
     ApplyPending();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Input/InputState.h"
-#include "engine/Platform/Backend.h"
 
+#include <functional>
 #include <vector>
 
 namespace Mirefold::Engine {
@@ -24,8 +24,9 @@ public:
     InputState& GetState() { return _state; }
     const InputState& GetState() const { return _state; }
 
-    /// Begins the frame by polling `backend` (it feeds the state and appends its notices to `events`).
-    void BeginFrame(Backend& backend, std::vector<PlatformEvent>& events);
+    /// Begins the frame with the platform's events: `poll` feeds them to the state (the application
+    /// loop polls its backend there).
+    void BeginFrame(const std::function<void(InputState&)>& poll);
     /// Begins the frame without a platform.
     void BeginFrame();
     /// Whether the current frame's input has begun (reset at the end of every frame).

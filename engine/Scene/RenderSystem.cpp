@@ -2,7 +2,7 @@
 
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
-#include "engine/Platform/Backend.h"
+#include "engine/Render/RenderTarget.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/CameraComponent.h"
 #include "engine/Scene/RendererComponent.h"
@@ -100,6 +100,7 @@ void RenderSystem::RenderTo(Renderer& renderer) {
 
 void RenderSystem::RenderFrame() {
     if (!_backend || !_backend->WantsFrame()) return;
+    _lastFrameComplete = GetMainCamera() != nullptr && !Engine::Current().HasComponentsAwaitingStart();
     BuildFrame();
     _backend->Render(_list, GetRenderCamera());
 }

@@ -15,7 +15,7 @@
 
 namespace Mirefold::Engine {
 
-class Backend;
+class RenderTarget;
 class CameraComponent;
 class Engine;
 class RendererComponent;
@@ -40,8 +40,8 @@ public:
 
     /// Draws through `backend` from now on (null: nothing is drawn). Borrowed: detach it, or
     /// destroy the engine, before the backend dies.
-    void AttachBackend(Backend* backend) { _backend = backend; }
-    Backend* GetBackend() const { return _backend; }
+    void AttachBackend(RenderTarget* backend) { _backend = backend; }
+    RenderTarget* GetBackend() const { return _backend; }
 
     /// The output size in pixels used without a backend (default 1280 × 720).
     void SetScreenSize(int width, int height);
@@ -70,6 +70,10 @@ public:
     void RenderFrame();
     /// How many frames were built so far.
     std::uint64_t GetBuiltFrameCount() const { return _builtFrames; }
+    /// Whether the last frame handed to the backend was a whole picture: seen through a main
+    /// camera, with every enabled component set up (`Start` run) before it was drawn. The frames
+    /// of a scene still loading, or the one a scene's objects wake in, are not.
+    bool WasLastFrameComplete() const { return _lastFrameComplete; }
 
 private:
     friend class RendererComponent;
@@ -79,7 +83,7 @@ private:
     void Register(CameraComponent& camera);
     void Unregister(CameraComponent& camera);
 
-    Backend* _backend = nullptr;
+    RenderTarget* _backend = nullptr;
     int _width = 1280;
     int _height = 720;
     DrawList _list;
@@ -91,6 +95,7 @@ private:
     std::vector<RendererComponent*> _renderers;
     std::vector<CameraComponent*> _cameras;
     std::uint64_t _builtFrames = 0;
+    bool _lastFrameComplete = false;
 };
 
 }  // namespace Mirefold::Engine

@@ -14,6 +14,32 @@ Tween Tie(Tween tween, Transform& transform) {
     return tween.SetTarget(&transform).SetLink(transform.GetSceneObject().GetHandle());
 }
 
+using GetVector = Vector3 (Transform::*)() const;
+using SetVector = void (Transform::*)(Vector3);
+
+/// A tween of the whole vector that `Get` reads and `Set` writes (a position or the scale).
+template <GetVector Get, SetVector Set>
+Tween VectorTo(Transform& transform, Vector3 end, float duration) {
+    Transform* t = &transform;
+    return Tie(TweenSystem::Current().ToVector3([t] { return (t->*Get)(); }, [t](Vector3 v) { (t->*Set)(v); },
+                                                end, duration),
+               transform);
+}
+
+/// A tween of one coordinate of that vector; the others keep whatever they are at each step.
+template <GetVector Get, SetVector Set, float Vector3::*Axis>
+Tween AxisTo(Transform& transform, float end, float duration) {
+    Transform* t = &transform;
+    return Tie(TweenSystem::Current().ToFloat([t] { return (t->*Get)().*Axis; },
+                                              [t](float value) {
+                                                  Vector3 v = (t->*Get)();
+                                                  v.*Axis = value;
+                                                  (t->*Set)(v);
+                                              },
+                                              end, duration),
+               transform);
+}
+
 /// `degrees` brought into [-180, 180).
 float WrapDegrees(float degrees) {
     if (!std::isfinite(degrees)) return 0.0f;
@@ -25,72 +51,33 @@ float WrapDegrees(float degrees) {
 }  // namespace
 
 Tween TweenTransform::MoveTo(Transform& transform, Vector3 end, float duration) {
-    Transform* t = &transform;
-    return Tie(TweenSystem::Current().ToVector3([t] { return t->GetPosition(); },
-                                                [t](Vector3 v) { t->SetPosition(v); }, end, duration),
-               transform);
+    return VectorTo<&Transform::GetPosition, &Transform::SetPosition>(transform, end, duration);
 }
 
 Tween TweenTransform::MoveXTo(Transform& transform, float endX, float duration) {
-    Transform* t = &transform;
-    return Tie(TweenSystem::Current().ToFloat([t] { return t->GetPosition().x; },
-                                              [t](float x) {
-                                                  Vector3 p = t->GetPosition();
-                                                  p.x = x;
-                                                  t->SetPosition(p);
-                                              },
-                                              endX, duration),
-               transform);
+    return AxisTo<&Transform::GetPosition, &Transform::SetPosition, &Vector3::x>(transform, endX, duration);
 }
 
 Tween TweenTransform::MoveYTo(Transform& transform, float endY, float duration) {
-    Transform* t = &transform;
-    return Tie(TweenSystem::Current().ToFloat([t] { return t->GetPosition().y; },
-                                              [t](float y) {
-                                                  Vector3 p = t->GetPosition();
-                                                  p.y = y;
-                                                  t->SetPosition(p);
-                                              },
-                                              endY, duration),
-               transform);
+    return AxisTo<&Transform::GetPosition, &Transform::SetPosition, &Vector3::y>(transform, endY, duration);
 }
 
 Tween TweenTransform::MoveLocalTo(Transform& transform, Vector3 end, float duration) {
-    Transform* t = &transform;
-    return Tie(TweenSystem::Current().ToVector3([t] { return t->GetLocalPosition(); },
-                                                [t](Vector3 v) { t->SetLocalPosition(v); }, end, duration),
-               transform);
+    return VectorTo<&Transform::GetLocalPosition, &Transform::SetLocalPosition>(transform, end, duration);
 }
 
 Tween TweenTransform::MoveLocalXTo(Transform& transform, float endX, float duration) {
-    Transform* t = &transform;
-    return Tie(TweenSystem::Current().ToFloat([t] { return t->GetLocalPosition().x; },
-                                              [t](float x) {
-                                                  Vector3 p = t->GetLocalPosition();
-                                                  p.x = x;
-                                                  t->SetLocalPosition(p);
-                                              },
-                                              endX, duration),
-               transform);
+    return AxisTo<&Transform::GetLocalPosition, &Transform::SetLocalPosition, &Vector3::x>(transform, endX,
+                                                                                           duration);
 }
 
 Tween TweenTransform::MoveLocalYTo(Transform& transform, float endY, float duration) {
-    Transform* t = &transform;
-    return Tie(TweenSystem::Current().ToFloat([t] { return t->GetLocalPosition().y; },
-                                              [t](float y) {
-                                                  Vector3 p = t->GetLocalPosition();
-                                                  p.y = y;
-                                                  t->SetLocalPosition(p);
-                                              },
-                                              endY, duration),
-               transform);
+    return AxisTo<&Transform::GetLocalPosition, &Transform::SetLocalPosition, &Vector3::y>(transform, endY,
+                                                                                           duration);
 }
 
 Tween TweenTransform::ScaleTo(Transform& transform, Vector3 end, float duration) {
-    Transform* t = &transform;
-    return Tie(TweenSystem::Current().ToVector3([t] { return t->GetLocalScale(); },
-                                                [t](Vector3 v) { t->SetLocalScale(v); }, end, duration),
-               transform);
+    return VectorTo<&Transform::GetLocalScale, &Transform::SetLocalScale>(transform, end, duration);
 }
 
 Tween TweenTransform::ScaleTo(Transform& transform, float uniform, float duration) {

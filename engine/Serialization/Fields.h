@@ -11,6 +11,7 @@
 // comparison. Nothing here knows JSON: the readers and writers live in JsonFields.h, which only the
 // few translation units that (de)serialize include.
 
+#include "engine/Core/AnimationCurve.h"
 #include "engine/Core/Color.h"
 #include "engine/Core/Vector.h"
 #include "engine/Core/Vector2Int.h"
@@ -106,6 +107,20 @@ struct FieldsOf<Vector3> {
 template <>
 struct FieldsOf<Vector2Int> {
     static constexpr auto Get() { return std::tuple{Field{"x", &Vector2Int::x}, Field{"y", &Vector2Int::y}}; }
+};
+
+template <>
+struct FieldsOf<Keyframe> {
+    static constexpr auto Get() {
+        return std::tuple{Field{"time", &Keyframe::time}, Field{"value", &Keyframe::value},
+                          Field{"inTangent", &Keyframe::inTangent},
+                          Field{"outTangent", &Keyframe::outTangent}};
+    }
+};
+
+template <>
+struct FieldsOf<AnimationCurve> {
+    static constexpr auto Get() { return std::tuple{Field{"keys", &AnimationCurve::keys}}; }
 };
 
 }  // namespace Mirefold::Engine::Serialization

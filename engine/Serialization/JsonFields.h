@@ -18,6 +18,7 @@
 #include "engine/Serialization/AssetResolver.h"
 #include "engine/Serialization/DateTimeText.h"
 #include "engine/Serialization/Fields.h"
+#include "engine/Serialization/JsonText.h"
 #include "engine/Serialization/RecordType.h"
 
 #include <nlohmann/json.hpp>
@@ -103,8 +104,7 @@ inline std::string Index(const std::string& path, std::size_t i) {
 }
 
 [[noreturn]] inline void Fail(const std::string& path, const std::string& expected, const Json& json) {
-    throw FieldError(path,
-                     "expected " + expected + ", got " + std::string(json.type_name()) + " " + json.dump());
+    throw FieldError(path, "expected " + expected + ", got " + DescribeJson(json));
 }
 
 template <class T>
@@ -181,7 +181,7 @@ E ReadEnum(const Json& json, const std::string& path) {
         if (!EnumCodec<E>::Name(value).empty()) {
             return value;
         }
-        throw FieldError(path, json.dump() + " is not one of its values");
+        throw FieldError(path, DescribeJson(json) + " is not one of its values");
     }
     Fail(path, "an enumerator name or number", json);
 }
@@ -199,7 +199,7 @@ T ReadInteger(const Json& json, const std::string& path) {
     }
     if (value < static_cast<long double>(std::numeric_limits<T>::min()) ||
         value > static_cast<long double>(std::numeric_limits<T>::max())) {
-        throw FieldError(path, json.dump() + " is out of range");
+        throw FieldError(path, DescribeJson(json) + " is out of range");
     }
     return static_cast<T>(value);
 }
@@ -221,7 +221,7 @@ void ReadValue(const Json& json, T& out, ReadContext& context, const std::string
         }
         const double value = json.get<double>();
         if (std::abs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
-            throw FieldError(path, json.dump() + " is out of range");
+            throw FieldError(path, DescribeJson(json) + " is out of range");
         }
         out = static_cast<T>(value);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -253,7 +253,7 @@ void ReadValue(const Json& json, T& out, ReadContext& context, const std::string
         }
         const auto parsed = ParseLocalDateTime(json.get_ref<const std::string&>());
         if (!parsed) {
-            throw FieldError(path, json.dump() + " is not a date-time like \"2026-12-23T14:05:09\"");
+            throw FieldError(path, DescribeJson(json) + " is not a date-time like \"2026-12-23T14:05:09\"");
         }
         out = *parsed;
     } else if constexpr (IsJsonMap<T>::value) {
@@ -457,6 +457,14 @@ nlohmann::json WriteRecord(const T& record, const WriteContext& context = {}) {
     return detail::WriteFieldsOf(record, context);
 }
 
+/// A record that can tell whether its values are usable as a whole: `Validate()` throws
+/// FieldError naming the first field whose value would break its readers (a divisor of 0, a table
+/// that never ends). Reading such a record from content or a remote text is refused.
+template <class T>
+concept ValidatedRecord = requires(const T& record) {
+    record.Validate();
+};
+
 /// The type-erased operations of `T` under the stored type name `name`.
 template <Record T>
 RecordType MakeRecordType(std::string name) {
@@ -466,6 +474,7 @@ RecordType MakeRecordType(std::string name) {
     type.create = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
     type.read = [](void* record, const nlohmann::json& json, ReadContext& context) {
         ReadRecord(json, *static_cast<T*>(record), context);
+        if constexpr (ValidatedRecord<T>) static_cast<const T*>(record)->Validate();
     };
     type.clone = [](const void* record) -> std::shared_ptr<void> {
         return std::make_shared<T>(*static_cast<const T*>(record));
@@ -476,6 +485,11 @@ RecordType MakeRecordType(std::string name) {
     type.write = [](const void* record, const WriteContext& context) {
         return WriteRecord(*static_cast<const T*>(record), context);
     };
+    if constexpr (requires(T & record) { record.loadedPath.Set(std::string()); }) {
+        type.setLoadedPath = [](void* record, const std::string& path) {
+            static_cast<T*>(record)->loadedPath.Set(path);
+        };
+    }
     return type;
 }
 

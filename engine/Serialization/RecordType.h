@@ -27,6 +27,9 @@ struct RecordType {
     void (*assign)(void* target, void* source) = nullptr;
     /// Every serialized field of `record` as a JSON object.
     nlohmann::json (*write)(const void* record, const WriteContext& context) = nullptr;
+    /// Tells a record that keeps the path it was loaded from (a `LoadedPath loadedPath` member)
+    /// where that was; null for the types without one.
+    void (*setLoadedPath)(void* record, const std::string& path) = nullptr;
 };
 
 }  // namespace Mirefold::Engine::Serialization

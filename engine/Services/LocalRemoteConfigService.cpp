@@ -1,6 +1,7 @@
 #include "engine/Services/LocalRemoteConfigService.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,11 +30,9 @@ void LocalRemoteConfigService::Start() {
     std::ostringstream text;
     text << in.rdbuf();
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("Remote configuration " + _file.string() +
-                   " is not valid JSON, so none is used: " + e.what());
+    std::string reason;
+    if (!Serialization::TryParseJson(text.str(), json, reason)) {
+        Log::Error("Remote configuration " + _file.string() + " cannot be read, so none is used: " + reason);
         _hasSource = false;
         return;
     }

@@ -1,6 +1,7 @@
 #include "engine/Skeleton/RagdollDefinition.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,39 +37,49 @@ RagdollDefinition RagdollDefinition::LoadFile(const std::string& path, const Ske
 
 RagdollDefinition RagdollDefinition::LoadText(std::string_view text, const SkeletonData& skeleton,
                                               std::string_view name) {
+    std::vector<std::string> errors;
+    nlohmann::json json(nlohmann::json::value_t::discarded);  // stays discarded when the text is refused
+    std::string refused;
+    Serialization::TryParseJson(text, json, refused);
+    RagdollDefinition definition = Read(json, skeleton, name, errors);
+    for (const std::string& error : errors) Log::Error(error);
+    return definition;
+}
+
+RagdollDefinition RagdollDefinition::Read(const nlohmann::json& json, const SkeletonData& skeleton,
+                                          std::string_view name, std::vector<std::string>& errors) {
     RagdollDefinition definition;
     const std::string where(name);
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        Log::Error("The skeleton file " + where + " is not a JSON object");
+        errors.push_back("The skeleton file " + where + " is not a JSON object");
         return definition;
     }
     const auto list = json.find("ragdoll");
     if (list == json.end() || !list->is_array()) {
-        Log::Error("The skeleton file " + where + " has no ragdoll list");
+        errors.push_back("The skeleton file " + where + " has no ragdoll list");
         return definition;
     }
     for (const nlohmann::json& entry : *list) {
         if (!entry.is_object()) {
-            Log::Error("A ragdoll entry of " + where + " is not an object");
+            errors.push_back("A ragdoll entry of " + where + " is not an object");
             continue;
         }
         RagdollPart part;
         part.bone = entry.value("bone", "");
         part.boneIndex = skeleton.FindBone(part.bone);
         if (part.boneIndex < 0) {
-            Log::Error("Ragdoll bone '" + part.bone + "' of " + where + " is not in the skeleton");
+            errors.push_back("Ragdoll bone '" + part.bone + "' of " + where + " is not in the skeleton");
             continue;
         }
         if (definition.FindPart(part.boneIndex) >= 0) {
-            Log::Error("Ragdoll bone '" + part.bone + "' of " + where + " is listed twice");
+            errors.push_back("Ragdoll bone '" + part.bone + "' of " + where + " is listed twice");
             continue;
         }
         part.length = ReadNumber(entry, "length", 0.0f);
         part.radius = ReadNumber(entry, "radius", 0.0f);
         if (!(part.length > 0.0f) || !(part.radius > 0.0f)) {
-            Log::Error("Ragdoll bone '" + part.bone + "' of " + where +
-                       " needs a positive length and radius");
+            errors.push_back("Ragdoll bone '" + part.bone + "' of " + where +
+                             " needs a positive length and radius");
             continue;
         }
         if (const auto limits = entry.find("limits"); limits != entry.end()) {
@@ -78,8 +89,8 @@ RagdollDefinition RagdollDefinition::LoadText(std::string_view text, const Skele
                 part.maxAngle = (*limits)[1].get<float>();
                 if (part.minAngle > part.maxAngle) std::swap(part.minAngle, part.maxAngle);
             } else {
-                Log::Error("Ragdoll bone '" + part.bone + "' of " + where +
-                           " has limits that are not [min, max]");
+                errors.push_back("Ragdoll bone '" + part.bone + "' of " + where +
+                                 " has limits that are not [min, max]");
             }
         }
         definition.parts.push_back(part);
@@ -92,8 +103,8 @@ RagdollDefinition RagdollDefinition::LoadText(std::string_view text, const Skele
     }
     for (std::size_t i = 1; i < definition.parts.size(); ++i)
         if (definition.parts[i].parent < 0)
-            Log::Error("Ragdoll bone '" + definition.parts[i].bone + "' of " + where +
-                       " hangs from no listed bone: its body falls on its own");
+            errors.push_back("Ragdoll bone '" + definition.parts[i].bone + "' of " + where +
+                             " hangs from no listed bone: its body falls on its own");
     return definition;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/Skeleton/SkeletonData.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,10 @@ struct RagdollDefinition {
     /// Reads it from JSON text; `name` names the file in messages.
     static RagdollDefinition LoadText(std::string_view text, const SkeletonData& skeleton,
                                       std::string_view name);
+    /// Reads it from a parsed skeleton file; what is wrong is added to `errors`, each as `LoadText`
+    /// would log it, instead of being logged.
+    static RagdollDefinition Read(const nlohmann::json& json, const SkeletonData& skeleton,
+                                  std::string_view name, std::vector<std::string>& errors);
 };
 
 }  // namespace Mirefold::Engine

@@ -1,11 +1,15 @@
 #include "engine/Skeleton/SkeletonLoader.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -18,9 +22,11 @@ using Json = nlohmann::json;
 
 class Reader {
 public:
-    explicit Reader(std::string name) : _name(std::move(name)) {}
+    Reader(std::string name, std::vector<std::string>& errors) : _name(std::move(name)), _errors(errors) {}
 
-    void Error(const std::string& message) const { Log::Error("Skeleton '" + _name + "': " + message); }
+    void Error(const std::string& message) const {
+        _errors.push_back("Skeleton '" + _name + "': " + message);
+    }
 
     float Float(const Json& object, const char* key, float fallback, const std::string& where) const {
         auto it = object.find(key);
@@ -42,8 +48,22 @@ public:
         return it->get<std::string>();
     }
 
+    /// The tabulated Bézier curve of these control points. A skeleton's thousands of keys use a
+    /// handful of curves, each tabulated once.
+    const KeyCurve& Bezier(float cx1, float cy1, float cx2, float cy2) const {
+        // By bits, so that the table is exactly the one these numbers would give.
+        const std::array<std::uint32_t, 4> points{
+            std::bit_cast<std::uint32_t>(cx1), std::bit_cast<std::uint32_t>(cy1),
+            std::bit_cast<std::uint32_t>(cx2), std::bit_cast<std::uint32_t>(cy2)};
+        for (const auto& [key, curve] : _curves)
+            if (key == points) return curve;
+        return _curves.emplace_back(points, KeyCurve::MakeBezier(cx1, cy1, cx2, cy2)).second;
+    }
+
 private:
     std::string _name;
+    std::vector<std::string>& _errors;
+    mutable std::vector<std::pair<std::array<std::uint32_t, 4>, KeyCurve>> _curves;
 };
 
 Vector2 Rotate(Vector2 p, float degrees) {
@@ -180,8 +200,8 @@ KeyCurve ReadCurve(const Reader& reader, const Json& key, const std::string& whe
     if (it->is_string() && *it == "stepped") return {CurveType::Stepped, {}};
     if (it->is_array() && it->size() == 4 &&
         std::all_of(it->begin(), it->end(), [](const Json& v) { return v.is_number(); })) {
-        return KeyCurve::MakeBezier((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                                    (*it)[3].get<float>());
+        return reader.Bezier((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                             (*it)[3].get<float>());
     }
     reader.Error(where + ": unknown curve type " + it->dump() + "; read as linear");
     return {};
@@ -315,6 +335,10 @@ void ReadAnimation(const Reader& reader, const SkeletonData& data, const std::st
     animation.duration = duration;
 }
 
+void LogAll(const std::vector<std::string>& errors) {
+    for (const std::string& error : errors) Log::Error(error);
+}
+
 }  // namespace
 
 std::shared_ptr<SkeletonData> SkeletonLoader::LoadFile(const std::string& path) {
@@ -330,8 +354,18 @@ std::shared_ptr<SkeletonData> SkeletonLoader::LoadFile(const std::string& path) 
 }
 
 std::shared_ptr<SkeletonData> SkeletonLoader::LoadText(std::string_view text, std::string name) {
-    Reader reader(name);
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+    std::vector<std::string> errors;
+    Json json(Json::value_t::discarded);  // stays discarded when the text is refused
+    std::string refused;
+    Serialization::TryParseJson(text, json, refused);
+    auto data = Read(json, std::move(name), errors);
+    LogAll(errors);
+    return data;
+}
+
+std::shared_ptr<SkeletonData> SkeletonLoader::Read(const nlohmann::json& json, std::string name,
+                                                   std::vector<std::string>& errors) {
+    Reader reader(name, errors);
     if (json.is_discarded() || !json.is_object()) {
         reader.Error("not a JSON object");
         return nullptr;

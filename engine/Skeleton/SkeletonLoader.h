@@ -2,9 +2,12 @@
 
 #include "engine/Skeleton/SkeletonData.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Mirefold::Engine {
 
@@ -17,6 +20,10 @@ public:
     static std::shared_ptr<SkeletonData> LoadFile(const std::string& path);
     /// Reads JSON text; `name` names the skeleton in messages and in its data.
     static std::shared_ptr<SkeletonData> LoadText(std::string_view text, std::string name);
+    /// Reads parsed JSON (a discarded value is not a skeleton). What is wrong is added to `errors`,
+    /// each as `LoadText` would log it, instead of being logged.
+    static std::shared_ptr<SkeletonData> Read(const nlohmann::json& json, std::string name,
+                                              std::vector<std::string>& errors);
 };
 
 }  // namespace Mirefold::Engine

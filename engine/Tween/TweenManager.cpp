@@ -22,6 +22,25 @@ Vector3 Bezier(Vector3 p0, const BezierSegment& s, float t) {
            s.end * (t * t * t);
 }
 
+// The length of the path from `origin` through `segments`, walked in `resolution` straight steps
+// per segment; `lengths`, when given, receives the length reached after every step.
+float WalkPath(Vector3 origin, const std::vector<BezierSegment>& segments, int resolution,
+               std::vector<float>* lengths) {
+    float total = 0.0f;
+    Vector3 p0 = origin;
+    for (const BezierSegment& s : segments) {
+        Vector3 last = p0;
+        for (int j = 1; j <= resolution; ++j) {
+            Vector3 p = Bezier(p0, s, static_cast<float>(j) / static_cast<float>(resolution));
+            total += Vector3::Distance(last, p);
+            if (lengths) lengths->push_back(total);
+            last = p;
+        }
+        p0 = s.end;
+    }
+    return total;
+}
+
 // Durations and delays: negative or not finite reads as none.
 float Seconds(float value) {
     return std::isfinite(value) && value > 0.0f ? value : 0.0f;
@@ -346,16 +365,7 @@ void TweenManager::ResolveDuration(Record& r, const float* startValue) {
         }
         length = std::sqrt(length);
     } else if (r.kind == TweenKind::Path) {
-        Vector3 p0{startValue[0], startValue[1], startValue[2]};
-        for (const BezierSegment& s : r.segments) {
-            Vector3 last = p0;
-            for (int j = 1; j <= r.resolution; ++j) {
-                Vector3 p = Bezier(p0, s, static_cast<float>(j) / static_cast<float>(r.resolution));
-                length += Vector3::Distance(last, p);
-                last = p;
-            }
-            p0 = s.end;
-        }
+        length = WalkPath({startValue[0], startValue[1], startValue[2]}, r.segments, r.resolution, nullptr);
     } else {
         r.duration = r.input;
         return;
@@ -396,18 +406,7 @@ void TweenManager::Start(Record& r) {
         // The table of lengths along the path, `resolution` samples per segment.
         r.lengths.clear();
         r.lengths.push_back(0.0f);
-        Vector3 p0 = r.origin;
-        float total = 0.0f;
-        for (const BezierSegment& s : r.segments) {
-            Vector3 last = p0;
-            for (int j = 1; j <= r.resolution; ++j) {
-                Vector3 p = Bezier(p0, s, static_cast<float>(j) / static_cast<float>(r.resolution));
-                total += Vector3::Distance(last, p);
-                r.lengths.push_back(total);
-                last = p;
-            }
-            p0 = s.end;
-        }
+        WalkPath(r.origin, r.segments, r.resolution, &r.lengths);
     }
     if (!_silent) Run(r.onStart);
 }

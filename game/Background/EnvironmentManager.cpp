@@ -47,12 +47,9 @@ void EnvironmentManager::Initialize() {
 
 void EnvironmentManager::OnEnable() {
     if (instance.Get() != this) return;
-    ObserverSystem::ObserverService::instance->Subscribe<&EnvironmentManager::OnFadingInToMainMenu>(
-        ObserverEvent::OnMetaStateBegin::FadingInToMainMenu, this);
-}
-
-void EnvironmentManager::OnDisable() {
-    if (auto* bus = ObserverSystem::ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    GetSubscriptions() +=
+        ObserverSystem::ObserverService::instance->Subscribe<&EnvironmentManager::OnFadingInToMainMenu>(
+            ObserverEvent::OnMetaStateBegin::FadingInToMainMenu, this);
 }
 
 void EnvironmentManager::SetBackground() {

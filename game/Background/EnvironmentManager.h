@@ -57,7 +57,6 @@ public:
     static std::string GetGroundMaterialPicture(std::string_view materialPath);
 
     void OnEnable() override;
-    void OnDisable() override;
     /// "OnMetaStateBegin_FadingInToMainMenu": the current chapter's theme.
     void OnFadingInToMainMenu() { SetBackground(); }
 

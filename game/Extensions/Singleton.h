@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/Component.h"
+#include "engine/Core/Engine.h"
 #include "engine/Core/Handle.h"
 #include "engine/Core/SceneObject.h"
 
@@ -16,24 +17,34 @@ class Singleton;
 /// The registered instance of service `T`, read as `T::instance->Method()`. Weak: once the
 /// instance's object is deleted it reads as absent (false), so a later object can register.
 /// Callers use it without a test; reaching through it while absent is a programming error and
-/// throws std::logic_error naming the service.
+/// throws std::logic_error naming the service. The registration belongs to the current engine
+/// context, whose object it points into: a new context (or another thread's) starts without one.
 template <class T>
 class SingletonInstance {
 public:
     T* operator->() const { return &**this; }
     T& operator*() const {
-        T* registered = _handle.Get();
+        T* registered = Get();
         if (!registered)
             throw std::logic_error(std::string("no instance of ") + typeid(T).name() + " is registered");
         return *registered;
     }
     /// The instance, or null when none is registered.
-    T* Get() const { return _handle.Get(); }
-    explicit operator bool() const { return _handle.Get() != nullptr; }
+    T* Get() const {
+        const Engine::Engine* engine = Engine::Engine::TryCurrent();
+        const Registration* registration = engine ? engine->FindSystem<Registration>() : nullptr;
+        return registration ? registration->handle.Get() : nullptr;
+    }
+    explicit operator bool() const { return Get() != nullptr; }
 
 private:
     friend class Singleton<T>;
-    Engine::Handle<T> _handle;
+    struct Registration {
+        Engine::Handle<T> handle;
+    };
+    static void Register(T* self) {
+        Engine::Engine::Current().GetSystem<Registration>().handle = Engine::Handle<T>(self);
+    }
 };
 
 /// Base of every single-instance service: a component that registers itself as `T::instance`
@@ -54,7 +65,7 @@ protected:
     void Awake() override {
         T* self = static_cast<T*>(this);
         if (!instance) {
-            instance._handle = Engine::Handle<T>(self);
+            SingletonInstance<T>::Register(self);
             if (dontDestroyOnLoad) Engine::DontDestroyOnLoad(GetSceneObject());
             Initialize();
             return;

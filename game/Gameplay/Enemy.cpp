@@ -54,12 +54,12 @@ bool IsAutoPlay() {
 
 }  // namespace
 
-void Enemy::Initialize(EnemyLane::iterator node, int side, const RemoteSettings::EnemySettings& settings) {
+void Enemy::Initialize(int side, const RemoteSettings::EnemySettings& settings) {
     headBone = skeleton ? skeleton->FindBone("headCenter") : nullptr;
     _isBoss = settings.boss;
     _attackStartDistance = _isBoss ? 5.0f : 4.0f;
     _attackRange = _isBoss ? 1.2f : 1.0f;
-    if (_isBoss) SubscribeBoss(true);
+    if (_isBoss) SubscribeBoss();
 
     if (hitMarkSr) hitMarkSr->SetEnabled(!IsAutoPlay());
 
@@ -73,7 +73,6 @@ void Enemy::Initialize(EnemyLane::iterator node, int side, const RemoteSettings:
     GetTransform().SetLocalScale({settings.scale, settings.scale, 1.0f});
     SetItemColors(settings.color);
 
-    _linkedListNode = node;
     ChangeSide(side);
     if (skeleton) skeleton->SetFlipX(side > 0);
 
@@ -84,10 +83,14 @@ void Enemy::Initialize(EnemyLane::iterator node, int side, const RemoteSettings:
 
 void Enemy::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&Enemy::OnEnemyAttackHitStarted>(ObserverEvent::EnemyAttackHitStarted, this);
-    bus.Subscribe<&Enemy::OnPlayerStateChanged>(ObserverEvent::Gameplay::OnPlayerStateChanged, this);
-    bus.Subscribe<&Enemy::OnPlayerRecovered>(ObserverEvent::Gameplay::OnPlayerRecovered, this);
-    bus.Subscribe<&Enemy::OnWaitPlayer>(ObserverEvent::Gameplay::OnTutorialStarted, this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&Enemy::OnEnemyAttackHitStarted>(ObserverEvent::EnemyAttackHitStarted, this);
+    subscriptions +=
+        bus.Subscribe<&Enemy::OnPlayerStateChanged>(ObserverEvent::Gameplay::OnPlayerStateChanged, this);
+    subscriptions +=
+        bus.Subscribe<&Enemy::OnPlayerRecovered>(ObserverEvent::Gameplay::OnPlayerRecovered, this);
+    subscriptions += bus.Subscribe<&Enemy::OnWaitPlayer>(ObserverEvent::Gameplay::OnTutorialStarted, this);
     if (skeleton && skeleton->GetState()) {
         skeleton->GetState()->listeners.onEvent =
             [this](Engine::TrackEntry&, const Engine::AnimationEvent& event) { OnAnimationEvent(event); };
@@ -95,20 +98,16 @@ void Enemy::OnEnable() {
 }
 
 void Enemy::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    // The boss's subscription ends with the others, right after this.
     _bossSubscribed = false;
     if (skeleton && skeleton->GetState()) skeleton->GetState()->listeners.onEvent = nullptr;
 }
 
-void Enemy::SubscribeBoss(bool subscribe) {
-    if (subscribe == _bossSubscribed) return;
-    _bossSubscribed = subscribe;
-    auto& bus = *ObserverService::instance;
-    if (subscribe) {
-        bus.Subscribe<&Enemy::OnBossWin>(ObserverEvent::Gameplay::OnBossWin, this);
-    } else {
-        bus.Unsubscribe<&Enemy::OnBossWin>(ObserverEvent::Gameplay::OnBossWin, this);
-    }
+void Enemy::SubscribeBoss() {
+    if (_bossSubscribed) return;
+    _bossSubscribed = true;
+    GetSubscriptions() +=
+        ObserverService::instance->Subscribe<&Enemy::OnBossWin>(ObserverEvent::Gameplay::OnBossWin, this);
 }
 
 HitReactionType Enemy::GetNextReaction() const {
@@ -220,10 +219,10 @@ void Enemy::Update() {
         ToggleHitMarked(_timeToMeetPlayer <= ReactionDuration);
     }
 
-    if (!_first && _linkedListNode != EnemyLane::iterator{} &&
-        _linkedListNode != EnemyManager::instance->GetLane(_side).begin()) {
-        const Enemy* front = *std::prev(_linkedListNode);
-        if (front->_currentState != EnemyState::Attacking) {
+    if (!_first) {
+        // Null at the head of the lane and out of any lane (in the pool).
+        const Enemy* front = EnemyManager::instance->GetLane(_side).GetInFrontOf(*this);
+        if (front && front->_currentState != EnemyState::Attacking) {
             const float frontX = front->GetTransform().GetPosition().x;
             const float s = static_cast<float>(_side);
             if ((position.x - frontX) * s <= QueueSpacing) {
@@ -415,7 +414,6 @@ void Enemy::Reset() {
     if (hitMarkSr) hitMarkSr->SetColor({0, 0, 0, 1});
     ToggleHitMarkArrow(false);
     DestroyCape();
-    _linkedListNode = EnemyLane::iterator{};
     if (!skeleton) return;
     skeleton->manualStepping = false;
     skeleton->timeScale = 1.0f;

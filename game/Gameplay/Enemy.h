@@ -8,7 +8,6 @@
 #include "engine/Core/Vector.h"
 
 #include <deque>
-#include <list>
 #include <memory>
 #include <string>
 
@@ -25,13 +24,10 @@ struct EnemySettings;
 
 namespace Mirefold::Kavo2::Gameplay {
 
-class Enemy;
-/// A lane of the street: enemies from the hero outwards; the head is the lane's first enemy.
-using EnemyLane = std::list<Enemy*>;
-
 /// One attacker: runs along its lane towards the hero, winds up its finishing blow as it closes
 /// in (the blow's animation is scrubbed by distance) and kills the hero when it gets within its
-/// attack range while the hero can be hit. Only the head of a lane can be marked and struck.
+/// attack range while the hero can be hit. Only the head of a lane can be marked and struck; the
+/// lanes belong to `EnemyManager` (`EnemyLane`), which the enemy asks who runs in front of it.
 /// Special enemies carry a queue of reactions (dodge back, jump over the hero to the other lane)
 /// that they spend instead of dying; a boss has its own spawn, a longer reach, an endless
 /// reaction and a charge when the hero turns its back on it. Pooled by `EnemyPoolManager`.
@@ -46,8 +42,9 @@ public:
     Engine::SceneObject* landEffect = nullptr;
     Engine::Vector3 hitMarkOffset{};
 
-    /// Sets the enemy up as the tail of a lane (`node` is its place in that lane) from `settings`.
-    void Initialize(EnemyLane::iterator node, int side, const RemoteSettings::EnemySettings& settings);
+    /// Sets the enemy up from `settings` on side `side`, where the spawner has just put it at the
+    /// tail of that lane.
+    void Initialize(int side, const RemoteSettings::EnemySettings& settings);
 
     bool IsBoss() const { return _isBoss; }
     float GetAttackRange() const { return _attackRange; }
@@ -68,7 +65,6 @@ public:
     float GetTimeToMeetPlayer() const { return _timeToMeetPlayer; }
     float GetDistanceToPlayer() const { return _distanceToPlayer; }
     const std::string& GetWeaponCategoryName() const { return _weaponCategory; }
-    EnemyLane::iterator GetNode() const { return _linkedListNode; }
 
     /// Where the hero aims: the head's x, plus the way the enemy covers in 0.1 s while running.
     float GetHitPosition() const;
@@ -77,7 +73,6 @@ public:
     /// Dies, unless it is dodging or jumping (an instant kill always dies).
     void GotHit(Engine::Vector2 hitVector, bool instantKill, bool crit);
 
-    void SetNode(EnemyLane::iterator node) { _linkedListNode = node; }
     /// Clearing it also unmarks the enemy.
     void SetFirst(bool first);
     void ToggleHitMarked(bool marked);
@@ -106,7 +101,8 @@ private:
     void OnWaitPlayer() { ChangeCurrentState(EnemyState::WaitingPlayer); }
     void OnBossWin(int side);
     void OnAnimationEvent(const Engine::AnimationEvent& event);
-    void SubscribeBoss(bool subscribe);
+    /// From `Initialize` until the boss is deactivated.
+    void SubscribeBoss();
     void FinishJump();
 
     EnemyState _currentState = EnemyState::Running;
@@ -120,7 +116,6 @@ private:
     float _previousTrackTime = 0.0f;
     float _reactionTargetPos = 0.0f;
     float _reactionStartPos = 0.0f;
-    EnemyLane::iterator _linkedListNode{};
     bool _willGetHit = false;
     bool _isBoss = false;
     bool _isSpecial = false;

@@ -45,14 +45,12 @@ void GameplayTutorialManager::CompleteTutorial() {
 }
 
 void GameplayTutorialManager::OnEnable() {
-    ObserverService::instance->Subscribe<&GameplayTutorialManager::OnGameStateChanged>(
+    GetSubscriptions() += ObserverService::instance->Subscribe<&GameplayTutorialManager::OnGameStateChanged>(
         ObserverEvent::Gameplay::OnGameStateChanged, this);
 }
 
 void GameplayTutorialManager::OnDisable() {
-    _listening = false;
-    // The bus may already be gone when the application shuts down.
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    _marks.Reset();
 }
 
 void GameplayTutorialManager::OnGameStateChanged(Enums::GameState state) {
@@ -65,14 +63,13 @@ void GameplayTutorialManager::OnGameStateChanged(Enums::GameState state) {
 }
 
 void GameplayTutorialManager::ListenToMarks(bool listen) {
-    if (listen == _listening) return;
-    _listening = listen;
-    auto& bus = *ObserverService::instance;
-    if (listen) {
-        bus.Subscribe<&GameplayTutorialManager::OnHitMarked>(ObserverEvent::Gameplay::OnHitMarked, this);
-    } else {
-        bus.Unsubscribe<&GameplayTutorialManager::OnHitMarked>(ObserverEvent::Gameplay::OnHitMarked, this);
+    if (listen == IsListeningToMarks()) return;
+    if (!listen) {
+        _marks.Reset();
+        return;
     }
+    _marks = ObserverService::instance->Subscribe<&GameplayTutorialManager::OnHitMarked>(
+        ObserverEvent::Gameplay::OnHitMarked, this);
 }
 
 void GameplayTutorialManager::OnHitMarked(Enemy* enemy) {

@@ -3,6 +3,7 @@
 #include "Extensions/Singleton.h"
 #include "Structs/Enums/GameState.h"
 #include "Structs/Enums/TutorialType.h"
+#include "engine/Core/Connection.h"
 #include "engine/Core/Handle.h"
 
 #include <optional>
@@ -35,7 +36,7 @@ public:
     /// The enemy of the running or last lesson, or null once it is gone.
     Enemy* GetEnemy() const { return _enemy.Get(); }
     /// Whether hit marks are being listened to (a started run with a lesson left).
-    bool IsListeningToMarks() const { return _listening; }
+    bool IsListeningToMarks() const { return static_cast<bool>(_marks); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -52,7 +53,8 @@ private:
     Engine::Handle<Enemy> _enemy;
     bool _tutorialActive = false;
     Enums::TutorialType _type = Enums::TutorialType::Initial;
-    bool _listening = false;
+    // The marks are heard during a started run only, while a lesson is still to come.
+    Engine::ScopedConnection _marks;
 };
 
 }  // namespace Mirefold::Kavo2::Gameplay

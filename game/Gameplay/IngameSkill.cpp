@@ -31,8 +31,8 @@ IngameSkill::IngameSkill(std::shared_ptr<const RemoteSettings::SkillSettings> se
     _deactivatedChannel = Channel(ObserverEvent::Gameplay::OnSkillDeactivated, id);
 
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&IngameSkill::GainFill>(ObserverEvent::Gameplay::OnPortalHit, this);
-    bus.Subscribe<&IngameSkill::OnSkillHit>(_hitChannel, this);
+    _subscriptions += bus.Subscribe<&IngameSkill::GainFill>(ObserverEvent::Gameplay::OnPortalHit, this);
+    _subscriptions += bus.Subscribe<&IngameSkill::OnSkillHit>(_hitChannel, this);
     bus.Notify(ObserverEvent::Gameplay::OnSkillInitialized, id);
     bus.Notify(_fillChannel, _settings->fillRequirement);
 }
@@ -45,10 +45,7 @@ IngameSkill::~IngameSkill() {
 void IngameSkill::Dispose() {
     if (_disposed) return;
     _disposed = true;
-    ObserverService* bus = ObserverService::instance.Get();
-    if (!bus) return;
-    bus->Unsubscribe<&IngameSkill::GainFill>(ObserverEvent::Gameplay::OnPortalHit, this);
-    bus->Unsubscribe<&IngameSkill::OnSkillHit>(_hitChannel, this);
+    _subscriptions.Clear();
 }
 
 void IngameSkill::GainFill(bool) {

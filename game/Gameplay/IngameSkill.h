@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Core/Subscriptions.h"
+
 #include <memory>
 #include <string>
 
@@ -55,6 +57,7 @@ private:
     float _currentFill = 0.0f;
     bool _isActive = false;
     bool _disposed = false;
+    Engine::Subscriptions _subscriptions;  // until `Dispose`
     /// Cleared by the destructor: a handler that notifies holds a copy to learn whether a
     /// listener deleted this skill meanwhile (the run ends inside a winning hit).
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

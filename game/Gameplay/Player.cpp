@@ -62,13 +62,21 @@ Enemy* GetFirstEnemy(int side) {
     return enemies ? enemies->GetFirstEnemy(side) : nullptr;
 }
 
-void Notify(std::string_view identifier) {
-    ObserverService::instance->Notify(identifier);
+/// The hero's kind of weapon: bare fists without a weapon record.
+WeaponCategory CategoryOf(const RemoteSettings::WeaponCategorySettings* settings) {
+    return settings ? settings->category : WeaponCategory::Fist;
 }
 
-template <typename... Ts>
-void Notify(std::string_view identifier, Ts... values) {
-    ObserverService::instance->Notify(identifier, values...);
+/// What a strike sounds like with `weapon`: as it swings, or as it lands (`landed`).
+std::string StrikeSound(WeaponCategory weapon, bool landed) {
+    if (weapon == WeaponCategory::Fist) return landed ? "UnarmedHit" : "UnarmedSwish";
+    if (weapon == WeaponCategory::Revolver) return landed ? "GunHit" : "GunFire";
+    return landed ? "WeaponHit" : "WeaponSwish";
+}
+
+template <typename... Ts, typename... Args>
+void Notify(const ObserverSystem::EventId<Ts...>& event, Args... values) {
+    ObserverService::instance->Notify(event, values...);
 }
 
 }  // namespace
@@ -90,9 +98,7 @@ bool Player::CanBeHit() const {
 }
 
 std::string Player::GetCategoryName() const {
-    const WeaponCategory category =
-        _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
-    return std::string(Utilities::EnumToString(category));
+    return std::string(Utilities::EnumToString(CategoryOf(_weaponCategorySettings.get())));
 }
 
 float Player::GetVisualReach(int counter) const {
@@ -141,19 +147,20 @@ void Player::ConnectFigure() {
 
 void Player::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&Player::OnInput>(ObserverEvent::Input, this);
-    bus.Subscribe<&Player::OnEnemyAttackHitStarted>(ObserverEvent::EnemyAttackHitStarted, this);
-    bus.Subscribe<&Player::InitializeItems>(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu, this);
-    bus.Subscribe<&Player::InitializeWeapon>(ObserverEvent::Item::OnWeaponChanged, this);
-    bus.Subscribe<&Player::OnItemChanged>(ObserverEvent::Item::OnItemChanged, this);
-    bus.Subscribe<&Player::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-    bus.Subscribe<&Player::OnRevive>(ObserverEvent::Gameplay::OnRevive, this);
-    bus.Subscribe<&Player::ClearInputQueue>(ObserverEvent::Gameplay::OnClearInputQueue, this);
-    bus.Subscribe<&Player::OnWaitPlayer>(ObserverEvent::Gameplay::OnTutorialStarted, this);
-}
-
-void Player::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions += bus.Subscribe<&Player::OnInput>(ObserverEvent::Input, this);
+    subscriptions +=
+        bus.Subscribe<&Player::OnEnemyAttackHitStarted>(ObserverEvent::EnemyAttackHitStarted, this);
+    subscriptions +=
+        bus.Subscribe<&Player::InitializeItems>(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu, this);
+    subscriptions += bus.Subscribe<&Player::InitializeWeapon>(ObserverEvent::Item::OnWeaponChanged, this);
+    subscriptions += bus.Subscribe<&Player::OnItemChanged>(ObserverEvent::Item::OnItemChanged, this);
+    subscriptions +=
+        bus.Subscribe<&Player::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+    subscriptions += bus.Subscribe<&Player::OnRevive>(ObserverEvent::Gameplay::OnRevive, this);
+    subscriptions +=
+        bus.Subscribe<&Player::ClearInputQueue>(ObserverEvent::Gameplay::OnClearInputQueue, this);
+    subscriptions += bus.Subscribe<&Player::OnWaitPlayer>(ObserverEvent::Gameplay::OnTutorialStarted, this);
 }
 
 void Player::Start() {
@@ -214,6 +221,8 @@ void Player::ChangeCurrentState(PlayerState state) {
         case PlayerState::Staggered:
             ToggleTrails(false);
             _inputQueue.clear();
+            // A staggered hero is open to a blow, whatever the strike before the miss protected.
+            _invulFrame = false;
             break;
         case PlayerState::Dying:
             ToggleTrails(false);
@@ -291,11 +300,7 @@ void Player::SetupAttack() {
         skeleton->GetState()->AddAnimation(0, category + "Idle", true, 0.0f);
     }
 
-    const WeaponCategory weapon =
-        _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
-    PlaySound(weapon == WeaponCategory::Fist       ? "UnarmedSwish"
-              : weapon == WeaponCategory::Revolver ? "GunFire"
-                                                   : "WeaponSwish");
+    PlaySound(StrikeSound(CategoryOf(_weaponCategorySettings.get()), false));
 }
 
 float Player::GetAttackEndPos(const Enemy* enemy) const {
@@ -379,11 +384,7 @@ void Player::ResolveAttack(float) {
             const Engine::Vector2 hit = GetHitVector(c);
             const bool crit = Engine::Random::Value() < GameManager::GetTotalStat(Stat::CritChance);
             EnemyManager::instance->HitEnemy(s, {hit.x * static_cast<float>(s), hit.y}, crit);
-            const WeaponCategory weapon =
-                _weaponCategorySettings ? _weaponCategorySettings->category : WeaponCategory::Fist;
-            PlaySound(weapon == WeaponCategory::Fist       ? "UnarmedHit"
-                      : weapon == WeaponCategory::Revolver ? "GunHit"
-                                                           : "WeaponHit");
+            PlaySound(StrikeSound(CategoryOf(_weaponCategorySettings.get()), true));
         }
     }
     if (_willHitRune) {
@@ -393,8 +394,9 @@ void Player::ResolveAttack(float) {
     if (_willHitEnemy || _willHitRune) {
         ChangeCurrentState(PlayerState::Idle);
         // Set after the change: the Idle entry's own update would clear it at once, and the frame
-        // after a strike that landed is the one it protects.
-        _invulFrame = true;
+        // after a strike that landed is the one it protects. Not when the entry already started
+        // a queued strike: that strike's own outcome decides.
+        if (_currentState == PlayerState::Idle) _invulFrame = true;
         return;
     }
     if (_strikeSetUp) ShowShot(Shot::Miss);

@@ -104,7 +104,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -40,11 +40,14 @@ void PortalManager::Enable(std::shared_ptr<SubStageSettings> settings) {
     SetCurrentStaggerFill(0.0f);
 
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&PortalManager::OnPortalHit>(ObserverEvent::Gameplay::OnPortalHit, this);
-    bus.Subscribe<&PortalManager::OnRuneHit>(ObserverEvent::Gameplay::OnRuneHit, this);
-    bus.Subscribe<&PortalManager::OnEnemyDeath>(ObserverEvent::Gameplay::OnEnemyDeath, this);
-    bus.Subscribe<&PortalManager::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-    bus.Subscribe<&PortalManager::OnBossHit>(ObserverEvent::Gameplay::OnBossHit, this);
+    _runSubscriptions +=
+        bus.Subscribe<&PortalManager::OnPortalHit>(ObserverEvent::Gameplay::OnPortalHit, this);
+    _runSubscriptions += bus.Subscribe<&PortalManager::OnRuneHit>(ObserverEvent::Gameplay::OnRuneHit, this);
+    _runSubscriptions +=
+        bus.Subscribe<&PortalManager::OnEnemyDeath>(ObserverEvent::Gameplay::OnEnemyDeath, this);
+    _runSubscriptions +=
+        bus.Subscribe<&PortalManager::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+    _runSubscriptions += bus.Subscribe<&PortalManager::OnBossHit>(ObserverEvent::Gameplay::OnBossHit, this);
     _enabled = true;
 }
 
@@ -53,13 +56,7 @@ void PortalManager::Disable() {
     _gameOngoing = false;
     if (!_enabled) return;
     _enabled = false;
-    ObserverService* bus = ObserverService::instance.Get();
-    if (!bus) return;
-    bus->Unsubscribe<&PortalManager::OnPortalHit>(ObserverEvent::Gameplay::OnPortalHit, this);
-    bus->Unsubscribe<&PortalManager::OnRuneHit>(ObserverEvent::Gameplay::OnRuneHit, this);
-    bus->Unsubscribe<&PortalManager::OnEnemyDeath>(ObserverEvent::Gameplay::OnEnemyDeath, this);
-    bus->Unsubscribe<&PortalManager::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-    bus->Unsubscribe<&PortalManager::OnBossHit>(ObserverEvent::Gameplay::OnBossHit, this);
+    _runSubscriptions.Clear();
 }
 
 void PortalManager::OnDisable() {

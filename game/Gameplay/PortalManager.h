@@ -3,6 +3,7 @@
 #include "Extensions/Singleton.h"
 #include "Structs/Enums/DamageType.h"
 #include "Structs/Enums/GameState.h"
+#include "engine/Core/Subscriptions.h"
 #include "engine/Core/Vector.h"
 
 #include <memory>
@@ -70,6 +71,7 @@ private:
     bool _gameOngoing = false;
     /// Listening to the run's events (between `Enable` and `Disable`).
     bool _enabled = false;
+    Engine::Subscriptions _runSubscriptions;  // the run's events, from `Enable` to `Disable`
 };
 
 }  // namespace Mirefold::Kavo2::Gameplay

@@ -26,15 +26,16 @@ float Approach(float value, float target, float rate, float delta) {
 
 void PortalVisual::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&PortalVisual::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-    bus.Subscribe<&PortalVisual::OnHpChanged>(ObserverEvent::Gameplay::OnPortalHpChanged, this);
-    bus.Subscribe<&PortalVisual::OnDealDamage>(ObserverEvent::Gameplay::OnDealDamage, this);
-    bus.Subscribe<&PortalVisual::OnStaggered>(ObserverEvent::Gameplay::OnPortalStaggered, this);
-    bus.Subscribe<&PortalVisual::OnDestroyed>(ObserverEvent::Gameplay::OnPortalDestroyed, this);
-}
-
-void PortalVisual::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&PortalVisual::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+    subscriptions +=
+        bus.Subscribe<&PortalVisual::OnHpChanged>(ObserverEvent::Gameplay::OnPortalHpChanged, this);
+    subscriptions += bus.Subscribe<&PortalVisual::OnDealDamage>(ObserverEvent::Gameplay::OnDealDamage, this);
+    subscriptions +=
+        bus.Subscribe<&PortalVisual::OnStaggered>(ObserverEvent::Gameplay::OnPortalStaggered, this);
+    subscriptions +=
+        bus.Subscribe<&PortalVisual::OnDestroyed>(ObserverEvent::Gameplay::OnPortalDestroyed, this);
 }
 
 void PortalVisual::OnGameStateChanged(Enums::GameState state) {

@@ -24,7 +24,6 @@ public:
     float GetOpenness() const { return _openness; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:

@@ -20,13 +20,10 @@ void ProjectilePositioner::StopUpdating() {
 }
 
 void ProjectilePositioner::OnEnable() {
-    if (auto* bus = ObserverService::instance.Get())
-        bus->Subscribe<&ProjectilePositioner::StopUpdating>(ObserverEvent::Gameplay::OnSkillUIDestroyed,
-                                                            this);
-}
-
-void ProjectilePositioner::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    if (auto* bus = ObserverService::instance.Get()) {
+        GetSubscriptions() += bus->Subscribe<&ProjectilePositioner::StopUpdating>(
+            ObserverEvent::Gameplay::OnSkillUIDestroyed, this);
+    }
 }
 
 void ProjectilePositioner::LateUpdate() {

@@ -16,7 +16,6 @@ public:
     bool IsUpdating() const { return _updating; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void LateUpdate() override;
 
 private:

@@ -2,26 +2,39 @@
 
 #include "Gameplay/IngameCharacter.h"
 #include "Gameplay/Managers/RagdollPoolManager.h"
-#include "Scenes/RagdollTemplate.h"
 #include "engine/Core/Random.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Physics/HingeJoint2D.h"
 #include "engine/Physics/Rigidbody2D.h"
 #include "engine/Scene/ParticleSystemComponent.h"
 #include "engine/Scene/SkeletonAnimation.h"
+#include "engine/Scene/SkeletonCache.h"
 #include "engine/Scene/SpriteRenderer.h"
 #include "engine/Scene/TweenSystem.h"
+#include "engine/Skeleton/RagdollDefinition.h"
+#include "engine/Skeleton/Skeleton.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace Mirefold::Kavo2::Gameplay {
 
+using Engine::Bone;
 using Engine::Color;
+using Engine::HingeJoint2D;
+using Engine::JointAngleLimits2D;
 using Engine::ParticleSystemComponent;
+using Engine::RagdollDefinition;
+using Engine::RagdollPart;
 using Engine::Random;
 using Engine::Rigidbody2D;
+using Engine::SceneObject;
+using Engine::SpriteRenderer;
+using Engine::Vector3;
 
 void Ragdoll::Awake() {
     if (ragdollBones.empty()) {
-        const Scenes::RagdollTemplate::Parts parts = Scenes::RagdollTemplate::GetParts(*GetSceneObject());
+        const Parts parts = GetParts(*GetSceneObject());
         ragdollBones = parts.bodies;
         srs = parts.sprites;
     }
@@ -36,6 +49,56 @@ void Ragdoll::SetJoints() {
     for (Rigidbody2D* body : ragdollBones) {
         for (Engine::HingeJoint2D* joint : body->GetSceneObject()->GetComponents<Engine::HingeJoint2D>())
             _joints.push_back(joint);
+    }
+}
+
+Ragdoll::Parts Ragdoll::GetParts(const Engine::SceneObject& root) {
+    Parts parts;
+    for (std::size_t i = 0; i < root.GetChildCount(); ++i) {
+        SceneObject* child = root.GetChild(i);
+        auto* body = child->GetComponent<Rigidbody2D>();
+        if (!body) continue;
+        parts.bodies.push_back(body);
+        parts.sprites.push_back(child->GetComponent<SpriteRenderer>());
+        if (auto* hinge = child->GetComponent<HingeJoint2D>()) parts.joints.push_back(hinge);
+    }
+    return parts;
+}
+
+void Ragdoll::PlaceOnFigure(Engine::SceneObject& root, const Engine::SkeletonAnimation& figure,
+                            std::span<const Engine::Bone* const> bones) {
+    const std::shared_ptr<const RagdollDefinition> ragdoll = Engine::SkeletonCache::Get().LoadRagdoll(Rig);
+    const Engine::Skeleton* skeleton = figure.GetSkeleton();
+    if (!ragdoll || !skeleton) return;
+    const bool mirrored = figure.IsMirrored();
+    const Parts parts = GetParts(root);
+    const float z = root.GetTransform().GetPosition().z;
+    const bool listed =
+        bones.size() == ragdoll->parts.size() &&
+        std::none_of(bones.begin(), bones.end(), [](const Bone* bone) { return bone == nullptr; });
+    for (std::size_t i = 0; i < parts.bodies.size() && i < ragdoll->parts.size(); ++i) {
+        const RagdollPart& part = ragdoll->parts[i];
+        const Bone& bone =
+            listed ? *bones[i] : skeleton->GetBones()[static_cast<std::size_t>(part.boneIndex)];
+        Rigidbody2D& body = *parts.bodies[i];
+        SceneObject& object = *body.GetSceneObject();
+        // The joint is remade from the new pose, so that its limits count from there.
+        auto* hinge = object.GetComponent<HingeJoint2D>();
+        if (hinge) hinge->SetEnabled(false);
+        const Vector3 at = figure.GetBoneWorldPosition(bone);
+        const float rotation = figure.GetBoneWorldRotation(bone);
+        object.GetTransform().SetPosition({at.x, at.y, z});
+        object.GetTransform().SetRotation(rotation);
+        if (body.HasBody()) body.Teleport(at.XY(), rotation);
+        body.SetVelocity({0.0f, 0.0f});
+        body.SetAngularVelocity(0.0f);
+        if (parts.sprites[i]) parts.sprites[i]->flipY = mirrored;
+        if (hinge) {
+            // A mirrored figure bends the other way.
+            hinge->SetLimits(mirrored ? JointAngleLimits2D{-part.maxAngle, -part.minAngle}
+                                      : JointAngleLimits2D{part.minAngle, part.maxAngle});
+            hinge->SetEnabled(true);
+        }
     }
 }
 
@@ -56,7 +119,7 @@ void Ragdoll::Activate(Engine::Vector2 hitVector, const Engine::SkeletonAnimatio
     root.SetActive(true);
     const Engine::Vector3 at = root.GetTransform().GetPosition();
     root.GetTransform().SetPosition({at.x, at.y, PartZ});
-    Scenes::RagdollTemplate::PlaceOnFigure(root, skeleton, bones);
+    PlaceOnFigure(root, skeleton, bones);
     if (massacre) BreakJoints();
 
     for (Rigidbody2D* body : ragdollBones) {
@@ -77,9 +140,9 @@ void Ragdoll::Activate(Engine::Vector2 hitVector, const Engine::SkeletonAnimatio
         settings.direction = _bloodDirection + static_cast<float>(bloodAngle);
         bloodFx->SetSettings(std::move(settings));
     }
-    if (!massacre && static_cast<std::size_t>(Scenes::RagdollTemplate::HitPart) < ragdollBones.size()) {
-        ragdollBones[static_cast<std::size_t>(Scenes::RagdollTemplate::HitPart)]->SetVelocity(
-            hitVector * (Random::Range(0.7f, 1.0f) * HitSpeed));
+    if (!massacre && static_cast<std::size_t>(HitPart) < ragdollBones.size()) {
+        ragdollBones[static_cast<std::size_t>(HitPart)]->SetVelocity(hitVector *
+                                                                     (Random::Range(0.7f, 1.0f) * HitSpeed));
     }
 
     Engine::TweenManager& tweens = Engine::TweenSystem::Current();

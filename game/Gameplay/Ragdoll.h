@@ -6,6 +6,7 @@
 #include "engine/Tween/Tween.h"
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace Mirefold::Engine {
@@ -13,6 +14,7 @@ struct Bone;
 class HingeJoint2D;
 class ParticleSystemComponent;
 class Rigidbody2D;
+class SceneObject;
 class SkeletonAnimation;
 class SpriteRenderer;
 }  // namespace Mirefold::Engine
@@ -21,7 +23,8 @@ namespace Mirefold::Kavo2::Gameplay {
 
 class IngameCharacter;
 
-/// The ragdoll that replaces a killed enemy (the root component of `Scenes::RagdollTemplate`): its
+/// The ragdoll that replaces a killed enemy (the root component of the template at `TemplatePath`,
+/// built by `Scenes::RagdollTemplate`): one child per part of the rig's ragdoll list. Its
 /// parts take the figure's pose and fly off with the blow; it flashes and greys, bleeds, fades
 /// after 3 s and goes back to `RagdollPoolManager`. A critical kill's ragdoll ("massacre") breaks
 /// apart, every piece spinning off on its own, turns black, bleeds more, and is destroyed instead.
@@ -30,6 +33,12 @@ class IngameCharacter;
 /// the ragdoll's object, which does not move while they fly: their bodies drive their world pose.
 class Ragdoll final : public Engine::Component {
 public:
+    /// The resource path of the ragdoll's template.
+    static constexpr std::string_view TemplatePath = "Gameplay/Ragdoll";
+    /// The rig whose ragdoll list the parts follow.
+    static constexpr std::string_view Rig = "Humanoid";
+    /// Index of the part a normal kill's blow pushes.
+    static constexpr int HitPart = 2;
     static constexpr Engine::Color DeadColor{0.2f, 0.2f, 0.2f, 1.0f};
     static constexpr Engine::Color FadeColor{0.2f, 0.2f, 0.2f, 0.0f};
     static constexpr Engine::Color MassacreColor{0.0f, 0.0f, 0.0f, 1.0f};
@@ -65,6 +74,22 @@ public:
     void Restart();
     /// Collects every hinge among the parts (the template calls it once it has built them).
     void SetJoints();
+
+    /// The pieces of a built ragdoll, in the list's order. Pointers are valid for the current call.
+    struct Parts {
+        std::vector<Engine::Rigidbody2D*> bodies;
+        std::vector<Engine::SpriteRenderer*> sprites;
+        /// Every hinge among the parts (one fewer than the parts).
+        std::vector<Engine::HingeJoint2D*> joints;
+    };
+    static Parts GetParts(const Engine::SceneObject& root);
+
+    /// Puts every part on the bone of `figure` it stands for (world position and rotation), mirrors
+    /// pictures and joint limits for a figure facing left, and remakes the joints from that pose.
+    /// `bones` are the figure's bones in part order (`IngameCharacter::bones`); when it does not
+    /// list one bone per part, the rig's ragdoll list names them. Parts keep the root's world z.
+    static void PlaceOnFigure(Engine::SceneObject& root, const Engine::SkeletonAnimation& figure,
+                              std::span<const Engine::Bone* const> bones = {});
 
     bool IsMassacre() const { return _massacre; }
     /// The joints were broken by a massacre: the ragdoll can no longer be reused.

@@ -1,5 +1,6 @@
 #include "Meta/DailyAttempt.h"
 
+#include "Meta/Savables/Savable.h"
 #include "Meta/ServerTime.h"
 #include "Utility/Language.h"
 #include "Utility/Math.h"
@@ -19,6 +20,9 @@ void DailyAttempt::Initialize(std::function<void()> setDirty,
                               std::shared_ptr<const RemoteSettings::TimedAttemptSettings> settings) {
     _setDirty = std::move(setDirty);
     _settings = std::move(settings);
+    if (!Savables::Savable::ClampSavedValue(_currentAttempt, 0, Savables::Savable::MaxSavedCount,
+                                            "daily attempts' _currentAttempt"))
+        MarkDirty();
 }
 
 Utilities::DateTime DailyAttempt::GetResetDate(Utilities::DateTime now) {
@@ -29,17 +33,12 @@ Utilities::DateTime DailyAttempt::GetResetDate(Utilities::DateTime now) {
 void DailyAttempt::TryReset() {
     const Utilities::DateTime now = ServerTime::GetDateTime();
     const Utilities::DateTime resetDate = GetResetDate(now);
-    if (_lastResetDate > resetDate || _lastAttemptTime > now) {
-        // The clock was set back (or the save came from a clock far ahead). Pull the dates back to
-        // today: the uses made stay counted until the coming midnight, so nothing is handed out
-        // twice, and nothing stays locked until the future date comes round.
-        if (!_clockWarningShown) {
-            Engine::Log::Warning("Daily attempts: stored dates lie in the future; counting from today");
-            _clockWarningShown = true;
-        }
-        if (_lastResetDate > resetDate) _lastResetDate = resetDate;
-        if (_lastAttemptTime > now) _lastAttemptTime = now;
-        MarkDirty();
+    if ((_lastResetDate > resetDate || _lastAttemptTime > now) && !_clockWarningShown) {
+        // The clock was set back: the stored dates stay, so the uses made count until the day
+        // they were made in is over, however the clock goes back and forth.
+        Engine::Log::Warning(
+            "Daily attempts: the clock is behind the stored dates; the day's uses wait for it");
+        _clockWarningShown = true;
     }
     if (_lastResetDate >= resetDate) return;
     _currentAttempt = 0;

@@ -15,9 +15,9 @@ namespace Mirefold::Kavo2::Meta {
 /// talent draws). Saved inside the record that owns it; the owner attaches the settings and its
 /// dirty marker after every load with `Initialize`. Days end at local midnight (`ServerTime`).
 ///
-/// A clock set back is handled without gifts and without freezing: a reset day later than the
-/// coming midnight is pulled back to it (the uses made stay counted until then), and a last use
-/// in the future is moved to now; each is logged once.
+/// A clock set back is handled without gifts: the stored dates stay as they are (logged once), so
+/// the uses made count until the clock has passed the day they were made in, and a set-back
+/// clock and a forward one give each day's uses once.
 class DailyAttempt {
 public:
     /// The earliest moment the game stores: what "no use yet" reads as.

@@ -6,13 +6,20 @@
 #include "Meta/SaveLoadManager.h"
 #include "RemoteSettings/StatSettings.h"
 #include "Utility/Formulas.h"
+#include "engine/Core/Engine.h"
 
 namespace Mirefold::Kavo2::Meta {
 
 namespace {
-const ITalentContribution*& RegisteredTalents() {
-    static const ITalentContribution* talents = nullptr;
-    return talents;
+/// The talents' share of the power in the current engine context (the talent record registers it).
+struct TalentRegistration {
+    const ITalentContribution* talents = nullptr;
+};
+
+const ITalentContribution* RegisteredTalents() {
+    const Engine::Engine* engine = Engine::Engine::TryCurrent();
+    const TalentRegistration* registration = engine ? engine->FindSystem<TalentRegistration>() : nullptr;
+    return registration ? registration->talents : nullptr;
 }
 
 float BaseStat(const RemoteSettings::StatSettings* settings, Enums::Stat stat) {
@@ -40,7 +47,9 @@ MetaManager::PowerSources MetaManager::GetPowerSources() {
 }
 
 void MetaManager::SetTalentContribution(const ITalentContribution* talents) {
-    RegisteredTalents() = talents;
+    Engine::Engine* engine = Engine::Engine::TryCurrent();
+    if (!engine && !talents) return;
+    Engine::Engine::Current().GetSystem<TalentRegistration>().talents = talents;
 }
 
 const ITalentContribution* MetaManager::GetTalentContribution() {

@@ -50,8 +50,8 @@ public:
     /// and the registered talent contribution.
     static PowerSources GetPowerSources();
 
-    /// Registers what the talents contribute (null removes it). Not owned: the registrant
-    /// unregisters before it dies.
+    /// Registers what the talents contribute in the current engine context (null removes it). Not
+    /// owned: the registrant unregisters before it dies.
     static void SetTalentContribution(const ITalentContribution* talents);
     /// The registered talent contribution; null when none is.
     static const ITalentContribution* GetTalentContribution();

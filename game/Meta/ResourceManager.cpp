@@ -1,7 +1,8 @@
 #include "Meta/ResourceManager.h"
 
-#include "RemoteSettings/SettingsCatalogue.h"
+#include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 #include "engine/Serialization/RecordType.h"
 
 #include <nlohmann/json.hpp>
@@ -44,26 +45,17 @@ struct State {
     /// Paths being read right now, to catch records that reference themselves in a circle.
     std::set<std::string> loading;
     std::map<std::string, RecordType> typesByName;
+    /// Into `typesByName`, as are the assets' types: a copy of the state points its own anew.
     std::map<std::type_index, const RecordType*> typesByType;
-    bool catalogueRegistered = false;
     std::map<std::string, std::vector<ResourceManager::Resolver>, std::less<>> resolvers;
 };
 
+/// The current engine context's cache.
 State& GetState() {
-    static State state;
-    return state;
-}
-
-void EnsureCatalogue() {
-    State& state = GetState();
-    if (!state.catalogueRegistered) {
-        state.catalogueRegistered = true;
-        RemoteSettings::RegisterSettingsRecordTypes();
-    }
+    return Engine::Engine::Current().GetSystem<State>();
 }
 
 std::string TypeNameOf(std::type_index type) {
-    EnsureCatalogue();
     const auto& types = GetState().typesByType;
     const auto found = types.find(type);
     return found == types.end() ? std::string("an unregistered type (") + type.name() + ")"
@@ -125,7 +117,6 @@ CacheResolver& GetResolver() {
 /// The in-memory record at `path`, loading its file the first time; null when there is none or it
 /// cannot be read (the reason is logged once). Throws std::runtime_error for a circular reference.
 const Asset* LoadAsset(const std::string& path) {
-    EnsureCatalogue();
     State& state = GetState();
     if (const auto found = state.assets.find(path); found != state.assets.end()) {
         return &found->second;
@@ -151,10 +142,8 @@ const Asset* LoadAsset(const std::string& path) {
         return nullptr;
     };
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return fail(std::string("not valid JSON: ") + e.what());
+    if (std::string error; !Engine::Serialization::TryParseJson(text, json, error)) {
+        return fail(error);
     }
     if (!json.is_object()) {
         return fail("expected a JSON object");
@@ -183,6 +172,7 @@ const Asset* LoadAsset(const std::string& path) {
                      type->second.name);
     }
     state.pathOf[record.get()] = path;
+    if (type->second.setLoadedPath) type->second.setLoadedPath(record.get(), path);
     return &(state.assets[path] = Asset{&type->second, std::move(record)});
 }
 
@@ -236,12 +226,15 @@ std::vector<std::shared_ptr<void>> ResourceManager::LoadAllOfType(std::type_inde
 }
 
 std::vector<std::string> ResourceManager::FindAssetPaths(const std::string& folder) {
+    return FindAssetPaths(GetContentRoot(), folder);
+}
+
+std::vector<std::string> ResourceManager::FindAssetPaths(const fs::path& root, const std::string& folder) {
     std::vector<std::string> paths;
     if (!IsSafePath(folder, true)) {
         Log::Error("Resource folder '" + folder + "' is not a relative path inside the content folder");
         return paths;
     }
-    const fs::path root = GetContentRoot();
     const fs::path directory = folder.empty() ? root : root / folder;
     std::error_code error;
     if (!fs::is_directory(directory, error)) {
@@ -290,10 +283,8 @@ ResourceManager::OverwriteResult ResourceManager::Overwrite(const std::string& r
         return result;
     }
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        result.error = std::string("not valid JSON: ") + e.what();
+    if (std::string error; !Engine::Serialization::TryParseJson(jsonText, json, error)) {
+        result.error = error;
         return result;
     }
     if (!json.is_object()) {
@@ -315,7 +306,6 @@ ResourceManager::OverwriteResult ResourceManager::Overwrite(const std::string& r
 }
 
 std::string ResourceManager::SerializeErased(std::type_index type, const void* record) {
-    EnsureCatalogue();
     const auto found = GetState().typesByType.find(type);
     if (found == GetState().typesByType.end()) {
         throw std::logic_error("Cannot serialize " + TypeNameOf(type));
@@ -327,16 +317,13 @@ std::string ResourceManager::SerializeErased(std::type_index type, const void* r
 }
 
 std::shared_ptr<void> ResourceManager::DeserializeErased(std::type_index type, std::string_view jsonText) {
-    EnsureCatalogue();
     const auto found = GetState().typesByType.find(type);
     if (found == GetState().typesByType.end()) {
         throw std::logic_error("Cannot deserialize " + TypeNameOf(type));
     }
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(std::string("not valid JSON: ") + e.what());
+    if (std::string error; !Engine::Serialization::TryParseJson(jsonText, json, error)) {
+        throw std::runtime_error(error);
     }
     std::shared_ptr<void> record = found->second->create();
     ReadContext context{&GetResolver(), nullptr};
@@ -360,9 +347,18 @@ fs::path ResourceManager::GetContentRoot() {
     return state.root;
 }
 
+fs::path ResourceManager::GetInstalledContentPath() {
+    // The build defines it from its install folders (cmake/Install.cmake).
+    return fs::path(KAVO2_INSTALLED_CONTENT_PATH);
+}
+
 fs::path ResourceManager::LocateContentRoot(const fs::path& executablePath) {
     std::error_code error;
     fs::path directory = executablePath.parent_path();
+    if (const fs::path installed = (directory / GetInstalledContentPath()).lexically_normal();
+        !directory.empty() && fs::is_directory(installed / "RemoteConfigSettings", error)) {
+        return installed;
+    }
     for (int level = 0; level < 4 && !directory.empty(); ++level) {
         if (fs::is_directory(directory / "content", error)) {
             return directory / "content";
@@ -383,6 +379,11 @@ void ResourceManager::RegisterRecordType(RecordType type) {
     const std::type_index index = type.type;
     auto [entry, inserted] = state.typesByName.emplace(type.name, std::move(type));
     state.typesByType.emplace(index, &entry->second);
+}
+
+bool ResourceManager::IsRecordTypeRegistered(std::string_view name) {
+    const auto& types = GetState().typesByName;
+    return types.find(std::string(name)) != types.end();
 }
 
 void ResourceManager::RegisterResolver(std::string_view kind, Resolver resolver) {
@@ -416,8 +417,30 @@ bool ResourceManager::HasResolver(std::string_view kind) {
     return GetState().resolvers.find(kind) != GetState().resolvers.end();
 }
 
-void ResourceManager::ResetForTests() {
-    GetState() = State{};
+class ResourceManager::Snapshot {
+public:
+    explicit Snapshot(State copied) : state(std::move(copied)) {}
+    State state;
+};
+
+namespace {
+/// A copy of `source` whose type pointers lead into its own type table (a plain copy's lead into
+/// the source's).
+State CopyOf(const State& source) {
+    State copy = source;
+    for (auto& [index, type] : copy.typesByType) type = &copy.typesByName.at(type->name);
+    for (auto& [path, asset] : copy.assets) asset.type = &copy.typesByName.at(asset.type->name);
+    return copy;
+}
+}  // namespace
+
+std::shared_ptr<const ResourceManager::Snapshot> ResourceManager::TakeSnapshot() {
+    return std::make_shared<const Snapshot>(CopyOf(GetState()));
+}
+
+void ResourceManager::StartFrom(const Snapshot& snapshot) {
+    // Moving keeps the map's nodes, and the pointers into them.
+    GetState() = CopyOf(snapshot.state);
 }
 
 }  // namespace Mirefold::Kavo2::Meta

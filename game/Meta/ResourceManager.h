@@ -19,10 +19,14 @@ namespace Mirefold::Kavo2::Meta {
 /// once per launch into one in-memory record that every reader shares (`Load`, `LoadDirect` and
 /// `LoadAll` all hand out the same object, and a remote overwrite changes it for all of them).
 /// Pictures, sounds, templates and materials are answered by resolvers (the game's are registered
-/// by `GameResources`).
-/// Single-threaded, like the frame loop. Nothing is ever removed except by `ResetForTests`.
+/// by `GameResources`). The record types it can load are registered by the program that starts it
+/// (`App::SettingsCatalogue`). The cache belongs to the current engine context: each context
+/// starts with an empty one, nothing is removed from it, and it goes with its context.
 class ResourceManager {
 public:
+    /// A copy of a context's cache for contexts on other threads to start from (`StartFrom`).
+    class Snapshot;
+
     /// The kinds of non-record resources that resolvers can be registered for.
     static constexpr std::string_view Picture = "Picture";
     static constexpr std::string_view Sound = "Sound";
@@ -70,6 +74,10 @@ public:
 
     /// The resource paths of every record file in `folder` and its sub-folders, sorted.
     static std::vector<std::string> FindAssetPaths(const std::string& folder);
+    /// The same under the content folder `root`, with no engine context needed (a program checks
+    /// its content folder before it starts).
+    static std::vector<std::string> FindAssetPaths(const std::filesystem::path& root,
+                                                   const std::string& folder);
     /// The asset name of a path: its last part ("StatSettings" for "RemoteConfigSettings/StatSettings").
     static std::string GetAssetName(std::string_view resourcePath);
     /// The path an in-memory record was loaded from; empty when it was not loaded by path.
@@ -99,13 +107,20 @@ public:
     static void SetContentRoot(std::filesystem::path root);
     /// The content folder; found with `LocateContentRoot` from the running executable on first use.
     static std::filesystem::path GetContentRoot();
-    /// The first "content" folder next to the executable or in one of its parent folders, else the
-    /// source tree's content folder that the build names.
+    /// The content folder of the program at `executablePath`: the installed one, at
+    /// `GetInstalledContentPath()` from the program's folder (so a moved installation still finds
+    /// it); else the first "content" folder next to the program or in one of its parent folders (a
+    /// build tree); else the source tree's content folder that the build names.
     static std::filesystem::path LocateContentRoot(const std::filesystem::path& executablePath);
+    /// Where an installation puts the content, relative to the programs' folder (for example
+    /// "../share/games/kavo2"), as the build was configured.
+    static std::filesystem::path GetInstalledContentPath();
 
-    /// Makes records of this type loadable under its stored name. The game's settings records
-    /// are registered on first use; throws std::logic_error for a name or type registered twice.
+    /// Makes records of this type loadable under its stored name; throws std::logic_error for a
+    /// name or type registered twice.
     static void RegisterRecordType(Engine::Serialization::RecordType type);
+    /// Whether a record type is registered under `name`.
+    static bool IsRecordTypeRegistered(std::string_view name);
 
     /// Adds a resolver for a kind of resource; a path of that kind resolves when any accepts it.
     /// A plain function already registered for `kind` is not added again, so registering a
@@ -116,8 +131,15 @@ public:
     /// Whether any resolver is registered for `kind`.
     static bool HasResolver(std::string_view kind);
 
-    /// Forgets every loaded record, cache entry, resolver and the content folder.
-    static void ResetForTests();
+    /// What the current context's cache holds now: the content folder, the record types, the
+    /// resolvers and every record loaded so far, all of it after the remote overrides that were
+    /// applied. The records themselves are shared, not copied: the contexts that start from a
+    /// snapshot, and this one, must only read them from then on (the balancing tool's players only
+    /// read settings).
+    static std::shared_ptr<const Snapshot> TakeSnapshot();
+    /// Makes the current context's cache what `snapshot` holds (see `TakeSnapshot`). Safe to call
+    /// from several threads at once with the same snapshot.
+    static void StartFrom(const Snapshot& snapshot);
 
 private:
     static std::shared_ptr<void> LoadCached(std::type_index type, const std::string& resourceName);

@@ -1,25 +1,17 @@
 #include "Meta/SaveLoadManager.h"
 
-#include "Meta/Savables/AdData.h"
-#include "Meta/Savables/DailyLoginData.h"
-#include "Meta/Savables/EconomyData.h"
-#include "Meta/Savables/EnergyData.h"
-#include "Meta/Savables/ItemData.h"
-#include "Meta/Savables/JourneyData.h"
-#include "Meta/Savables/SettingsData.h"
-#include "Meta/Savables/StageData.h"
-#include "Meta/Savables/SummonData.h"
-#include "Meta/Savables/TalentData.h"
-#include "Meta/Savables/TutorialData.h"
-#include "ObserverSystem/TypeName.h"
+#include "Meta/Savables/SavedRecords.h"
 #include "RemoteSettings/RecordJson.h"
 #include "engine/Core/DataFolder.h"
+#include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Save/SaveStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace Mirefold::Kavo2::Meta {
 
@@ -32,14 +24,62 @@ struct Entry {
     std::unique_ptr<Savable> record;
 };
 
-// The record table, in loading order.
-std::vector<Entry> savables;
-std::unique_ptr<Engine::Save::SaveStore> store;
-// The file existed at some load: a later save that finds it gone or damaged writes every record.
-bool fileSeen = false;
-bool syncToDisk = true;
-// A copy of the file was kept aside during the current load (one is enough per load).
-bool copyKeptThisLoad = false;
+/// The record table of one engine context.
+struct Table {
+    /// In loading order.
+    std::vector<Entry> savables;
+    std::unique_ptr<Engine::Save::SaveStore> store;
+    // The file existed at some load: a later save that finds it gone or damaged writes every record.
+    bool fileSeen = false;
+    bool syncToDisk = true;
+    // A copy of the file was kept aside during the current load (one is enough per load).
+    bool copyKeptThisLoad = false;
+    bool initialized = false;
+    // Why progress is not kept, as the player is told; empty while saves succeed.
+    std::string saveProblem;
+    int failedSaveCount = 0;
+};
+
+/// The current engine context's table, made on first use.
+Table& GetTable() {
+    return Engine::Engine::Current().GetSystem<Table>();
+}
+
+/// The current context's table when it has one (a lookup makes none).
+Table* FindTable() {
+    Engine::Engine* engine = Engine::Engine::TryCurrent();
+    return engine ? engine->FindSystem<Table>() : nullptr;
+}
+
+constexpr bool AreKeysVersionedAndDistinct() {
+    const auto& keys = Savables::SavedRecords::Keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string_view key = keys[i];
+        if (key.size() <= SaveLoadManager::SaveVersion.size() + 1 ||
+            key.substr(0, SaveLoadManager::SaveVersion.size()) != SaveLoadManager::SaveVersion ||
+            key[SaveLoadManager::SaveVersion.size()] != '_')
+            return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (keys[j] == key) return false;
+        }
+    }
+    return true;
+}
+static_assert(AreKeysVersionedAndDistinct(), "every save key is the save version, '_' and a name of its own");
+
+std::string DescribeWriteError(int error, const std::filesystem::path& folder) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "Progress is not being saved: the disk is full";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "Progress is not being saved: the data folder " + folder.string() + " cannot be written";
+        default:
+            return std::string("Progress is not being saved: ") + std::strerror(error != 0 ? error : EIO);
+    }
+}
 
 // Stored text in a log line: enough to recover a value by hand, not a whole file.
 std::string Excerpt(const nlohmann::json& value) {
@@ -51,33 +91,23 @@ std::string Excerpt(const nlohmann::json& value) {
 
 }  // namespace
 
-std::string SaveLoadManager::MakePrefix(const std::type_info& type) {
-    std::string name = ObserverSystem::ReadableTypeName(type);
-    std::string dotted;
-    dotted.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-            dotted += '.';
-            ++i;
-        } else {
-            dotted += name[i];
-        }
-    }
-    return std::string(SaveVersion) + "_" + dotted;
-}
-
 Savable* SaveLoadManager::Find(std::string_view key) {
-    for (auto& entry : savables) {
+    Table* table = FindTable();
+    if (!table) return nullptr;
+    for (auto& entry : table->savables) {
         if (entry.key == key) return entry.record.get();
     }
     return nullptr;
 }
 
 void SaveLoadManager::Remove(std::string_view key) {
-    std::erase_if(savables, [&](const Entry& entry) { return entry.key == key; });
+    Table* table = FindTable();
+    if (!table) return;
+    std::erase_if(table->savables, [&](const Entry& entry) { return entry.key == key; });
 }
 
 void SaveLoadManager::Put(std::string key, std::unique_ptr<Savable> record) {
+    auto& savables = GetTable().savables;
     for (auto& entry : savables) {
         if (entry.key == key) {
             entry.record = std::move(record);
@@ -89,59 +119,59 @@ void SaveLoadManager::Put(std::string key, std::unique_ptr<Savable> record) {
 
 std::vector<std::string> SaveLoadManager::GetKeys() {
     std::vector<std::string> keys;
-    for (const auto& entry : savables) keys.push_back(entry.key);
+    if (const Table* table = FindTable()) {
+        for (const auto& entry : table->savables) keys.push_back(entry.key);
+    }
     return keys;
 }
 
 std::filesystem::path SaveLoadManager::GetFilePath() {
-    return store ? store->GetFilePath() : Engine::DataFolder::Get() / SavePath;
+    const Table* table = FindTable();
+    return table && table->store ? table->store->GetFilePath() : Engine::DataFolder::Get() / SavePath;
 }
 
 void SaveLoadManager::SetSyncToDisk(bool sync) {
-    syncToDisk = sync;
-    if (store) store->SetSyncToDisk(sync);
+    Table& table = GetTable();
+    table.syncToDisk = sync;
+    if (table.store) table.store->SetSyncToDisk(sync);
 }
 
-void SaveLoadManager::ResetForTests() {
-    savables.clear();
-    store.reset();
-    fileSeen = false;
-    _initialized = false;
+bool SaveLoadManager::IsInitialized() {
+    const Table* table = FindTable();
+    return table && table->initialized;
 }
 
 void SaveLoadManager::Initialize(const std::filesystem::path& dataFolder) {
+    Table& table = GetTable();
+    auto& store = table.store;
+    // A reload starts from no records, as a new launch does: the old ones go (and leave what they
+    // registered) before the new ones load.
+    table.savables.clear();
+    table.initialized = false;
     Engine::Save::SaveStoreSettings settings;
     settings.folder = dataFolder.empty() ? Engine::DataFolder::Get() : dataFolder;
     settings.fileName = std::string(SavePath);
-    settings.syncToDisk = syncToDisk;
+    settings.syncToDisk = table.syncToDisk;
     store = std::make_unique<Engine::Save::SaveStore>(std::move(settings));
 
     const auto outcome = store->LoadCache();
-    fileSeen = outcome != Engine::Save::SaveLoadOutcome::Missing;
-    copyKeptThisLoad = false;
+    table.fileSeen = outcome != Engine::Save::SaveLoadOutcome::Missing;
+    table.copyKeptThisLoad = false;
     LoadSavables();
     store->DiscardCache();
-    _initialized = true;
+    table.initialized = true;
 }
 
 void SaveLoadManager::LoadSavables() {
-    using namespace Savables;
-    LoadSavable<EconomyData>(false);
-    LoadSavable<ItemData>(false);
-    LoadSavable<SummonData>(false);
-    LoadSavable<AdData>(false);
-    LoadSavable<TalentData>(false);
-    LoadSavable<DailyLoginData>(false);
-    LoadSavable<SettingsData>(false);
-    LoadSavable<StageData>(false);
-    LoadSavable<EnergyData>(false);
-    LoadSavable<TutorialData>(false);
-    LoadSavable<JourneyData>(false);
+    Savables::SavedRecords::ForEach([](auto record) { LoadSavable<typename decltype(record)::type>(false); });
 }
 
 template <class T>
 void SaveLoadManager::LoadSavable(bool forceNew) {
-    const std::string& key = GetPrefix<T>();
+    Table& table = GetTable();
+    auto& store = table.store;
+    bool& copyKeptThisLoad = table.copyKeptThisLoad;
+    const std::string key(GetPrefix<T>());
     auto record = std::make_unique<T>();
 
     bool laterLoad = false;
@@ -169,12 +199,12 @@ void SaveLoadManager::LoadSavable(bool forceNew) {
 
     T* object = record.get();
     object->_prefix = key;
-    object->_saveAction = [object, key] {
+    object->_saveAction = [object, key, &store] {
         object->OnPreSave();
         if (store) store->WriteValueToFile(key, Engine::Serialization::WriteRecord(*object));
         object->OnSave();
     };
-    object->_saveToCacheAction = [object, key] {
+    object->_saveToCacheAction = [object, key, &store] {
         object->OnPreSave();
         if (store) store->SetValue(key, Engine::Serialization::WriteRecord(*object));
         object->OnSave();
@@ -192,6 +222,13 @@ void SaveLoadManager::LoadSavable(bool forceNew) {
 }
 
 void SaveLoadManager::SaveAllDirty() {
+    Table* table = FindTable();
+    if (!table) return;
+    auto& savables = table->savables;
+    auto& store = table->store;
+    bool& fileSeen = table->fileSeen;
+    std::string& saveProblem = table->saveProblem;
+    int& failedSaveCount = table->failedSaveCount;
     if (savables.empty() || !store) return;
     const auto outcome = store->LoadCache();
     // The file vanished or was damaged since it was read: what it held is only in memory now.
@@ -202,23 +239,46 @@ void SaveLoadManager::SaveAllDirty() {
             "Save: the save file was missing or damaged at save time; every record is written again");
     }
 
-    bool written = false;
+    std::vector<Savable*> written;
     for (auto& entry : savables) {
         if (entry.record->IsDirty() || writeEverything) {
             entry.record->Save(true);
-            written = true;
+            written.push_back(entry.record.get());
         }
     }
-    if (written) store->WriteCache();
+    if (!written.empty()) {
+        if (store->WriteCache()) {
+            if (!saveProblem.empty()) Engine::Log::Info("Save: progress is being saved again");
+            saveProblem.clear();
+        } else {
+            // Not kept: the records stay dirty, so the next save moment (quit included) tries again.
+            for (Savable* record : written) record->SetDirty();
+            ++failedSaveCount;
+            const bool firstFailure = saveProblem.empty();
+            saveProblem = DescribeWriteError(store->GetLastWriteError(), store->GetSettings().folder);
+            if (firstFailure) Engine::Log::Error("Save: " + saveProblem);
+        }
+    }
     store->DiscardCache();
 }
 
+const std::string& SaveLoadManager::GetSaveProblem() {
+    static const std::string none;
+    const Table* table = FindTable();
+    return table ? table->saveProblem : none;
+}
+
+int SaveLoadManager::GetFailedSaveCount() {
+    const Table* table = FindTable();
+    return table ? table->failedSaveCount : 0;
+}
+
 void SaveLoadManager::OnApplicationPause(bool paused) {
-    if (paused && _initialized) SaveAllDirty();
+    if (paused && IsInitialized()) SaveAllDirty();
 }
 
 void SaveLoadManager::OnApplicationQuit() {
-    if (_initialized) SaveAllDirty();
+    if (IsInitialized()) SaveAllDirty();
 }
 
 }  // namespace Mirefold::Kavo2::Meta

@@ -14,12 +14,13 @@ namespace Mirefold::Kavo2::Meta {
 /// Owns every saved record, loads them all once at start-up, hands them out by type and writes the
 /// dirty ones back at the save moments: entering the menu or a run (called by the application
 /// state machine), application pause and quit (this component's own hooks, once loaded), and after
-/// a shop pack is granted. A single-instance service; the record table itself is static, so
-/// records are reached without the service's scene.
+/// a shop pack is granted. A single-instance service; the record table itself belongs to the
+/// engine context, not to the service's scene, so records are reached without that scene, and a
+/// new context starts with no records.
 ///
-/// The eleven records load in this fixed order, each may read those before it: EconomyData,
-/// ItemData, SummonData, AdData, TalentData, DailyLoginData, SettingsData, StageData, EnergyData,
-/// TutorialData, JourneyData.
+/// The eleven records load in the order of `Savables::SavedRecords`, each may read those before
+/// it: EconomyData, ItemData, SummonData, AdData, TalentData, DailyLoginData, SettingsData,
+/// StageData, EnergyData, TutorialData, JourneyData.
 ///
 /// The file is the save layer's JSON document "kavo2_save_v1.json" in the data folder (see
 /// `Engine::Save::SaveStore` for atomic writes and damaged files). A record whose stored value
@@ -34,11 +35,12 @@ public:
     /// The load at start-up: loads the file into the in-memory copy, loads the eleven records in
     /// order (running their load hooks), discards the copy. `dataFolder` empty: the engine's data
     /// folder. Called once, by the application state machine when it leaves `Preload`; a second
-    /// call reloads every record (tools and tests).
+    /// call drops every record and loads them again, as a new launch would (tools and tests).
     static void Initialize(const std::filesystem::path& dataFolder = {});
 
     /// The loaded record of class `T`; null when none of `T`'s key is loaded or the one loaded is
-    /// not a `T`. The record lives until the manager is reset, so callers may keep the pointer.
+    /// not a `T`. The record lives as long as the engine context (or until a later `Initialize`
+    /// replaces it), so callers may keep the pointer.
     template <class T>
     static T* GetSavable() {
         Savables::Savable* record = Find(GetPrefix<T>());
@@ -56,17 +58,28 @@ public:
     /// clearing their flags, and writes the file only when at least one record was written.
     /// Nothing happens before a load. If the file vanished or was damaged since the start-up
     /// load, every record is written, so what the player owns is not lost with it.
+    ///
+    /// A write that fails (a read-only data folder, a full disk) leaves the file as it was and the
+    /// records dirty, so every later save moment tries again; the failure is logged once and kept
+    /// in `GetSaveProblem` until a save succeeds.
     static void SaveAllDirty();
 
-    /// Whether the load at start-up has finished.
-    static bool IsInitialized() { return _initialized; }
+    /// Why the player's progress is not being kept, as the player should be told it ("Progress is
+    /// not being saved: the disk is full"); empty while saves succeed. Cleared by the next save
+    /// that writes. Screens show it (the run's read-out today, a toast later).
+    static const std::string& GetSaveProblem();
+    /// Save moments whose write failed since start-up; a toast shows once each time it grows.
+    static int GetFailedSaveCount();
 
-    /// The save key of `T`: "v1_" followed by its full class name with dots, for example
-    /// "v1_Mirefold.Kavo2.Meta.Savables.EconomyData".
+    /// Whether the load at start-up has finished.
+    static bool IsInitialized();
+
+    /// The save key of `T`, as `T` declares it (`SaveKey`): "v1_" followed by its full class name
+    /// with dots, for example "v1_Mirefold.Kavo2.Meta.Savables.EconomyData". Declared rather than
+    /// built from the type's name, so that renaming code never orphans a stored record.
     template <class T>
-    static const std::string& GetPrefix() {
-        static const std::string prefix = MakePrefix(typeid(T));
-        return prefix;
+    static constexpr std::string_view GetPrefix() {
+        return T::SaveKey;
     }
 
     /// Keys of the loaded records, in table order.
@@ -75,23 +88,18 @@ public:
     static std::filesystem::path GetFilePath();
     /// Flush every write to the disk (the default). Benchmarks switch it off to measure the work.
     static void SetSyncToDisk(bool sync);
-    /// Forgets every record and the load (tests, tools).
-    static void ResetForTests();
 
 protected:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
 private:
-    static std::string MakePrefix(const std::type_info& type);
     static Savables::Savable* Find(std::string_view key);
     static void Remove(std::string_view key);
     static void LoadSavables();
     template <class T>
     static void LoadSavable(bool forceNew);
     static void Put(std::string key, std::unique_ptr<Savables::Savable> record);
-
-    static inline bool _initialized = false;
 };
 
 }  // namespace Mirefold::Kavo2::Meta

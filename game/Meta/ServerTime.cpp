@@ -1,7 +1,9 @@
 #include "Meta/ServerTime.h"
 
+#include "engine/Serialization/DateTimeText.h"
 #include "engine/Services/Reachability.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace Mirefold::Kavo2::Meta {
@@ -11,7 +13,11 @@ ServerTime::Clock installedClock;
 }
 
 Utilities::DateTime ServerTime::GetDateTime() {
-    return installedClock ? installedClock() : GetDeviceDateTime();
+    // Within the range of the dates a save holds, so that the span between now and any stored
+    // date fits the clock's 64-bit nanoseconds (±292 years) however far off the device clock is.
+    const Utilities::DateTime now = installedClock ? installedClock() : GetDeviceDateTime();
+    return std::clamp(now, Engine::Serialization::EarliestStoredDateTime,
+                      Engine::Serialization::LatestStoredDateTime);
 }
 
 bool ServerTime::IsOnline() {

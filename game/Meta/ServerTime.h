@@ -16,7 +16,8 @@ public:
     /// Gives the current local time; tests and tools install one to set the time.
     using Clock = std::function<Utilities::DateTime()>;
 
-    /// The current local date and time: the installed clock's, else the device's.
+    /// The current local date and time: the installed clock's, else the device's; a clock before
+    /// 1970 or after 2200 reads as that end of the range.
     static Utilities::DateTime GetDateTime();
     /// True unless the device reports that no network is reachable (`--offline` simulates that).
     static bool IsOnline();

@@ -1,5 +1,6 @@
 #include "Meta/TimedAttempt.h"
 
+#include "Meta/Savables/Savable.h"
 #include "Meta/ServerTime.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
@@ -31,6 +32,9 @@ void TimedAttempt::Initialize(bool firstTime, std::function<void()> setDirty,
                               std::shared_ptr<const RemoteSettings::TimedAttemptSettings> settings) {
     _settings = std::move(settings);
     _setDirty = std::move(setDirty);
+    if (!Savables::Savable::ClampSavedValue(_currentAttempts, 0, Savables::Savable::MaxSavedCount,
+                                            "timed attempts' _currentAttempts"))
+        MarkDirty();
     if (firstTime) {
         _currentAttempts = GetMaxAttempts();
         _lastAttemptGainTime = ServerTime::GetDateTime();
@@ -53,13 +57,12 @@ void TimedAttempt::CheckAttempts() {
     if (!ServerTime::IsOnline()) return;
     const Utilities::DateTime now = ServerTime::GetDateTime();
     if (_lastAttemptGainTime > now) {
-        // The clock was set back: count from now instead of freezing until that moment returns.
+        // The clock was set back: no time has passed yet, and the gain time stays, so setting the
+        // clock forward again regains only what the real time gives.
         if (!_clockWarningShown) {
-            Engine::Log::Warning("Attempts: the last attempt gain lies in the future; counting from now");
+            Engine::Log::Warning("Attempts: the clock is behind the last attempt gain; attempts wait for it");
             _clockWarningShown = true;
         }
-        _lastAttemptGainTime = now;
-        MarkDirty();
         return;
     }
     const double elapsed = std::chrono::duration<double>(now - _lastAttemptGainTime).count();

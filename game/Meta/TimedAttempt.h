@@ -15,8 +15,8 @@ namespace Mirefold::Kavo2::Meta {
 /// after every load with `Initialize`, before anything else touches the counter. Regaining uses
 /// `ServerTime` and stops while the device is offline.
 ///
-/// A clock set back (the last gain lies in the future) does not freeze the counter until that
-/// moment comes again: the gain clock is moved to now, once, with a log line.
+/// A clock set back (the last gain lies in the future) regains nothing until it has caught up with
+/// the last gain again, which stays as it was (logged once): no attempt is handed out twice.
 class TimedAttempt {
 public:
     TimedAttempt() = default;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,10 +36,16 @@ public:
 
     /// A new list with the same handlers, not shared yet.
     virtual HandlerListBase* Clone() const = 0;
-    /// Appends a copy of `handler`, which must be a `Handler` of this list's signature.
-    virtual void Append(const void* handler) = 0;
+    /// Appends a copy of `handler`, which must be a `Handler` of this list's signature, as the
+    /// subscription numbered `id`.
+    virtual void Append(const void* handler, std::uint64_t id) = 0;
     /// Index of the last element equal to `handler` (a `Handler` of this signature), or -1.
     virtual std::ptrdiff_t FindLast(const void* handler) const = 0;
+    /// Index of the subscription numbered `id`, or -1.
+    std::ptrdiff_t FindId(std::uint64_t id) const {
+        const auto found = std::find(ids.begin(), ids.end(), id);
+        return found == ids.end() ? -1 : found - ids.begin();
+    }
     virtual void EraseAt(std::size_t index) = 0;
     virtual bool HasReceiver(const void* receiver) const = 0;
     /// Removes every handler whose receiver or owner is `receiver`.
@@ -46,6 +53,8 @@ public:
     virtual std::size_t GetCount() const = 0;
 
     const Signature& signature;
+    /// The number of each subscription, in list order (what a connection ends).
+    std::vector<std::uint64_t> ids;
 
 private:
     friend class HandlerListRef;
@@ -106,9 +115,13 @@ public:
     HandlerListBase* Clone() const override {
         auto* copy = new HandlerList();
         copy->handlers = handlers;
+        copy->ids = ids;
         return copy;
     }
-    void Append(const void* handler) override { handlers.push_back(*static_cast<const Element*>(handler)); }
+    void Append(const void* handler, std::uint64_t id) override {
+        handlers.push_back(*static_cast<const Element*>(handler));
+        ids.push_back(id);
+    }
     std::ptrdiff_t FindLast(const void* handler) const override {
         const Element& wanted = *static_cast<const Element*>(handler);
         for (std::size_t i = handlers.size(); i-- > 0;) {
@@ -118,13 +131,24 @@ public:
     }
     void EraseAt(std::size_t index) override {
         handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(index));
+        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
     }
     bool HasReceiver(const void* receiver) const override {
         return std::any_of(handlers.begin(), handlers.end(),
                            [receiver](const Element& h) { return h.GetReceiver() == receiver; });
     }
     void EraseReceiver(const void* receiver) override {
-        std::erase_if(handlers, [receiver](const Element& h) { return h.GetReceiver() == receiver; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < handlers.size(); ++i) {
+            if (handlers[i].GetReceiver() == receiver) continue;
+            if (kept != i) {
+                handlers[kept] = std::move(handlers[i]);
+                ids[kept] = ids[i];
+            }
+            ++kept;
+        }
+        handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(kept), handlers.end());
+        ids.resize(kept);
     }
     std::size_t GetCount() const override { return handlers.size(); }
 

@@ -3,6 +3,7 @@
 #include "ObserverSystem/EventTraceFormat.h"
 #include "ObserverSystem/Handler.h"
 #include "ObserverSystem/HandlerList.h"
+#include "engine/Core/Connection.h"
 
 #include <cstddef>
 #include <string>
@@ -21,10 +22,12 @@ namespace Mirefold::ObserverSystem {
 /// The operations are templates over the signature; each forwards to one of the few virtual
 /// operations below, which an implementation provides. Single-threaded.
 ///
-/// A component subscribes a member function from its enable step and undoes it from its disable
-/// step with the same receiver:
-///     bus.Subscribe<&Player::OnInput>(ObserverEvent::Input, this);
-///     bus.Unsubscribe<&Player::OnInput>(ObserverEvent::Input, this);
+/// Every subscription returns its `Engine::Connection`. A component hands it to the set it owns,
+/// which ends it when the component is disabled; others undo it with `Unsubscribe` (the same
+/// receiver and operation), with the connection, or with `UnsubscribeAll`:
+///     GetSubscriptions() += bus.Subscribe<&Player::OnInput>(ObserverEvent::Input, this);
+/// `ObserverService` adds the same operations for the catalogue's typed identifiers (`EventId`),
+/// whose payload types the compiler checks.
 class IObserverService {
 public:
     virtual ~IObserverService() = default;
@@ -37,20 +40,20 @@ public:
     /// Subscribes the member function `Candidate` of `receiver`. The receiver is not owned; it
     /// must be unsubscribed before it dies.
     template <auto Candidate, typename Receiver>
-    void Subscribe(std::string_view identifier, Receiver* receiver) {
-        Subscribe(identifier, HandlerFor<Candidate>::template Create<Candidate>(receiver));
+    Engine::Connection Subscribe(std::string_view identifier, Receiver* receiver) {
+        return Subscribe(identifier, HandlerFor<Candidate>::template Create<Candidate>(receiver));
     }
 
     /// Subscribes the free or static function `Candidate`.
     template <auto Candidate>
-    void Subscribe(std::string_view identifier) {
-        Subscribe(identifier, HandlerFor<Candidate>::template Create<Candidate>());
+    Engine::Connection Subscribe(std::string_view identifier) {
+        return Subscribe(identifier, HandlerFor<Candidate>::template Create<Candidate>());
     }
 
     /// Subscribes a handler built beforehand (for example `Handler<int>::Bind(this, tag, closure)`).
     template <typename... Ts>
-    void Subscribe(std::string_view identifier, const Handler<Ts...>& handler) {
-        SubscribeHandler(identifier, signatureOf<Ts...>, &handler);
+    Engine::Connection Subscribe(std::string_view identifier, const Handler<Ts...>& handler) {
+        return SubscribeHandler(identifier, signatureOf<Ts...>, &handler);
     }
 
     // Unsubscribe: removes the most recently added handler equal to the one given, if any. With no
@@ -105,8 +108,8 @@ protected:
     };
 
     /// Appends `*handler` (a `Handler` of `signature`), or throws as `Subscribe` says.
-    virtual void SubscribeHandler(std::string_view identifier, const Signature& signature,
-                                  const void* handler) = 0;
+    virtual Engine::Connection SubscribeHandler(std::string_view identifier, const Signature& signature,
+                                                const void* handler) = 0;
     /// Removes the last element equal to `*handler`, or throws as `Unsubscribe` says.
     virtual void UnsubscribeHandler(std::string_view identifier, const Signature& signature,
                                     const void* handler) = 0;
@@ -115,7 +118,6 @@ protected:
     virtual HandlerListRef BeginNotify(std::string_view identifier, const Signature& signature,
                                        const TraceArguments& arguments) = 0;
 
-private:
     // A value already of its signature type is passed on by reference; text is converted once.
     template <typename T, typename A>
     static decltype(auto) AsArgument(A&& value) {
@@ -132,6 +134,7 @@ private:
                    *static_cast<const std::tuple<const Ts&...>*>(values));
     }
 
+private:
     template <typename... Ts>
     void Dispatch(std::string_view identifier, const Ts&... values) {
         const std::tuple<const Ts&...> tuple(values...);

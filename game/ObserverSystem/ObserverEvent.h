@@ -1,15 +1,49 @@
 #pragma once
 
+#include "ObserverSystem/EventId.h"
+
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+// The payload types, declared only: the catalogue names them without depending on their rooms.
+namespace Mirefold::Engine {
+struct Vector3;
+}  // namespace Mirefold::Engine
+namespace Mirefold::Kavo2::Enums {
+enum class DamageType : std::int32_t;
+enum class GameState : std::int32_t;
+enum class TutorialType : std::int32_t;
+}  // namespace Mirefold::Kavo2::Enums
+namespace Mirefold::Kavo2::Gameplay {
+class Enemy;
+enum class PlayerState : std::int32_t;
+}  // namespace Mirefold::Kavo2::Gameplay
+namespace Mirefold::Kavo2::Meta {
+enum class ItemSlot : std::int32_t;
+}  // namespace Mirefold::Kavo2::Meta
+namespace Mirefold::Kavo2::Meta::Items {
+class Item;
+}  // namespace Mirefold::Kavo2::Meta::Items
+namespace Mirefold::Kavo2::Structs {
+class Reward;
+}  // namespace Mirefold::Kavo2::Structs
+namespace Mirefold::Kavo2::UI::Popups {
+class CustomPopup;
+}  // namespace Mirefold::Kavo2::UI::Popups
+
 namespace Mirefold::ObserverSystem {
 
-/// Every event identifier of the game, with the argument types it carries (in order; a sender
-/// and its listeners must use exactly these). An identifier is the group name, an underscore and
-/// the field name unless its comment shows otherwise; the root group's carry no prefix. Objects
-/// travel as `std::shared_ptr`; "side" is -1 left of the hero and +1 right.
-/// Some identifiers are composed at run time: the `...For` helpers build them in one allocation.
+/// Every event of the game as a typed id (`EventId`): its identifier and the argument types it
+/// carries, in order; the bus does not compile a subscription or notification of other types.
+/// An identifier is the group name, an underscore and the field name unless its comment shows
+/// otherwise; the root group's carry no prefix. Records (`Reward`, `Item`) travel as
+/// `std::shared_ptr`, so a listener sees the sender's record; scene components (`Enemy`,
+/// `CustomPopup`) as plain pointers, which belong to their pool or scene and are valid for the
+/// notification. "Side" is -1 left of the hero and +1 right.
+/// Some identifiers are composed at run time from the text fields here (prefixes and suffixes):
+/// the `...For` helpers build them in one allocation; those go to the bus as text.
 struct ObserverEvent {
     ObserverEvent() = delete;
 
@@ -17,48 +51,48 @@ struct ObserverEvent {
     static std::string Compose(std::string_view first, std::string_view second);
 
     /// (bool available): a rewarded advert became available or unavailable.
-    static constexpr std::string_view RewardedAvailabilityChanged = "RewardedAvailabilityChanged";
+    static inline constinit EventId<bool> RewardedAvailabilityChanged{"RewardedAvailabilityChanged"};
     /// (bool block): blocks (true) or releases all touches on the interface.
-    static constexpr std::string_view ToggleInputBlock = "ToggleInputBlock";
+    static inline constinit EventId<bool> ToggleInputBlock{"ToggleInputBlock"};
     /// (bool block): stops or resumes turning taps into gameplay inputs.
-    static constexpr std::string_view ToggleGameplayInputBlock = "ToggleGameplayInputBlock";
+    static inline constinit EventId<bool> ToggleGameplayInputBlock{"ToggleGameplayInputBlock"};
     /// (): clears every gameplay input block.
-    static constexpr std::string_view ResetGameplayInputBlock = "ResetGameplayInputBlock";
+    static inline constinit EventId<> ResetGameplayInputBlock{"ResetGameplayInputBlock"};
     /// (double previous power, double current power).
-    static constexpr std::string_view OnPowerChangeNotification = "OnPowerChangeNotification";
+    static inline constinit EventId<double, double> OnPowerChangeNotification{"OnPowerChangeNotification"};
     /// (int side of the tap). Sent for each accepted tap.
-    static constexpr std::string_view Input = "Input";
+    static inline constinit EventId<int> Input{"Input"};
     /// (int the enemy's side, std::string the enemy's weapon category name).
-    static constexpr std::string_view EnemyAttackHitStarted = "EnemyAttackHitStarted";
+    static inline constinit EventId<int, std::string> EnemyAttackHitStarted{"EnemyAttackHitStarted"};
 
     struct UI {
         UI() = delete;
-        /// (shared_ptr<CustomPopup> the popup).
-        static constexpr std::string_view OnPopupOpen = "UI_OnPopupOpen";
+        /// (CustomPopup* the popup).
+        static inline constinit EventId<Kavo2::UI::Popups::CustomPopup*> OnPopupOpen{"UI_OnPopupOpen"};
         /// ().
-        static constexpr std::string_view OnPlayPressed = "UI_OnPlayPressed";
+        static inline constinit EventId<> OnPlayPressed{"UI_OnPlayPressed"};
         /// ().
-        static constexpr std::string_view OnTrialPressed = "UI_OnTrialPressed";
+        static inline constinit EventId<> OnTrialPressed{"UI_OnTrialPressed"};
         /// (int number of open popups).
-        static constexpr std::string_view OnOpenPopupCountChanged = "UI_OnOpenPopupCountChanged";
+        static inline constinit EventId<int> OnOpenPopupCountChanged{"UI_OnOpenPopupCountChanged"};
         /// (std::string text, already localised).
-        static constexpr std::string_view OnToast = "UI_OnToast";
+        static inline constinit EventId<std::string> OnToast{"UI_OnToast"};
         /// ().
-        static constexpr std::string_view OnOpenSummonPopup = "UI_OnOpenSummonPopup";
+        static inline constinit EventId<> OnOpenSummonPopup{"UI_OnOpenSummonPopup"};
         /// ().
-        static constexpr std::string_view OnOpenTalentPopup = "UI_OnOpenTalentPopup";
+        static inline constinit EventId<> OnOpenTalentPopup{"UI_OnOpenTalentPopup"};
         /// ().
-        static constexpr std::string_view OnOpenItemPopup = "UI_OnOpenItemPopup";
+        static inline constinit EventId<> OnOpenItemPopup{"UI_OnOpenItemPopup"};
         /// ().
-        static constexpr std::string_view OnCloseAllPopups = "UI_OnCloseAllPopups";
+        static inline constinit EventId<> OnCloseAllPopups{"UI_OnCloseAllPopups"};
         /// (int item slot, an `ItemSlot` value as int).
-        static constexpr std::string_view OnOpenItemSlot = "UI_OnOpenItemSlot";
+        static inline constinit EventId<int> OnOpenItemSlot{"UI_OnOpenItemSlot"};
         /// ().
-        static constexpr std::string_view OnAnimatePlayButton = "UI_OnAnimatePlayButton";
+        static inline constinit EventId<> OnAnimatePlayButton{"UI_OnAnimatePlayButton"};
         /// ().
-        static constexpr std::string_view OnFullscreenPopupOpen = "UI_OnFullscreenPopupOpen";
+        static inline constinit EventId<> OnFullscreenPopupOpen{"UI_OnFullscreenPopupOpen"};
         /// ().
-        static constexpr std::string_view OnFullscreenPopupClose = "UI_OnFullscreenPopupClose";
+        static inline constinit EventId<> OnFullscreenPopupClose{"UI_OnFullscreenPopupClose"};
     };
 
     /// () on entering an application state: "OnMetaStateBegin_" + the `MetaState` name.
@@ -67,14 +101,14 @@ struct ObserverEvent {
         static constexpr std::string_view Prefix = "OnMetaStateBegin_";
         /// The identifier for any state, also those without a field (`GameOverMenu`).
         static std::string ForState(std::string_view stateName);
-        static constexpr std::string_view Preload = "OnMetaStateBegin_Preload";
-        static constexpr std::string_view LoadingMainScene = "OnMetaStateBegin_LoadingMainScene";
-        static constexpr std::string_view FadingOutFromLoadingScene =
-            "OnMetaStateBegin_FadingOutFromLoadingScene";
-        static constexpr std::string_view UnloadingLoadingScene = "OnMetaStateBegin_UnloadingLoadingScene";
-        static constexpr std::string_view FadingInToMainMenu = "OnMetaStateBegin_FadingInToMainMenu";
-        static constexpr std::string_view MainMenu = "OnMetaStateBegin_MainMenu";
-        static constexpr std::string_view Gameplay = "OnMetaStateBegin_Gameplay";
+        static inline constinit EventId<> Preload{"OnMetaStateBegin_Preload"};
+        static inline constinit EventId<> LoadingMainScene{"OnMetaStateBegin_LoadingMainScene"};
+        static inline constinit EventId<> FadingOutFromLoadingScene{
+            "OnMetaStateBegin_FadingOutFromLoadingScene"};
+        static inline constinit EventId<> UnloadingLoadingScene{"OnMetaStateBegin_UnloadingLoadingScene"};
+        static inline constinit EventId<> FadingInToMainMenu{"OnMetaStateBegin_FadingInToMainMenu"};
+        static inline constinit EventId<> MainMenu{"OnMetaStateBegin_MainMenu"};
+        static inline constinit EventId<> Gameplay{"OnMetaStateBegin_Gameplay"};
     };
 
     /// () on leaving an application state; nothing sends these yet.
@@ -82,14 +116,14 @@ struct ObserverEvent {
         OnMetaStateEnd() = delete;
         static constexpr std::string_view Prefix = "OnMetaStateEnd_";
         static std::string ForState(std::string_view stateName);
-        static constexpr std::string_view Preload = "OnMetaStateEnd_Preload";
-        static constexpr std::string_view LoadingMainScene = "OnMetaStateEnd_LoadingMainScene";
-        static constexpr std::string_view FadingOutFromLoadingScene =
-            "OnMetaStateEnd_FadingOutFromLoadingScene";
-        static constexpr std::string_view UnloadingLoadingScene = "OnMetaStateEnd_UnloadingLoadingScene";
-        static constexpr std::string_view FadingInToMainMenu = "OnMetaStateEnd_FadingInToMainMenu";
-        static constexpr std::string_view MainMenu = "OnMetaStateEnd_MainMenu";
-        static constexpr std::string_view Gameplay = "OnMetaStateEnd_Gameplay";
+        static inline constinit EventId<> Preload{"OnMetaStateEnd_Preload"};
+        static inline constinit EventId<> LoadingMainScene{"OnMetaStateEnd_LoadingMainScene"};
+        static inline constinit EventId<> FadingOutFromLoadingScene{
+            "OnMetaStateEnd_FadingOutFromLoadingScene"};
+        static inline constinit EventId<> UnloadingLoadingScene{"OnMetaStateEnd_UnloadingLoadingScene"};
+        static inline constinit EventId<> FadingInToMainMenu{"OnMetaStateEnd_FadingInToMainMenu"};
+        static inline constinit EventId<> MainMenu{"OnMetaStateEnd_MainMenu"};
+        static inline constinit EventId<> Gameplay{"OnMetaStateEnd_Gameplay"};
     };
 
     /// Balance events. All but `RewardsGained` are suffixes: the identifier is the economy id
@@ -105,7 +139,8 @@ struct ObserverEvent {
         /// Suffix; () when a spend is refused.
         static constexpr std::string_view BalanceNotEnough = "OnEconomy_BalanceNotEnough";
         /// Whole identifier; (shared_ptr<Reward> the reward just gained).
-        static constexpr std::string_view RewardsGained = "OnEconomy_RewardsGained";
+        static inline constinit EventId<std::shared_ptr<Kavo2::Structs::Reward>> RewardsGained{
+            "OnEconomy_RewardsGained"};
 
         static std::string BalanceChangedFor(std::string_view economyId);
         static std::string BalanceGainedFor(std::string_view economyId);
@@ -116,21 +151,23 @@ struct ObserverEvent {
     struct Gameplay {
         Gameplay() = delete;
         /// "Gameplay_PortalHpChanged"; (double current hit points, double maximum hit points).
-        static constexpr std::string_view OnPortalHpChanged = "Gameplay_PortalHpChanged";
+        static inline constinit EventId<double, double> OnPortalHpChanged{"Gameplay_PortalHpChanged"};
         /// (float current stagger, float maximum stagger).
-        static constexpr std::string_view OnPortalStaggerChanged = "Gameplay_OnPortalStaggerChanged";
+        static inline constinit EventId<float, float> OnPortalStaggerChanged{
+            "Gameplay_OnPortalStaggerChanged"};
         /// ().
-        static constexpr std::string_view OnPortalDestroyed = "Gameplay_OnPortalDestroyed";
+        static inline constinit EventId<> OnPortalDestroyed{"Gameplay_OnPortalDestroyed"};
         /// (int side, bool instant kill, bool critical).
-        static constexpr std::string_view OnEnemyDeath = "Gameplay_OnEnemyDeath";
+        static inline constinit EventId<int, bool, bool> OnEnemyDeath{"Gameplay_OnEnemyDeath"};
         /// (int side).
-        static constexpr std::string_view OnPlayWillHitEnemy = "Gameplay_OnPlayWillHitEnemy";
+        static inline constinit EventId<int> OnPlayWillHitEnemy{"Gameplay_OnPlayWillHitEnemy"};
         /// (Vector3 rune position).
-        static constexpr std::string_view OnRuneHit = "Gameplay_OnRuneHit";
+        static inline constinit EventId<Engine::Vector3> OnRuneHit{"Gameplay_OnRuneHit"};
         /// (GameState new state).
-        static constexpr std::string_view OnGameStateChanged = "Gameplay_OnGameStateChanged";
+        static inline constinit EventId<Kavo2::Enums::GameState> OnGameStateChanged{
+            "Gameplay_OnGameStateChanged"};
         /// (std::string skill id).
-        static constexpr std::string_view OnSkillInitialized = "Gameplay_OnSkillInitialized";
+        static inline constinit EventId<std::string> OnSkillInitialized{"Gameplay_OnSkillInitialized"};
         /// Prefix of a skill id; (int fill).
         static constexpr std::string_view OnSkillFillChanged = "Gameplay_OnSkillFillChanged";
         /// Prefix of a skill id; (bool the skill has a duration).
@@ -140,49 +177,53 @@ struct ObserverEvent {
         /// Prefix of a skill id; ().
         static constexpr std::string_view OnSkillHit = "Gameplay_OnSkillHit";
         /// (PlayerState new state).
-        static constexpr std::string_view OnPlayerStateChanged = "Gameplay_OnPlayerStateChanged";
+        static inline constinit EventId<Kavo2::Gameplay::PlayerState> OnPlayerStateChanged{
+            "Gameplay_OnPlayerStateChanged"};
         /// "Gameplay_OnGameOver"; (bool trial run, float progress, 1 or more when cleared, float delay in s).
-        static constexpr std::string_view OnGameOverUI = "Gameplay_OnGameOver";
+        static inline constinit EventId<bool, float, float> OnGameOverUI{"Gameplay_OnGameOver"};
         /// (bool trial run).
-        static constexpr std::string_view OnGameplayType = "Gameplay_OnGameplayType";
-        /// (shared_ptr<Enemy> the enemy, int side it lands on).
-        static constexpr std::string_view OnEnemyJumped = "Gameplay_OnEnemyJumped";
+        static inline constinit EventId<bool> OnGameplayType{"Gameplay_OnGameplayType"};
+        /// (Enemy* the enemy, int the side it jumps from: the lane it leaves).
+        static inline constinit EventId<Kavo2::Gameplay::Enemy*, int> OnEnemyJumped{"Gameplay_OnEnemyJumped"};
         /// ().
-        static constexpr std::string_view OnBossHit = "Gameplay_OnBossHit";
+        static inline constinit EventId<> OnBossHit{"Gameplay_OnBossHit"};
         /// (int the hero's side).
-        static constexpr std::string_view OnBossWin = "Gameplay_OnBossWin";
+        static inline constinit EventId<int> OnBossWin{"Gameplay_OnBossWin"};
         /// (bool critical).
-        static constexpr std::string_view OnPortalHit = "Gameplay_OnPortalHit";
+        static inline constinit EventId<bool> OnPortalHit{"Gameplay_OnPortalHit"};
         /// ().
-        static constexpr std::string_view OnRevivePopup = "Gameplay_OnRevivePopup";
+        static inline constinit EventId<> OnRevivePopup{"Gameplay_OnRevivePopup"};
         /// (bool revived).
-        static constexpr std::string_view OnRevive = "Gameplay_OnRevive";
+        static inline constinit EventId<bool> OnRevive{"Gameplay_OnRevive"};
         /// ().
-        static constexpr std::string_view OnPlayerRecovered = "Gameplay_OnPlayerRecovered";
-        /// (shared_ptr<Enemy> the marked enemy).
-        static constexpr std::string_view OnHitMarked = "Gameplay_OnHitMarked";
+        static inline constinit EventId<> OnPlayerRecovered{"Gameplay_OnPlayerRecovered"};
+        /// (Enemy* the marked enemy).
+        static inline constinit EventId<Kavo2::Gameplay::Enemy*> OnHitMarked{"Gameplay_OnHitMarked"};
         /// ().
-        static constexpr std::string_view OnClearInputQueue = "Gameplay_OnClearInputQueue";
+        static inline constinit EventId<> OnClearInputQueue{"Gameplay_OnClearInputQueue"};
         /// "Gameplay_OnWaitPlayer"; () when a tutorial step starts.
-        static constexpr std::string_view OnTutorialStarted = "Gameplay_OnWaitPlayer";
+        static inline constinit EventId<> OnTutorialStarted{"Gameplay_OnWaitPlayer"};
         /// ().
-        static constexpr std::string_view OnGiveUp = "Gameplay_OnGiveUp";
+        static inline constinit EventId<> OnGiveUp{"Gameplay_OnGiveUp"};
         /// (Vector3 rune position).
-        static constexpr std::string_view OnStaggerFill = "Gameplay_OnStaggerFill";
+        static inline constinit EventId<Engine::Vector3> OnStaggerFill{"Gameplay_OnStaggerFill"};
         /// ().
-        static constexpr std::string_view OnPortalStaggered = "Gameplay_OnPortalStaggered";
+        static inline constinit EventId<> OnPortalStaggered{"Gameplay_OnPortalStaggered"};
         /// ().
-        static constexpr std::string_view OnPlayerCheatDeath = "Gameplay_OnPlayerCheatDeath";
+        static inline constinit EventId<> OnPlayerCheatDeath{"Gameplay_OnPlayerCheatDeath"};
         /// (double damage dealt, DamageType kind, bool critical, bool show floating text).
-        static constexpr std::string_view OnDealDamage = "Gameplay_OnDealDamage";
+        static inline constinit EventId<double, Kavo2::Enums::DamageType, bool, bool> OnDealDamage{
+            "Gameplay_OnDealDamage"};
         /// ().
-        static constexpr std::string_view OnSkillUIDestroyed = "Gameplay_OnSkillUIDestroyed";
+        static inline constinit EventId<> OnSkillUIDestroyed{"Gameplay_OnSkillUIDestroyed"};
         /// (Vector3 world position of the next damage number).
-        static constexpr std::string_view OnDamageContextPosition = "Gameplay_OnDamageContextPosition";
-        /// (shared_ptr<Enemy> the enemy concerned, TutorialType which tutorial).
-        static constexpr std::string_view OnTutorialPopup = "Gameplay_OnTutorialPopup";
+        static inline constinit EventId<Engine::Vector3> OnDamageContextPosition{
+            "Gameplay_OnDamageContextPosition"};
+        /// (Enemy* the enemy concerned, TutorialType which tutorial).
+        static inline constinit EventId<Kavo2::Gameplay::Enemy*, Kavo2::Enums::TutorialType> OnTutorialPopup{
+            "Gameplay_OnTutorialPopup"};
         /// ().
-        static constexpr std::string_view OnTutorialPopupClose = "Gameplay_OnTutorialPopupClose";
+        static inline constinit EventId<> OnTutorialPopupClose{"Gameplay_OnTutorialPopupClose"};
 
         static std::string OnSkillFillChangedFor(std::string_view skillId);
         static std::string OnSkillActivatedFor(std::string_view skillId);
@@ -193,55 +234,57 @@ struct ObserverEvent {
     struct Item {
         Item() = delete;
         /// (shared_ptr<Item> the item).
-        static constexpr std::string_view OnItemEquipped = "Item_OnItemEquipped";
+        static inline constinit EventId<std::shared_ptr<Kavo2::Meta::Items::Item>> OnItemEquipped{
+            "Item_OnItemEquipped"};
         /// ().
-        static constexpr std::string_view OnWeaponChanged = "Item_OnWeaponChanged";
+        static inline constinit EventId<> OnWeaponChanged{"Item_OnWeaponChanged"};
         /// (ItemSlot the slot).
-        static constexpr std::string_view OnItemChanged = "Item_OnItemChanged";
+        static inline constinit EventId<Kavo2::Meta::ItemSlot> OnItemChanged{"Item_OnItemChanged"};
         /// (std::string item id).
-        static constexpr std::string_view OnItemUpgraded = "Item_OnItemUpgraded";
+        static inline constinit EventId<std::string> OnItemUpgraded{"Item_OnItemUpgraded"};
         /// (shared_ptr<Item> the item).
-        static constexpr std::string_view OnItemInfo = "Item_OnItemInfo";
+        static inline constinit EventId<std::shared_ptr<Kavo2::Meta::Items::Item>> OnItemInfo{
+            "Item_OnItemInfo"};
         /// (std::string item id).
-        static constexpr std::string_view OnItemGained = "Item_OnItemGained";
+        static inline constinit EventId<std::string> OnItemGained{"Item_OnItemGained"};
         /// ().
-        static constexpr std::string_view OnItemInfoClosed = "Item_OnItemInfoClosed";
+        static inline constinit EventId<> OnItemInfoClosed{"Item_OnItemInfoClosed"};
     };
 
     struct OnObjectiveProgress {
         OnObjectiveProgress() = delete;
         /// () when the current journey objective makes progress.
-        static constexpr std::string_view Journey = "OnObjectiveProgress_Journey";
+        static inline constinit EventId<> Journey{"OnObjectiveProgress_Journey"};
     };
 
     struct Sound {
         Sound() = delete;
         /// (bool muted).
-        static constexpr std::string_view OnToggleSound = "Sound_OnToggleSound";
+        static inline constinit EventId<bool> OnToggleSound{"Sound_OnToggleSound"};
         /// (bool muted).
-        static constexpr std::string_view OnToggleMusic = "Sound_OnToggleMusic";
+        static inline constinit EventId<bool> OnToggleMusic{"Sound_OnToggleMusic"};
         /// (std::string sound id).
-        static constexpr std::string_view OnPlaySound = "Sound_OnPlaySound";
+        static inline constinit EventId<std::string> OnPlaySound{"Sound_OnPlaySound"};
         /// (std::string sound id).
-        static constexpr std::string_view OnPlayGameplaySound = "Sound_OnPlayGameplaySound";
+        static inline constinit EventId<std::string> OnPlayGameplaySound{"Sound_OnPlayGameplaySound"};
         /// ().
-        static constexpr std::string_view OnStopGameplayMusic = "Sound_OnStopGameplayMusic";
+        static inline constinit EventId<> OnStopGameplayMusic{"Sound_OnStopGameplayMusic"};
         /// Nothing sends it yet.
-        static constexpr std::string_view OnPlayMusic = "Sound_OnPlayMusic";
+        static inline constinit EventId<> OnPlayMusic{"Sound_OnPlayMusic"};
     };
 
     struct OnSummon {
         OnSummon() = delete;
         /// () after a summon paid for with an advert.
-        static constexpr std::string_view WithAd = "OnSummon_WithAd";
+        static inline constinit EventId<> WithAd{"OnSummon_WithAd"};
     };
 
     struct TimedAttempt {
         TimedAttempt() = delete;
         /// ().
-        static constexpr std::string_view OnAttemptGained = "TimedAttempt_OnAttemptGained";
+        static inline constinit EventId<> OnAttemptGained{"TimedAttempt_OnAttemptGained"};
         /// ().
-        static constexpr std::string_view OnAttemptSpend = "TimedAttempt_OnAttemptSpend";
+        static inline constinit EventId<> OnAttemptSpend{"TimedAttempt_OnAttemptSpend"};
         /// Prefix of a `RewardedType` name; () when that advert has paid out.
         static constexpr std::string_view OnTimedAttemptAdSuccess = "TimedAttempt_OnTimedAttemptAdSuccess";
 

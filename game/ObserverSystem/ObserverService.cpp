@@ -58,47 +58,92 @@ std::size_t ObserverService::IdentifierHash::operator()(std::string_view text) c
     return static_cast<std::size_t>(hash);
 }
 
-HandlerListBase& ObserverService::Writable(HandlerListRef& entry) {
-    if (entry.IsShared()) entry = HandlerListRef(entry->Clone());
-    return *entry;
+HandlerListBase& ObserverService::Writable(HandlerListRef& list) {
+    if (list.IsShared()) list = HandlerListRef(list->Clone());
+    return *list;
 }
 
-void ObserverService::SubscribeHandler(std::string_view identifier, const Signature& signature,
-                                       const void* handler) {
+ObserverService::Channel& ObserverService::FindOrAddChannel(std::string_view identifier) {
     auto found = _observers.find(identifier);
-    if (found == _observers.end()) {
+    if (found != _observers.end()) return found->second;
+    return _observers.emplace(Identifier{std::string(identifier), IdentifierHash{}(identifier)}, Channel{})
+        .first->second;
+}
+
+ObserverService::Channel* ObserverService::FindChannel(std::string_view identifier) {
+    auto found = _observers.find(identifier);
+    return found == _observers.end() ? nullptr : &found->second;
+}
+
+const ObserverService::Channel* ObserverService::FindChannel(std::string_view identifier) const {
+    auto found = _observers.find(identifier);
+    return found == _observers.end() ? nullptr : &found->second;
+}
+
+ObserverService::Channel& ObserverService::ResolveSlot(std::uint32_t slot, std::string_view identifier) {
+    Channel& channel = FindOrAddChannel(identifier);
+    if (slot >= _slots.size()) _slots.resize(slot + 1, nullptr);
+    _slots[slot] = &channel;
+    return channel;
+}
+
+Engine::Connection ObserverService::SubscribeOn(Channel& channel, std::string_view identifier,
+                                                const Signature& signature, const void* handler) {
+    const std::uint64_t id = ++_lastSubscriptionId;
+    if (!channel.list) {
+        // No entry: no type check, the handler's signature becomes the identifier's.
         HandlerListRef list(signature.CreateList());
-        list->Append(handler);
-        _observers.emplace(Identifier{std::string(identifier), IdentifierHash{}(identifier)},
-                           std::move(list));
-        return;
+        list->Append(handler, id);
+        channel.list = std::move(list);
+    } else {
+        CheckSignature(SubscribingWord, identifier, channel.list->signature, signature);
+        Writable(channel.list).Append(handler, id);
     }
-    CheckSignature(SubscribingWord, identifier, found->second->signature, signature);
-    Writable(found->second).Append(handler);
+    return Engine::Connection(_life, this, &EndConnection, &channel, id);
+}
+
+void ObserverService::UnsubscribeFrom(Channel& channel, std::string_view identifier,
+                                      const Signature& signature, const void* handler) {
+    if (!channel.list) return;
+    CheckSignature(UnsubscribingWord, identifier, channel.list->signature, signature);
+    const std::ptrdiff_t index = channel.list->FindLast(handler);
+    if (index < 0) return;
+    HandlerListBase& list = Writable(channel.list);
+    list.EraseAt(static_cast<std::size_t>(index));
+    if (list.GetCount() == 0) channel.list = {};
+}
+
+void ObserverService::EndConnection(void* bus, void* entry, std::uint64_t id) {
+    (void)bus;
+    Channel& channel = *static_cast<Channel*>(entry);
+    if (!channel.list) return;
+    const std::ptrdiff_t index = channel.list->FindId(id);
+    if (index < 0) return;  // unsubscribed or cleared meanwhile
+    HandlerListBase& list = Writable(channel.list);
+    list.EraseAt(static_cast<std::size_t>(index));
+    if (list.GetCount() == 0) channel.list = {};
+}
+
+Engine::Connection ObserverService::SubscribeHandler(std::string_view identifier, const Signature& signature,
+                                                     const void* handler) {
+    return SubscribeOn(FindOrAddChannel(identifier), identifier, signature, handler);
 }
 
 void ObserverService::UnsubscribeHandler(std::string_view identifier, const Signature& signature,
                                          const void* handler) {
-    auto found = _observers.find(identifier);
-    if (found == _observers.end()) return;
-    CheckSignature(UnsubscribingWord, identifier, found->second->signature, signature);
-    const std::ptrdiff_t index = found->second->FindLast(handler);
-    if (index < 0) return;
-    HandlerListBase& list = Writable(found->second);
-    list.EraseAt(static_cast<std::size_t>(index));
-    if (list.GetCount() == 0) _observers.erase(found);
+    if (Channel* channel = FindChannel(identifier)) UnsubscribeFrom(*channel, identifier, signature, handler);
 }
 
 HandlerListRef ObserverService::BeginNotify(std::string_view identifier, const Signature& signature,
                                             const TraceArguments& arguments) {
-    auto found = _observers.find(identifier);
-    if (found == _observers.end()) {
+    const Channel* channel = FindChannel(identifier);
+    if (!channel || !channel->list) {
         if (_tracer) [[unlikely]]
             Trace(identifier, arguments);
         return {};
     }
-    if (&found->second->signature != &signature) throw InvalidCastException();
-    HandlerListRef list = found->second;
+    if (&channel->list->signature != &signature) throw InvalidCastException();
+    HandlerListRef list = channel->list;
     if (_tracer) [[unlikely]]
         Trace(identifier, arguments);
     return list;
@@ -113,34 +158,31 @@ void ObserverService::Trace(std::string_view identifier, const TraceArguments& a
 }
 
 void ObserverService::ClearHandlers(std::string_view identifier) {
-    auto found = _observers.find(identifier);
-    if (found != _observers.end()) _observers.erase(found);
+    if (Channel* channel = FindChannel(identifier)) channel->list = {};
 }
 
 void ObserverService::ClearAllHandlers() {
-    _observers.clear();
+    for (auto& [identifier, channel] : _observers) channel.list = {};
 }
 
 void ObserverService::UnsubscribeAll(const void* receiver) {
     if (receiver == nullptr) return;
-    for (auto it = _observers.begin(); it != _observers.end();) {
-        if (!it->second->HasReceiver(receiver)) {
-            ++it;
-            continue;
-        }
-        HandlerListBase& list = Writable(it->second);
+    for (auto& [identifier, channel] : _observers) {
+        if (!channel.list || !channel.list->HasReceiver(receiver)) continue;
+        HandlerListBase& list = Writable(channel.list);
         list.EraseReceiver(receiver);
-        it = list.GetCount() == 0 ? _observers.erase(it) : std::next(it);
+        if (list.GetCount() == 0) channel.list = {};
     }
 }
 
 bool ObserverService::HasHandlers(std::string_view identifier) const {
-    return _observers.contains(identifier);
+    const Channel* channel = FindChannel(identifier);
+    return channel && channel->list;
 }
 
 std::size_t ObserverService::GetHandlerCount(std::string_view identifier) const {
-    auto found = _observers.find(identifier);
-    return found == _observers.end() ? 0 : found->second->GetCount();
+    const Channel* channel = FindChannel(identifier);
+    return channel && channel->list ? channel->list->GetCount() : 0;
 }
 
 }  // namespace Mirefold::ObserverSystem

@@ -16,6 +16,10 @@ struct ItemSettings : ::Mirefold::Engine::Serialization::AssetRecord {
     /// Distinct items of each `ItemRarity` (7 entries) in each of the weapon, hat and accessory slots.
     std::vector<int> itemCounts;
 
+    /// Throws a field error for an upgrade table whose last step is 0 or less: past its end the
+    /// thresholds would never rise, and upgrading would never stop.
+    void Validate() const;
+
     static constexpr auto Fields() {
         using ::Mirefold::Engine::Serialization::Field;
         using S = ItemSettings;

@@ -1,14 +1,23 @@
 #include "RemoteSettings/SubStageSettings.h"
 
-#include "Meta/ResourceManager.h"
 #include "Utility/Math.h"
+#include "engine/Serialization/JsonFields.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 std::string SubStageSettings::GetName() const {
     if (!name.empty()) return name;
-    const std::string path = Mirefold::Kavo2::Meta::ResourceManager::GetPathOf(this);
-    return path.empty() ? std::string() : Mirefold::Kavo2::Meta::ResourceManager::GetAssetName(path);
+    const std::string& path = loadedPath.Get();
+    return path.substr(path.rfind('/') + 1);
+}
+
+void SubStageSettings::Validate() const {
+    if (!(speedCapEnemyCount > 0.0f)) {
+        throw Mirefold::Engine::Serialization::FieldError(
+            "speedCapEnemyCount", std::to_string(speedCapEnemyCount) + " must be above 0 (it divides)");
+    }
 }
 
 std::shared_ptr<SubStageSettings> SubStageSettings::GetCopy() {
@@ -30,10 +39,15 @@ std::shared_ptr<SubStageSettings::EnemySettings> SubStageSettings::GetEnemySetti
     }
     const auto& presets = spawnPreset->Enemies;
     std::vector<int> weights(presets.size() + 1, 0);
-    const float progress = static_cast<float>(count) / speedCapEnemyCount;
+    // A generated record can still carry a cap of 0: read as past the cap rather than 0 / 0.
+    const float progress = speedCapEnemyCount > 0.0f ? static_cast<float>(count) / speedCapEnemyCount
+                           : count > 0               ? INFINITY
+                                                     : 0.0f;
     int othersSum = 0;
     for (std::size_t i = 0; i < presets.size(); ++i) {
-        weights[i + 1] = static_cast<int>(presets[i].WeightGraph.Evaluate(progress) * 100.0f);
+        // Bounded so that no curve value, however odd, overflows the weight or the sum.
+        const float weight = presets[i].WeightGraph.Evaluate(progress) * 100.0f;
+        weights[i + 1] = std::isfinite(weight) ? static_cast<int>(std::clamp(weight, -1.0e6f, 1.0e6f)) : 0;
         othersSum += weights[i + 1];
     }
     weights[0] = 100 - othersSum;

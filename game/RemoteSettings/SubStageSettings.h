@@ -5,6 +5,7 @@
 #include "RemoteSettings/SerializableDictionaries.h"
 #include "engine/Core/AnimationCurve.h"
 #include "engine/Serialization/Fields.h"
+#include "engine/Serialization/LoadedPath.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ public:
     /// The record's name, not serialized: the stage id "Stage_{0}_{1}" for a generated record or a
     /// run's copy of an authored one. It seeds the enemy spawns of the sub-stage.
     std::string name;
+    /// Where the resource cache loaded this record from (not serialized; a copy has none).
+    Mirefold::Engine::Serialization::LoadedPath loadedPath;
 
     /// `name`, or for a record loaded by path and never named, its asset name ("Autoplay").
     std::string GetName() const;
@@ -65,6 +68,10 @@ public:
     /// override for that index, else a weighted draw from the spawn preset with the shared random
     /// generator. Null when there is no override and no preset.
     std::shared_ptr<EnemySettings> GetEnemySettings(int side, int count) const;
+
+    /// Throws a field error for a `speedCapEnemyCount` that is not above 0: the speed ramp and the
+    /// spawn mix are read at a count divided by it.
+    void Validate() const;
 
     static constexpr auto Fields() {
         using Mirefold::Engine::Serialization::Field;

@@ -37,22 +37,18 @@ void SfxManager::Initialize() {
 
 void SfxManager::OnEnable() {
     // A duplicate is enabled for the rest of the frame it wakes in; it must not play too.
-    if (instance.Get() != this || _subscribed) return;
+    if (instance.Get() != this) return;
     ObserverService& bus = *ObserverService::instance;
-    bus.Subscribe<&SfxManager::OnToggleSound>(ObserverEvent::Sound::OnToggleSound, this);
-    bus.Subscribe<&SfxManager::OnToggleMusic>(ObserverEvent::Sound::OnToggleMusic, this);
-    bus.Subscribe<&SfxManager::OnPlaySound>(ObserverEvent::Sound::OnPlaySound, this);
-    bus.Subscribe<&SfxManager::OnPlayGameplaySound>(ObserverEvent::Sound::OnPlayGameplaySound, this);
-    bus.Subscribe<&SfxManager::OnMainMenu>(ObserverEvent::OnMetaStateBegin::MainMenu, this);
-    bus.Subscribe<&SfxManager::OnGameplay>(ObserverEvent::OnMetaStateBegin::Gameplay, this);
-    bus.Subscribe<&SfxManager::OnStopGameplayMusic>(ObserverEvent::Sound::OnStopGameplayMusic, this);
-    _subscribed = true;
-}
-
-void SfxManager::OnDisable() {
-    if (!_subscribed) return;
-    _subscribed = false;
-    if (ObserverService* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions += bus.Subscribe<&SfxManager::OnToggleSound>(ObserverEvent::Sound::OnToggleSound, this);
+    subscriptions += bus.Subscribe<&SfxManager::OnToggleMusic>(ObserverEvent::Sound::OnToggleMusic, this);
+    subscriptions += bus.Subscribe<&SfxManager::OnPlaySound>(ObserverEvent::Sound::OnPlaySound, this);
+    subscriptions +=
+        bus.Subscribe<&SfxManager::OnPlayGameplaySound>(ObserverEvent::Sound::OnPlayGameplaySound, this);
+    subscriptions += bus.Subscribe<&SfxManager::OnMainMenu>(ObserverEvent::OnMetaStateBegin::MainMenu, this);
+    subscriptions += bus.Subscribe<&SfxManager::OnGameplay>(ObserverEvent::OnMetaStateBegin::Gameplay, this);
+    subscriptions +=
+        bus.Subscribe<&SfxManager::OnStopGameplayMusic>(ObserverEvent::Sound::OnStopGameplayMusic, this);
 }
 
 void SfxManager::Start() {

@@ -59,7 +59,6 @@ public:
     bool IsGameplay() const { return _isGameplay; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -89,14 +88,13 @@ private:
                      Engine::Ease ease);
 
     std::map<std::string, Utilities::UniqueRandom<std::string>, std::less<>> _dict;
-    /// Clips still to synthesise ahead of their first play, one per frame from the start, so that
-    /// no strike or kill waits for its sound to be made.
+    /// Clips still to read ahead of their first play, one a frame from the start: a sound device
+    /// then makes their samples off the frame thread, so that no strike or kill waits for its sound.
     std::vector<std::string> _warmUp;
     Engine::Tween _gameplaySoundTween;
     Engine::Tween _gameplayMusicTween;
     Engine::Tween _menuMusicTween;
     bool _isGameplay = false;
-    bool _subscribed = false;
 };
 
 }  // namespace Mirefold::Kavo2::SFX

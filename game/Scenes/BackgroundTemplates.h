@@ -13,7 +13,7 @@ namespace Mirefold::Kavo2::Scenes {
 void RegisterBackgroundTemplates();
 
 /// The street's environment in `scene`: the `EnvironmentManager` with its background parent, sky
-/// fog and ground. The scenery templates must be registered (`Meta::GameResources::Register`).
+/// fog and ground. The scenery templates must be registered (`App::GameResources::Register`).
 /// Returns the environment's root object.
 Engine::SceneObject& BuildEnvironment(Engine::Scene& scene);
 

@@ -1,11 +1,11 @@
 #include "Scenes/CapeTemplate.h"
 
 #include "Gameplay/CapeVisual.h"
+#include "Meta/Economy/EconomyIds.h"
 #include "Meta/Items/ItemSlot.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CapeSettings.h"
 #include "Scenes/CollisionLayers.h"
-#include "Structs/EconomyIds.h"
 #include "Utility/ColorPresets.h"
 #include "engine/Art/Painter.h"
 #include "engine/Core/SceneObject.h"
@@ -83,7 +83,7 @@ int CapeTemplate::GetSegmentCount(Enums::ItemRarity rarity) {
 }
 
 std::string CapeTemplate::GetPath(Enums::ItemRarity rarity, int index) {
-    return std::string(Folder) + Structs::EconomyIds::GetItemId(Meta::ItemSlot::Cape, rarity, index);
+    return std::string(Folder) + Meta::EconomyIds::GetItemId(Meta::ItemSlot::Cape, rarity, index);
 }
 
 void CapeTemplate::Register(Enums::ItemRarity rarity, int index) {

@@ -3,6 +3,7 @@
 #include "Gameplay/IngameCharacter.h"
 #include "Gameplay/Player.h"
 #include "Scenes/EffectTemplates.h"
+#include "Scenes/HeroOutline.h"
 #include "engine/Art/Painter.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Render/Sprite.h"
@@ -25,7 +26,7 @@ using namespace Mirefold::Engine;
 
 /// The bone a rig slot rides on; `fallback` when the rig lacks the slot.
 std::string SlotBone(const SkeletonAnimation& skeleton, std::string_view slot, std::string_view fallback) {
-    const Engine::Skeleton* rig = skeleton.GetSkeleton();
+    const Mirefold::Engine::Skeleton* rig = skeleton.GetSkeleton();
     if (!rig) return std::string(fallback);
     const SkeletonData& data = rig->GetData();
     const int index = data.FindSlot(slot);
@@ -103,8 +104,8 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
         const char* name;
         std::string_view slot;
         std::string_view fallbackBone;
-        Engine::SceneObject** follower;
-        Engine::SpriteRenderer** renderer;
+        Mirefold::Engine::SceneObject** follower;
+        Mirefold::Engine::SpriteRenderer** renderer;
     };
     const std::array<Holder, 6> holders = {{
         {"LeftWeaponHolder", "leftWeapon", "leftWeaponHolder", &character.leftWeaponFollower,
@@ -128,7 +129,7 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
         const char* name;
         std::string_view slot;
         std::string_view fallbackBone;
-        Engine::SpriteRenderer** renderer;
+        Mirefold::Engine::SpriteRenderer** renderer;
     };
     const std::array<Accessory, 7> accessories = {{
         {"TatooHolder", "tatoo", "upperArmR", &character.tatooSr},
@@ -156,7 +157,7 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
     if (auto* ingame = dynamic_cast<Gameplay::IngameCharacter*>(&character)) {
         ingame->bones.clear();
         const auto ragdoll = SkeletonCache::Get().LoadRagdoll(Skeleton);
-        const Engine::Skeleton* rig = skeleton.GetSkeleton();
+        const Mirefold::Engine::Skeleton* rig = skeleton.GetSkeleton();
         if (ragdoll && rig) {
             for (const RagdollPart& part : ragdoll->parts) {
                 ingame->bones.push_back(&rig->GetBones()[static_cast<std::size_t>(part.boneIndex)]);
@@ -168,12 +169,22 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
 void FigureTemplate::BuildHero(SceneObject& root, Gameplay::Player& player) {
     Build(root, player);
 
-    // A pale smear behind the figure: the silhouette stays whole while the blade sweeps.
+    // Over the enemies it meets, with its accent edge between them and it.
+    player.skeleton->sortingOrder = HeroOrder;
+    auto& outline = root.AddComponent<HeroOutline>();
+    outline.sortingOrder = HeroOrder - 3;  // under its far hand's pictures too
+    outline.figure = MakeHandle(player.skeleton);
+    for (SpriteRenderer* picture : {player.leftWeaponSr, player.rightWeaponSr, player.leftFistWeaponSr,
+                                    player.rightFistWeaponSr, player.weapon2HSr, player.hatSr})
+        outline.pictures.push_back(MakeHandle(picture));
+
+    // A smear of the accent behind the figure: the silhouette stays whole while the blade sweeps.
+    const Color accent = HeroOutline::Accent;
     TrailSettings trail;
     trail.time = 0.12f;
     trail.minVertexDistance = 0.03f;
     trail.widthOverLength = FloatCurve(1.0f, 0.3f);
-    trail.color = ColorGradient(Color(1.0f, 1.0f, 1.0f, 0.32f), Color(1.0f, 1.0f, 1.0f, 0.0f));
+    trail.color = ColorGradient(accent.WithAlpha(0.4f), accent.WithAlpha(0.0f));
     trail.blend = BlendMode::Alpha;
     player.trailSettings = trail;
     auto addTrail = [&](SpriteRenderer* picture) -> TrailRendererComponent* {

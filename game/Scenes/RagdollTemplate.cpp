@@ -144,7 +144,7 @@ void RagdollTemplate::Build(SceneObject& root) {
         return;
     }
     const std::vector<PartPicture>& pictures = PicturesFor(data, *ragdoll);
-    Engine::Skeleton pose(data);
+    Mirefold::Engine::Skeleton pose(data);
     pose.SetToSetupPose();
     pose.UpdateWorldTransform();
 
@@ -185,7 +185,7 @@ void RagdollTemplate::Build(SceneObject& root) {
     }
 
     auto& ragdollComponent = root.AddComponent<Gameplay::Ragdoll>();
-    const Parts parts = GetParts(root);
+    const Gameplay::Ragdoll::Parts parts = Gameplay::Ragdoll::GetParts(root);
     ragdollComponent.ragdollBones = parts.bodies;
     ragdollComponent.srs = parts.sprites;
     ragdollComponent.SetJoints();
@@ -195,65 +195,16 @@ void RagdollTemplate::Build(SceneObject& root) {
         return nullptr;
     };
     // A normal kill bleeds from the middle of the torso, where the blow lands.
-    if (static_cast<std::size_t>(HitPart) < bodies.size()) {
-        const RagdollPart& torso = ragdoll->parts[static_cast<std::size_t>(HitPart)];
-        ragdollComponent.bloodFx = &EffectTemplates::AddBlood(
-            *bodies[static_cast<std::size_t>(HitPart)]->GetSceneObject(), {torso.length * 0.6f, 0.0f}, false);
+    constexpr auto HitPart = static_cast<std::size_t>(Gameplay::Ragdoll::HitPart);
+    if (HitPart < bodies.size()) {
+        const RagdollPart& torso = ragdoll->parts[HitPart];
+        ragdollComponent.bloodFx = &EffectTemplates::AddBlood(*bodies[HitPart]->GetSceneObject(),
+                                                              {torso.length * 0.6f, 0.0f}, false);
     }
     // A critical kill bleeds where it came apart.
     for (std::string_view cut : {"head", "upperArmR", "upperArmL", "thighR", "thighL"}) {
         if (SceneObject* part = bodyOf(cut))
             ragdollComponent.massacreBloodFxs.push_back(&EffectTemplates::AddBlood(*part, {}, true));
-    }
-}
-
-RagdollTemplate::Parts RagdollTemplate::GetParts(const SceneObject& root) {
-    Parts parts;
-    for (std::size_t i = 0; i < root.GetChildCount(); ++i) {
-        SceneObject* child = root.GetChild(i);
-        auto* body = child->GetComponent<Rigidbody2D>();
-        if (!body) continue;
-        parts.bodies.push_back(body);
-        parts.sprites.push_back(child->GetComponent<SpriteRenderer>());
-        if (auto* hinge = child->GetComponent<HingeJoint2D>()) parts.joints.push_back(hinge);
-    }
-    return parts;
-}
-
-void RagdollTemplate::PlaceOnFigure(SceneObject& root, const SkeletonAnimation& figure,
-                                    std::span<const Bone* const> bones) {
-    const std::shared_ptr<const RagdollDefinition> ragdoll = SkeletonCache::Get().LoadRagdoll(Skeleton);
-    const Engine::Skeleton* skeleton = figure.GetSkeleton();
-    if (!ragdoll || !skeleton) return;
-    const bool mirrored = figure.IsMirrored();
-    const Parts parts = GetParts(root);
-    const float z = root.GetTransform().GetPosition().z;
-    const bool listed =
-        bones.size() == ragdoll->parts.size() &&
-        std::none_of(bones.begin(), bones.end(), [](const Bone* bone) { return bone == nullptr; });
-    for (std::size_t i = 0; i < parts.bodies.size() && i < ragdoll->parts.size(); ++i) {
-        const RagdollPart& part = ragdoll->parts[i];
-        const Bone& bone =
-            listed ? *bones[i] : skeleton->GetBones()[static_cast<std::size_t>(part.boneIndex)];
-        Rigidbody2D& body = *parts.bodies[i];
-        SceneObject& object = *body.GetSceneObject();
-        // The joint is remade from the new pose, so that its limits count from there.
-        auto* hinge = object.GetComponent<HingeJoint2D>();
-        if (hinge) hinge->SetEnabled(false);
-        const Vector3 at = figure.GetBoneWorldPosition(bone);
-        const float rotation = figure.GetBoneWorldRotation(bone);
-        object.GetTransform().SetPosition({at.x, at.y, z});
-        object.GetTransform().SetRotation(rotation);
-        if (body.HasBody()) body.Teleport(at.XY(), rotation);
-        body.SetVelocity({0.0f, 0.0f});
-        body.SetAngularVelocity(0.0f);
-        if (parts.sprites[i]) parts.sprites[i]->flipY = mirrored;
-        if (hinge) {
-            // A mirrored figure bends the other way.
-            hinge->SetLimits(mirrored ? JointAngleLimits2D{-part.maxAngle, -part.minAngle}
-                                      : JointAngleLimits2D{part.minAngle, part.maxAngle});
-            hinge->SetEnabled(true);
-        }
     }
 }
 

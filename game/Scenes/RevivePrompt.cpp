@@ -17,12 +17,10 @@ using ObserverSystem::ObserverService;
 
 void RevivePrompt::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&RevivePrompt::OnRevivePopup>(ObserverEvent::Gameplay::OnRevivePopup, this);
-    bus.Subscribe<&RevivePrompt::OnRevive>(ObserverEvent::Gameplay::OnRevive, this);
-}
-
-void RevivePrompt::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&RevivePrompt::OnRevivePopup>(ObserverEvent::Gameplay::OnRevivePopup, this);
+    subscriptions += bus.Subscribe<&RevivePrompt::OnRevive>(ObserverEvent::Gameplay::OnRevive, this);
 }
 
 void RevivePrompt::OnRevivePopup() {

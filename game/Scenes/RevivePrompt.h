@@ -16,7 +16,6 @@ public:
     const std::string& GetText() const { return _text; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:

@@ -18,13 +18,11 @@ using ObserverSystem::ObserverService;
 
 void RunBot::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&RunBot::OnRevivePopup>(ObserverEvent::Gameplay::OnRevivePopup, this);
-    bus.Subscribe<&RunBot::OnTutorialPopup>(ObserverEvent::Gameplay::OnTutorialPopup, this);
-    bus.Subscribe<&RunBot::OnTutorialPopupClose>(ObserverEvent::Gameplay::OnTutorialPopupClose, this);
-}
-
-void RunBot::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions += bus.Subscribe<&RunBot::OnRevivePopup>(ObserverEvent::Gameplay::OnRevivePopup, this);
+    subscriptions += bus.Subscribe<&RunBot::OnTutorialPopup>(ObserverEvent::Gameplay::OnTutorialPopup, this);
+    subscriptions +=
+        bus.Subscribe<&RunBot::OnTutorialPopupClose>(ObserverEvent::Gameplay::OnTutorialPopupClose, this);
 }
 
 void RunBot::Update() {

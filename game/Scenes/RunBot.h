@@ -22,7 +22,6 @@ public:
     int GetTapCount() const { return _taps; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:

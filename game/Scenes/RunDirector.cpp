@@ -1,5 +1,6 @@
 #include "Scenes/RunDirector.h"
 
+#include "Background/EnvironmentManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
 #include "Meta/Savables/StageData.h"
@@ -25,12 +26,10 @@ constexpr float EndShowSeconds = 1.5f;
 
 void RunDirector::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&RunDirector::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-    bus.Subscribe<&RunDirector::OnGameOver>(ObserverEvent::Gameplay::OnGameOverUI, this);
-}
-
-void RunDirector::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&RunDirector::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+    subscriptions += bus.Subscribe<&RunDirector::OnGameOver>(ObserverEvent::Gameplay::OnGameOverUI, this);
 }
 
 void RunDirector::Start() {
@@ -39,11 +38,20 @@ void RunDirector::Start() {
             std::pair{*options.stage, options.trial ? 0 : options.subStage.value_or(1)};
     }
     // The menu fades in first: the hero is dressed and the chapter's scenery set.
-    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
+    FadeInMenu();
     if (options.start == RunOptions::Start::Run) {
         StartRun();
     } else {
         StartDemonstration();
+    }
+}
+
+void RunDirector::FadeInMenu() {
+    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
+    // The fade-in shows the saved chapter's scenery; a chapter chosen at launch is played on its own.
+    if (options.stage) {
+        if (auto* environment = Background::EnvironmentManager::instance.Get())
+            environment->SetBackground(*options.stage, false);
     }
 }
 
@@ -99,7 +107,7 @@ void RunDirector::Update() {
     if (!options.bot && !WasStartPressed()) return;
     // Back through the menu's demonstration, as the end-of-run screen does, then straight on.
     _runOver = false;
-    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
+    FadeInMenu();
     ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::MainMenu);
     options.trial = false;
     StartRun();

@@ -1,6 +1,6 @@
 #include "Scenes/RunOverlay.h"
 
-#include "ObserverSystem/Handler.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/RevivePrompt.h"
@@ -14,29 +14,32 @@
 
 namespace Mirefold::Kavo2::Scenes {
 
-using ObserverSystem::Handler;
 using ObserverSystem::ObserverEvent;
 using ObserverSystem::ObserverService;
 
 namespace {
 
-constexpr int SkillTag = 1;
 constexpr float MarginPixels = 18.0f;
 
 }  // namespace
 
 void RunOverlay::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&RunOverlay::OnHpChanged>(ObserverEvent::Gameplay::OnPortalHpChanged, this);
-    bus.Subscribe<&RunOverlay::OnStaggerChanged>(ObserverEvent::Gameplay::OnPortalStaggerChanged, this);
-    bus.Subscribe<&RunOverlay::OnPlayerStateChanged>(ObserverEvent::Gameplay::OnPlayerStateChanged, this);
-    bus.Subscribe<&RunOverlay::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-    bus.Subscribe<&RunOverlay::OnSkillInitialized>(ObserverEvent::Gameplay::OnSkillInitialized, this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&RunOverlay::OnHpChanged>(ObserverEvent::Gameplay::OnPortalHpChanged, this);
+    subscriptions +=
+        bus.Subscribe<&RunOverlay::OnStaggerChanged>(ObserverEvent::Gameplay::OnPortalStaggerChanged, this);
+    subscriptions +=
+        bus.Subscribe<&RunOverlay::OnPlayerStateChanged>(ObserverEvent::Gameplay::OnPlayerStateChanged, this);
+    subscriptions +=
+        bus.Subscribe<&RunOverlay::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+    subscriptions +=
+        bus.Subscribe<&RunOverlay::OnSkillInitialized>(ObserverEvent::Gameplay::OnSkillInitialized, this);
 }
 
 void RunOverlay::OnDisable() {
     StopSkill();
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
 }
 
 void RunOverlay::OnHpChanged(double current, double maximum) {
@@ -58,26 +61,16 @@ void RunOverlay::OnSkillInitialized(std::string id) {
     _skillId = std::move(id);
     _skillActive = false;
     auto& bus = *ObserverService::instance;
-    const std::string suffix = _skillId;
-    bus.Subscribe(
-        std::string(ObserverEvent::Gameplay::OnSkillFillChanged) + suffix,
-        Handler<int>::Bind(this, SkillTag, [this](int remaining) { OnSkillFillChanged(remaining); }));
-    bus.Subscribe(std::string(ObserverEvent::Gameplay::OnSkillActivated) + suffix,
-                  Handler<bool>::Bind(this, SkillTag, [this](bool lasting) { OnSkillActivated(lasting); }));
-    bus.Subscribe(std::string(ObserverEvent::Gameplay::OnSkillDeactivated) + suffix,
-                  Handler<>::Bind(this, SkillTag, [this] { OnSkillDeactivated(); }));
+    _skillSubscriptions += bus.Subscribe<&RunOverlay::OnSkillFillChanged>(
+        ObserverEvent::Gameplay::OnSkillFillChangedFor(_skillId), this);
+    _skillSubscriptions += bus.Subscribe<&RunOverlay::OnSkillActivated>(
+        ObserverEvent::Gameplay::OnSkillActivatedFor(_skillId), this);
+    _skillSubscriptions += bus.Subscribe<&RunOverlay::OnSkillDeactivated>(
+        ObserverEvent::Gameplay::OnSkillDeactivatedFor(_skillId), this);
 }
 
 void RunOverlay::StopSkill() {
-    if (_skillId.empty()) return;
-    if (auto* bus = ObserverService::instance.Get()) {
-        bus->Unsubscribe(std::string(ObserverEvent::Gameplay::OnSkillFillChanged) + _skillId,
-                         Handler<int>::Key(this, SkillTag));
-        bus->Unsubscribe(std::string(ObserverEvent::Gameplay::OnSkillActivated) + _skillId,
-                         Handler<bool>::Key(this, SkillTag));
-        bus->Unsubscribe(std::string(ObserverEvent::Gameplay::OnSkillDeactivated) + _skillId,
-                         Handler<>::Key(this, SkillTag));
-    }
+    _skillSubscriptions.Clear();
     _skillId.clear();
 }
 
@@ -99,6 +92,10 @@ void RunOverlay::LateUpdate() {
          {tutorial ? &tutorial->GetText() : nullptr, revive ? &revive->GetText() : nullptr,
           director ? &director->GetText() : nullptr}) {
         if (line && !line->empty()) text += "\n" + *line;
+    }
+    // Until the interface shows it as a toast, the player reads it here.
+    if (const std::string& problem = Meta::SaveLoadManager::GetSaveProblem(); !problem.empty()) {
+        text += "\n" + problem;
     }
     _text = std::move(text);
     if (!label) return;

@@ -53,6 +53,7 @@ private:
     Gameplay::PlayerState _playerState = Gameplay::PlayerState::Idle;
     Enums::GameState _gameState = Enums::GameState::Loading;
     std::string _skillId;
+    Engine::Subscriptions _skillSubscriptions;  // the skill's own events, until `StopSkill`
     int _skillRemaining = 0;
     bool _skillActive = false;
     std::string _text;

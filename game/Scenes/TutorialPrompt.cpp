@@ -14,12 +14,11 @@ using ObserverSystem::ObserverService;
 
 void TutorialPrompt::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&TutorialPrompt::OnTutorialPopup>(ObserverEvent::Gameplay::OnTutorialPopup, this);
-    bus.Subscribe<&TutorialPrompt::OnTutorialPopupClose>(ObserverEvent::Gameplay::OnTutorialPopupClose, this);
-}
-
-void TutorialPrompt::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&TutorialPrompt::OnTutorialPopup>(ObserverEvent::Gameplay::OnTutorialPopup, this);
+    subscriptions += bus.Subscribe<&TutorialPrompt::OnTutorialPopupClose>(
+        ObserverEvent::Gameplay::OnTutorialPopupClose, this);
 }
 
 void TutorialPrompt::OnTutorialPopup(Gameplay::Enemy* enemy, Enums::TutorialType type) {

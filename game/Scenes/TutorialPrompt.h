@@ -23,7 +23,6 @@ public:
     const std::string& GetText() const { return _text; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:

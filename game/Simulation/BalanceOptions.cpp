@@ -64,6 +64,10 @@ BalanceOptionsResult ParseBalanceOptions(const std::vector<std::string>& argumen
             options.help = true;
             continue;
         }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
         if (argument == "--log") {
             options.log = true;
             continue;
@@ -118,6 +122,7 @@ Options:
   --quiet               do not print them (default for more than one player)
   --report-every K      print every K-th run of the progress table (default: about 100 rows)
   --help                show this text
+  --version             show the tool's version
 )";
 }
 

@@ -31,6 +31,8 @@ struct BalanceOptions {
     /// Print every k-th run of the progress table; none = about a hundred rows.
     std::optional<int> reportEvery;
     bool help = false;
+    /// Print the tool's version and quit.
+    bool version = false;
 };
 
 /// The outcome of reading a command line: the options, or why they could not be read.

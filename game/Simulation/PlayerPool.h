@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Meta/ResourceManager.h"
 #include "Simulation/RunRecord.h"
 
 #include <cstdint>
@@ -9,24 +10,25 @@
 
 namespace Mirefold::Kavo2::Simulation {
 
-/// Simulates many independent players in parallel, each in a worker process of its own.
+/// Simulates many independent players at once, each on a thread of this process with an engine
+/// context, an event bus and a save of its own.
 ///
-/// The game's records are one player per process (single-instance services, static record and
-/// settings tables, one shared random generator), so a player cannot share a process with another
-/// while both play. Each worker is forked from the caller, so it starts from the caller's loaded
-/// settings (content and remote overrides applied once, shared copy-on-write), builds its own
-/// engine and event bus, plays one player (`SimulatedPlayer`) on a save in its own folder and sends
-/// its run records back through a pipe. At most `threads` workers run at once; the next starts when
-/// one ends. A player's figures depend only on the group's seed and the player's number, never on
-/// how many workers ran or in which order they finished.
-///
-/// POSIX only. Call it from a single-threaded process without a live engine context (a forked
-/// worker could not build its own otherwise).
+/// Everything a player plays on belongs to its engine context (records, settings cache,
+/// objective listeners), and the registered services, the random generators and the simulation's
+/// counters are one per thread, so players on different threads share nothing they change. They
+/// all start from the settings of the caller's context as they stand (content and remote
+/// overrides), shared and only read, so the content is read once. The start save (or a new game)
+/// is loaded once first, playing no run, on a thread of its own: a start save that cannot be used
+/// is found before any player starts. At most `threads` players play at once; a thread takes the
+/// next player when it has finished one. On a thread without an engine context, the warm-up and a
+/// group played one player at a time run on that thread itself, so the process starts no thread. A player's
+/// figures depend only on the group's seed and the player's number, never on how many threads ran or in which
+/// order they finished.
 class PlayerPool {
 public:
     struct Settings {
         int players = 1;
-        /// Workers running at once, from 1.
+        /// Players played at once, from 1.
         int threads = 1;
         int runs = 0;
         std::uint64_t seed = 0;
@@ -34,9 +36,9 @@ public:
         std::filesystem::path dataRoot;
         /// A save every player starts from (only read); empty for new games.
         std::filesystem::path startSave;
-        /// Workers write the simulation's log lines (to the error log, stderr).
+        /// Players write the simulation's log lines (to the error log, stderr).
         bool log = false;
-        /// Workers write their player's save back after the last run.
+        /// Players write their save back after the last run.
         bool saveAtEnd = true;
     };
 
@@ -49,8 +51,12 @@ public:
 
     PlayerPool() = delete;
 
-    /// Simulates every player and collects their runs.
+    /// Simulates every player and collects their runs, starting from the settings of the calling
+    /// thread's engine context (which is left as it was).
     static Result Run(const Settings& settings);
+    /// The same starting from `start` (`ResourceManager::TakeSnapshot` of a context that may be
+    /// gone by now).
+    static Result Run(const Settings& settings, const Meta::ResourceManager::Snapshot& start);
 
     /// The data folder of player `player` under `root`: "player_0000", "player_0001", ...
     static std::filesystem::path GetPlayerFolder(const std::filesystem::path& root, int player);

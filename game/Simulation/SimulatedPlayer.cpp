@@ -5,6 +5,7 @@
 #include "Simulation/Simulation.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
+#include "engine/Serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -87,8 +88,8 @@ std::string SimulatedPlayer::CheckSaveFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << stream.rdbuf();
     if (stream.bad()) return "the save file " + file.string() + " cannot be read";
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded())
+    nlohmann::json document;
+    if (std::string error; !Engine::Serialization::TryParseJson(text.str(), document, error))
         return "the save file " + file.string() + " is damaged: it is not valid JSON";
     if (!document.is_object())
         return "the save file " + file.string() + " is damaged: it is not a save document";
@@ -109,8 +110,7 @@ std::string SimulatedPlayer::Play(const Settings& settings, const RunCallback& o
     Engine::Random::InitState(static_cast<std::int32_t>(static_cast<std::uint32_t>(settings.seed)));
     Engine::UnseededRandom::Seed(SplitMix64(settings.seed));
 
-    SaveLoadManager::ResetForTests();
-    if (settings.startSave.empty()) {
+    if (settings.startSave.empty() || settings.startSaveChecked) {
         SaveLoadManager::Initialize(settings.dataFolder);
     } else if (std::string problem = LoadStartSave(settings); !problem.empty()) {
         return problem;

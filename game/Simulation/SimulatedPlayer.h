@@ -9,12 +9,13 @@
 
 namespace Mirefold::Kavo2::Simulation {
 
-/// One simulated player: a save in a data folder of its own, the shared random generators seeded
+/// One simulated player: a save in a data folder of its own, the thread's random generators seeded
 /// for this player, and `Simulation::Run` played on its records run after run.
 ///
-/// The records and the random generators are one per process, so a process plays one player at a
-/// time; `PlayerPool` gives each player its own process. Needs the event bus; loads (and finally
-/// writes) the save through `SaveLoadManager`, replacing whatever save was loaded before.
+/// The records belong to the engine context and the random generators to the thread, so a thread
+/// plays one player at a time; `PlayerPool` plays many on threads of their own. Needs the event
+/// bus; loads (and finally writes) the save through `SaveLoadManager`, replacing whatever save the
+/// context had loaded before.
 class SimulatedPlayer {
 public:
     struct Settings {
@@ -24,6 +25,9 @@ public:
         /// A save file to start from, copied into `dataFolder` first (the file itself is only
         /// read). Empty: a new game.
         std::filesystem::path startSave;
+        /// The start save was loaded already and found sound (the pool's warm-up): it is loaded
+        /// plainly, without looking through the log for records the game cannot read.
+        bool startSaveChecked = false;
         /// The player's seed (see `GetPlayerSeed`).
         std::uint64_t seed = 0;
         int player = 0;
@@ -48,7 +52,7 @@ public:
     static std::string CheckSaveFile(const std::filesystem::path& file);
 
     /// The seed of player `player` of a group seeded with `seed`: well mixed, so neighbouring
-    /// players draw unrelated sequences, and independent of how the group is split across workers.
+    /// players draw unrelated sequences, and independent of how the group is split across threads.
     static std::uint64_t GetPlayerSeed(std::uint64_t seed, int player);
 };
 

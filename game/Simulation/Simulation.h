@@ -11,9 +11,10 @@ namespace Mirefold::Kavo2::Simulation {
 /// the state before and after to the error log. Nothing in the game's own flow calls it; the
 /// balancing tool (`kavo2-balance`) drives it on a save in a data folder of its own.
 ///
-/// Static, like the records it plays on (one player per process). Needs the event bus and a
-/// loaded save (`SaveLoadManager::Initialize`); calling it without them is a programming error
-/// (std::logic_error).
+/// Static, on the records of the current engine context; its counters are one per thread, like
+/// the context (the balancing tool plays one player per thread at a time). Needs the event bus
+/// and a loaded save (`SaveLoadManager::Initialize`); calling it without them is a programming
+/// error (std::logic_error).
 class Simulation {
 public:
     Simulation() = delete;
@@ -71,9 +72,9 @@ public:
 private:
     static void WriteLog(const std::string& line);
 
-    static inline int _summonIndex = 0;
-    static inline int _tryCount = 0;
-    static inline bool _logEnabled = true;
+    static inline thread_local int _summonIndex = 0;
+    static inline thread_local int _tryCount = 0;
+    static inline thread_local bool _logEnabled = true;
 };
 
 }  // namespace Mirefold::Kavo2::Simulation

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Structs/Enums/ItemRarity.h"
 #include "engine/Core/Color.h"
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 namespace Mirefold::Utilities {
 
@@ -22,8 +22,11 @@ public:
         Engine::Color::FromBytes(224, 102, 102),  // Artifact E06666
     };
 
-    /// The colour of `rarity`; throws `std::out_of_range` for `count` or a number outside it.
-    static const Engine::Color& GetRarityColor(Kavo2::Enums::ItemRarity rarity) {
+    /// The colour of `rarity` (an `ItemRarity`, by its number: the enumerations stand a floor above
+    /// this folder); throws `std::out_of_range` for `count` or a number outside it.
+    template <class Rarity>
+    requires std::is_enum_v<Rarity>
+    static const Engine::Color& GetRarityColor(Rarity rarity) {
         return RarityColors.at(static_cast<std::size_t>(rarity));
     }
 };

@@ -42,7 +42,7 @@ const std::array<double, 21>& Formulas::GetCumTalentPowerMultipliers() {
 }
 
 double Formulas::GetStageDifficulty(double startingDiff, double increment, int subStage) {
-    const int n = std::max(subStage - 1, 0);
+    const int n = subStage > 1 ? subStage - 1 : 0;
     // 1.1f to the power n, rounded once to single precision.
     const float power = static_cast<float>(std::pow(static_cast<double>(1.1f), n));
     const float p = power - 1.0f;

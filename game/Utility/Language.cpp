@@ -2,6 +2,7 @@
 
 #include "Utility/EnumText.h"
 #include "engine/Core/Log.h"
+#include "engine/Serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -71,8 +73,11 @@ bool Language::LoadFromFile(const std::filesystem::path& path) {
         Engine::Log::Error("Cannot open localisation file " + path.string());
         return false;
     }
-    const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    std::ostringstream text;
+    text << file.rdbuf();
+    nlohmann::json document;
+    if (std::string error;
+        !Engine::Serialization::TryParseJson(text.str(), document, error) || !document.is_object()) {
         Engine::Log::Error("Localisation file " + path.string() + " is not a JSON object of terms");
         return false;
     }

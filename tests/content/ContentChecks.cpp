@@ -1,6 +1,8 @@
 #include "content/ContentChecks.h"
 
-#include "Meta/GameResources.h"
+#include "App/Boot.h"
+#include "App/GameResources.h"
+#include "Meta/Economy/EconomyIds.h"
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/Items/ItemSlot.h"
 #include "Meta/ResourceManager.h"
@@ -25,7 +27,6 @@
 #include "RemoteSettings/TimedAttemptSettings.h"
 #include "RemoteSettings/WeaponCategorySettings.h"
 #include "SFX/SfxSetting.h"
-#include "Structs/EconomyIds.h"
 #include "Structs/Enums/BuffType.h"
 #include "Structs/Enums/FeatureType.h"
 #include "Structs/Enums/HitReactionType.h"
@@ -102,7 +103,7 @@ public:
         }
         // After loading, so that a broken record is reported above rather than first met (and
         // remembered as missing) while the cape templates are registered from the item settings.
-        Meta::GameResources::Register();
+        App::GameResources::Register();
         CheckRequiredAssets();
         CheckStages();
         CheckEnemies();
@@ -310,7 +311,7 @@ private:
                 for (auto slot : {Meta::ItemSlot::Weapon, Meta::ItemSlot::Hat, Meta::ItemSlot::Accessory}) {
                     for (int i = 0; i < count; ++i) {
                         _economyIds.insert(
-                            Structs::EconomyIds::GetItemId(slot, static_cast<Enums::ItemRarity>(r), i));
+                            Meta::EconomyIds::GetItemId(slot, static_cast<Enums::ItemRarity>(r), i));
                     }
                 }
             }
@@ -329,7 +330,7 @@ private:
             if (!cape->skillSettings) Fail(cape.get(), "skillSettings is missing");
             if (cape->statValue <= 0) Fail(cape.get(), "statValue must be positive");
             const std::string id =
-                Structs::EconomyIds::GetItemId(Meta::ItemSlot::Cape, cape->rarity, cape->index);
+                Meta::EconomyIds::GetItemId(Meta::ItemSlot::Cape, cape->rarity, cape->index);
             _economyIds.insert(id);
             if (!ResourceManager::CanResolve(ResourceManager::Template, "Capes/" + id)) {
                 Fail(cape.get(), "\"Capes/" + id + "\" does not resolve as a Template");
@@ -421,7 +422,7 @@ private:
             _economyIds.insert(id);
         }
         for (auto feature : EnumValues<Enums::FeatureType>()) {
-            _economyIds.insert(Structs::EconomyIds::GetFeatureId(feature));
+            _economyIds.insert(Meta::EconomyIds::GetFeatureId(feature));
         }
 
         if (const auto energy = ResourceManager::LoadDirect<EnergySettings>(Root + "/EnergySettings")) {
@@ -546,14 +547,13 @@ private:
 }  // namespace
 
 std::vector<std::string> CheckSettingsContent(const std::filesystem::path& contentRoot) {
-    ResourceManager::ResetForTests();
-    ResourceManager::SetContentRoot(contentRoot);
-    // Templates belong to an engine context: the checks make one when the caller has none.
+    // The resource cache and the templates belong to an engine context: the checks make one when
+    // the caller has none.
     std::optional<Engine::Engine> engine;
     if (Engine::Engine::TryCurrent() == nullptr) engine.emplace();
+    App::Boot::PrepareResources(contentRoot);
     Checker checker;
     checker.Run();
-    ResourceManager::ResetForTests();
     return checker.problems;
 }
 

@@ -1,7 +1,10 @@
 // The shipped settings content: every asset loads and keeps the rules the game relies on.
 
+#include "App/Boot.h"
 #include "Meta/ResourceManager.h"
+#include "TestNames.h"
 #include "content/ContentChecks.h"
+#include "engine/Core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +33,10 @@ TEST(ShippedContent, EverySettingsAssetLoadsAndKeepsTheGamesRules) {
     const std::vector<std::string> problems = CheckSettingsContent(content);
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems in " << content.string() << ":\n"
                                   << Join(problems);
-    Meta::ResourceManager::SetContentRoot(content);
+    Mirefold::Engine::Engine engine;
+    App::Boot::PrepareResources(content);
     RecordProperty("settings_assets",
                    static_cast<int>(Meta::ResourceManager::FindAssetPaths("RemoteConfigSettings").size()));
-    Meta::ResourceManager::ResetForTests();
 }
 
 struct ExpectedProblem {
@@ -76,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpectedProblem{"Stages/Autoplay", "the game reads a SubStageSettings record here"},
                       ExpectedProblem{"no WeaponCategorySettings for", "Revolver"},
                       ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Thud\" has no valid recipe"},
-                      ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Clank\" does not resolve as a Sound"}));
+                      ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Clank\" does not resolve as a Sound"}),
+    TestNames::Field<&ExpectedProblem::second>);
 
 TEST(ContentChecks, FindNothingWhereThereIsNoContent) {
     EXPECT_TRUE(

@@ -42,12 +42,10 @@ float CameraManager::GetFieldOfView(float width, float height) {
 }
 
 void CameraManager::OnEnable() {
-    if (auto* bus = ObserverService::instance.Get())
-        bus->Subscribe<&CameraManager::StartZoom>(ObserverEvent::Gameplay::OnPlayWillHitEnemy, this);
-}
-
-void CameraManager::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    if (auto* bus = ObserverService::instance.Get()) {
+        GetSubscriptions() +=
+            bus->Subscribe<&CameraManager::StartZoom>(ObserverEvent::Gameplay::OnPlayWillHitEnemy, this);
+    }
 }
 
 void CameraManager::StartZoom(int) {

@@ -74,7 +74,6 @@ public:
     bool IsZooming() const { return _zooming; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -40,17 +40,19 @@ std::int32_t SeedOf(std::int64_t sum) {
 
 void EnemyManager::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&EnemyManager::OnPlayWillHitEnemy>(ObserverEvent::Gameplay::OnPlayWillHitEnemy, this);
-    bus.Subscribe<&EnemyManager::OnEnemyDeath>(ObserverEvent::Gameplay::OnEnemyDeath, this);
-    bus.Subscribe<&EnemyManager::OnBossHit>(ObserverEvent::Gameplay::OnBossHit, this);
-    bus.Subscribe<&EnemyManager::OnWeaponChanged>(ObserverEvent::Item::OnWeaponChanged, this);
-    bus.Subscribe<&EnemyManager::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-    bus.Subscribe<&EnemyManager::OnEnemyJumped>(ObserverEvent::Gameplay::OnEnemyJumped, this);
-    bus.Subscribe<&EnemyManager::OnWeaponChanged>(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu, this);
-}
-
-void EnemyManager::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&EnemyManager::OnPlayWillHitEnemy>(ObserverEvent::Gameplay::OnPlayWillHitEnemy, this);
+    subscriptions += bus.Subscribe<&EnemyManager::OnEnemyDeath>(ObserverEvent::Gameplay::OnEnemyDeath, this);
+    subscriptions += bus.Subscribe<&EnemyManager::OnBossHit>(ObserverEvent::Gameplay::OnBossHit, this);
+    subscriptions +=
+        bus.Subscribe<&EnemyManager::OnWeaponChanged>(ObserverEvent::Item::OnWeaponChanged, this);
+    subscriptions +=
+        bus.Subscribe<&EnemyManager::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
+    subscriptions +=
+        bus.Subscribe<&EnemyManager::OnEnemyJumped>(ObserverEvent::Gameplay::OnEnemyJumped, this);
+    subscriptions += bus.Subscribe<&EnemyManager::OnWeaponChanged>(
+        ObserverEvent::OnMetaStateBegin::FadingInToMainMenu, this);
 }
 
 void EnemyManager::InitializeStage(std::shared_ptr<::SubStageSettings> settings) {
@@ -63,8 +65,7 @@ void EnemyManager::InitializeStage(std::shared_ptr<::SubStageSettings> settings)
 }
 
 Enemy* EnemyManager::GetFirstEnemy(int side) const {
-    const EnemyLane& lane = GetLane(side == 1 ? 1 : -1);
-    return lane.empty() ? nullptr : lane.front();
+    return GetLane(side == 1 ? 1 : -1).front();
 }
 
 bool EnemyManager::IsEnemyHitMarked(int side) const {
@@ -109,7 +110,7 @@ void EnemyManager::KillAllEnemies(bool spareBoss) {
     for (const auto& handle : doomed) {
         Enemy* enemy = handle.Get();
         // Gone already: removed from its lane by an earlier death of this sweep.
-        if (!enemy || enemy->GetNode() == EnemyLane::iterator{}) continue;
+        if (!enemy || !(_rightEnemies.Contains(*enemy) || _leftEnemies.Contains(*enemy))) continue;
         if (spareBoss && enemy->IsBoss()) continue;
         enemy->GotHit({0.0f, 0.0f}, true, false);
     }
@@ -154,6 +155,15 @@ void EnemyManager::SetEnemySpeed() {
 }
 
 void EnemyManager::Update() {
+    if (_nothingLeftToSpawn && !_gameOver && !_autoplay && _leftEnemies.empty() && _rightEnemies.empty() &&
+        GameManager::instance && GameManager::instance->IsGameStarted()) {
+        _nothingLeftToSpawn = false;
+        Engine::Log::Error("EnemyManager: sub-stage \"" +
+                           (_subStageSettings ? _subStageSettings->GetName() : std::string()) +
+                           "\" has no enemy left to fight; the run ends");
+        ObserverService::instance->Notify(ObserverEvent::Gameplay::OnGiveUp);
+        return;
+    }
     if (!_spawning || _gameOver || !_subStageSettings) return;
     SpawnEnemies(-1);
     SpawnEnemies(1);
@@ -208,6 +218,7 @@ Enemy* EnemyManager::SpawnEnemy(int side, float x, const RemoteSettings::EnemySe
         Engine::Log::Error("EnemyManager: sub-stage \"" + _subStageSettings->GetName() +
                            "\" names no enemy for side " + std::to_string(side) + "; spawning stops");
         _spawning = false;
+        if (!_autoplay) _nothingLeftToSpawn = true;
         return nullptr;
     }
 
@@ -221,10 +232,10 @@ Enemy* EnemyManager::SpawnEnemy(int side, float x, const RemoteSettings::EnemySe
 
     EnemyLane& lane = Lane(side);
     const bool first = lane.empty();
-    const EnemyLane::iterator node = lane.insert(lane.end(), enemy);
+    lane.PushBack(*enemy);
     if (first) enemy->SetFirst(true);
 
-    enemy->Initialize(node, side, *settings);
+    enemy->Initialize(side, *settings);
     if (side == 1) {
         ++_rightEnemySpawnCount;
     } else {
@@ -243,10 +254,9 @@ void EnemyManager::OnEnemyDeath(int side, bool instantKill, bool crit) {
     // The dying enemy is the head, except behind a boss a sweep spared.
     const auto dying =
         std::find_if(lane.begin(), lane.end(), [](const Enemy* enemy) { return enemy->IsDying(); });
-    const auto removed = dying != lane.end() ? dying : lane.begin();
-    if (removed != lane.end()) {
-        const bool wasHead = removed == lane.begin();
-        lane.erase(removed);
+    if (Enemy* removed = dying != lane.end() ? *dying : lane.front()) {
+        const bool wasHead = removed == lane.front();
+        lane.Remove(*removed);
         if (wasHead && !lane.empty()) lane.front()->SetFirst(true);
     }
     if (instantKill) return;
@@ -266,12 +276,10 @@ void EnemyManager::OnEnemyJumped(Enemy* enemy, int side) {
     if (!enemy) return;
     EnemyLane& from = Lane(side == 1 ? 1 : -1);
     EnemyLane& to = Lane(side == 1 ? -1 : 1);
-    const auto node = std::find(from.begin(), from.end(), enemy);
-    if (node == from.end()) return;
+    if (!from.Contains(*enemy)) return;
     if (!to.empty() && to.front()->IsFirst()) to.front()->SetFirst(false);
-    // Moving the node keeps the enemy's iterator valid.
-    to.splice(to.begin(), from, node);
-    enemy->SetNode(to.begin());
+    from.Remove(*enemy);
+    to.PushFront(*enemy);
     enemy->SetFirst(true);
     if (!from.empty()) from.front()->SetFirst(true);
 }
@@ -279,6 +287,7 @@ void EnemyManager::OnEnemyJumped(Enemy* enemy, int side) {
 void EnemyManager::OnGameStateChanged(GameState state) {
     _autoplay = false;
     _gameOver = false;
+    _nothingLeftToSpawn = false;
     switch (state) {
         case GameState::AutoPlay:
             Reset();
@@ -299,6 +308,8 @@ void EnemyManager::OnGameStateChanged(GameState state) {
             } else if (_subStageSettings) {
                 const float heroX = GameManager::instance->GetPlayer().GetTransform().GetPosition().x;
                 SpawnEnemy(1, heroX + BossSpawnOffset, _subStageSettings->boss.get(), true);
+                // The boss fights alone: no other enemy comes.
+                _nothingLeftToSpawn = true;
             }
             break;
         case GameState::GameOver:

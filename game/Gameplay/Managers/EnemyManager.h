@@ -2,6 +2,7 @@
 
 #include "Extensions/Singleton.h"
 #include "Gameplay/Enemy.h"
+#include "Gameplay/EnemyLane.h"
 #include "Structs/Enums/GameState.h"
 #include "Structs/Enums/HitReactionType.h"
 #include "engine/Core/Vector.h"
@@ -28,7 +29,8 @@ class EnemyPoolManager;
 /// sub-stage: the shared generator is re-seeded from the sub-stage's name hash, the lane and the
 /// lane's spawn count before every spawn decision. Forwards the hero's strikes to the head of the
 /// struck lane, keeps the lanes consistent through deaths and jumps, and spawns a boss sub-stage's
-/// boss.
+/// boss. A started run whose lanes are empty with nothing left to spawn is given up (logged), so a
+/// sub-stage that can field nobody ends instead of running forever.
 class EnemyManager final : public Extensions::Singleton<EnemyManager> {
 public:
     static constexpr float ScreenBoundOffset = 3.0f;
@@ -78,7 +80,6 @@ public:
     Enemy* SpawnEnemy(int side, float x, const RemoteSettings::EnemySettings* settings, bool forceInit);
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:
@@ -104,6 +105,9 @@ private:
     bool _gameOver = false;
     int _stageHash = 0;
     bool _bossFight = false;
+    // Nothing more will spawn in this run (a boss fights alone, or the sub-stage names no enemy):
+    // once the lanes are empty the run is over rather than waiting for nobody.
+    bool _nothingLeftToSpawn = false;
 };
 
 }  // namespace Mirefold::Kavo2::Gameplay

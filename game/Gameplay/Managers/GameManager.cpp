@@ -57,16 +57,17 @@ void GameManager::Initialize() {
 
 void GameManager::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&GameManager::StartGame>(ObserverEvent::OnMetaStateBegin::Gameplay, this);
-    bus.Subscribe<&GameManager::StartAutoPlay>(ObserverEvent::OnMetaStateBegin::MainMenu, this);
-    bus.Subscribe<&GameManager::OnPlayerStateChanged>(ObserverEvent::Gameplay::OnPlayerStateChanged, this);
-    bus.Subscribe<&GameManager::OnGameplayType>(ObserverEvent::Gameplay::OnGameplayType, this);
-    bus.Subscribe<&GameManager::OnGiveUp>(ObserverEvent::Gameplay::OnGiveUp, this);
-    bus.Subscribe<&GameManager::OnPortalDestroyed>(ObserverEvent::Gameplay::OnPortalDestroyed, this);
-}
-
-void GameManager::OnDisable() {
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions += bus.Subscribe<&GameManager::StartGame>(ObserverEvent::OnMetaStateBegin::Gameplay, this);
+    subscriptions +=
+        bus.Subscribe<&GameManager::StartAutoPlay>(ObserverEvent::OnMetaStateBegin::MainMenu, this);
+    subscriptions += bus.Subscribe<&GameManager::OnPlayerStateChanged>(
+        ObserverEvent::Gameplay::OnPlayerStateChanged, this);
+    subscriptions +=
+        bus.Subscribe<&GameManager::OnGameplayType>(ObserverEvent::Gameplay::OnGameplayType, this);
+    subscriptions += bus.Subscribe<&GameManager::OnGiveUp>(ObserverEvent::Gameplay::OnGiveUp, this);
+    subscriptions +=
+        bus.Subscribe<&GameManager::OnPortalDestroyed>(ObserverEvent::Gameplay::OnPortalDestroyed, this);
 }
 
 void GameManager::Update() {
@@ -192,7 +193,9 @@ bool GameManager::WillHitRune(int side, float playerEndPos) const {
 }
 
 void GameManager::OnRuneHit() {
-    if (!runeObject) return;
+    // The strike that won the run may take the rune with it: once the run is over, the hit counts
+    // for nothing and shows no rune.
+    if (!runeObject || _state == GameState::GameOver) return;
     const Engine::Vector3 position = runeObject->GetTransform().GetPosition();
     if (runePickup) {
         runePickup->GetTransform().SetLocalPosition(runeObject->GetTransform().GetLocalPosition());

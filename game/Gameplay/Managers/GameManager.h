@@ -64,7 +64,7 @@ public:
     float GetRunePosition() const;
     /// Whether a strike towards `side` ending at `playerEndPos` reaches the rune (up to 0.6 beyond).
     bool WillHitRune(int side, float playerEndPos) const;
-    /// A strike predicted to reach the rune has completed.
+    /// A strike predicted to reach the rune has completed; ignored once the run is over.
     void OnRuneHit();
 
     /// The meta-game's power plus the `Power` buff: the unit of every damage of a run.
@@ -82,7 +82,6 @@ public:
     GameManager();
     ~GameManager() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 protected:

@@ -20,14 +20,13 @@ void InputManager::ToggleInputBlock(bool block) {
 
 void InputManager::OnEnable() {
     auto& bus = *ObserverService::instance;
-    bus.Subscribe<&InputManager::ToggleInputBlock>(ObserverEvent::ToggleGameplayInputBlock, this);
-    bus.Subscribe<&InputManager::ResetInputBlock>(ObserverEvent::ResetGameplayInputBlock, this);
-    bus.Subscribe<&InputManager::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
-}
-
-void InputManager::OnDisable() {
-    // The bus may already be gone when the application shuts down.
-    if (auto* bus = ObserverService::instance.Get()) bus->UnsubscribeAll(this);
+    auto& subscriptions = GetSubscriptions();
+    subscriptions +=
+        bus.Subscribe<&InputManager::ToggleInputBlock>(ObserverEvent::ToggleGameplayInputBlock, this);
+    subscriptions +=
+        bus.Subscribe<&InputManager::ResetInputBlock>(ObserverEvent::ResetGameplayInputBlock, this);
+    subscriptions +=
+        bus.Subscribe<&InputManager::OnGameStateChanged>(ObserverEvent::Gameplay::OnGameStateChanged, this);
 }
 
 void InputManager::Update() {

@@ -28,7 +28,6 @@ public:
     static int ReadStrikeSide();
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:

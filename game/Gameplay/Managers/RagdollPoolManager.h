@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Extensions/Singleton.h"
-#include "Scenes/RagdollTemplate.h"
+#include "Gameplay/Ragdoll.h"
 #include "engine/Core/Handle.h"
 
 #include <string>
@@ -24,7 +24,7 @@ public:
     /// Scene data: the holder of spare ragdolls (null: this service's own object) and the template
     /// new ones are made from.
     Engine::Transform* parentTransform = nullptr;
-    std::string ragdollTemplate{Scenes::RagdollTemplate::Path};
+    std::string ragdollTemplate{Ragdoll::TemplatePath};
 
     /// The most recently returned ragdoll, or a new one from the template under the holder;
     /// inactive until `Ragdoll::Activate`. Owned by the scene; valid for the current call (keep a

@@ -85,7 +85,7 @@ public:
     /// An advert of either kind failed to show: input is released; nothing is paid.
     void OnAdShowFailed();
     /// The interstitial closed: input is released and the next one starts loading.
-    void OnInterstitialClosed();
+    void OnInterstitialClosed() override;
 
 protected:
     /// Starts the network's ad-quality monitor and the network with `AppKey`.

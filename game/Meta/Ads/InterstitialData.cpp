@@ -1,6 +1,7 @@
 #include "Meta/Ads/InterstitialData.h"
 
 #include "Meta/ResourceManager.h"
+#include "Meta/Savables/Savable.h"
 #include "Meta/ServerTime.h"
 #include "Utility/EnumText.h"
 #include "Utility/Language.h"
@@ -17,6 +18,9 @@ std::string InterstitialData::GetSettingsPath(InterstitialType type) {
 void InterstitialData::Initialize(InterstitialType type, std::function<void()> setDirty) {
     using RemoteSettings::InterstitialSettings;
     _setDirty = std::move(setDirty);
+    if (!Savables::Savable::ClampSavedValue(_currentCount, 0, Savables::Savable::MaxSavedCount,
+                                            "interstitial _currentCount"))
+        MarkDirty();
     _settings = ResourceManager::Load<InterstitialSettings>(GetSettingsPath(type));
     if (!_settings) _settings = ResourceManager::Load<InterstitialSettings>(DefaultSettingsPath);
     if (!_settings) {

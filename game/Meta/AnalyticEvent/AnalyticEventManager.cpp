@@ -3,22 +3,32 @@
 #include "Meta/Savables/StageData.h"
 #include "Meta/SaveLoadManager.h"
 #include "Utility/Math.h"
+#include "engine/Core/Engine.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace Mirefold::Kavo2::Meta {
 
 namespace {
-std::shared_ptr<Engine::AnalyticsService> service;
-}
+/// The current engine context's platform.
+struct InstalledService {
+    std::shared_ptr<Engine::AnalyticsService> service;
+};
+}  // namespace
 
 void AnalyticEventManager::SetService(std::shared_ptr<Engine::AnalyticsService> value) {
-    service = std::move(value);
+    Engine::Engine* engine = Engine::Engine::TryCurrent();
+    if (!engine && !value) return;
+    if (!engine) throw std::logic_error("AnalyticEventManager::SetService needs an engine context");
+    engine->GetSystem<InstalledService>().service = std::move(value);
 }
 
 Engine::AnalyticsService* AnalyticEventManager::GetService() {
-    return service.get();
+    const Engine::Engine* engine = Engine::Engine::TryCurrent();
+    const InstalledService* installed = engine ? engine->FindSystem<InstalledService>() : nullptr;
+    return installed ? installed->service.get() : nullptr;
 }
 
 std::string AnalyticEventManager::GetProgressionId() {
@@ -29,6 +39,7 @@ std::string AnalyticEventManager::GetProgressionId() {
 }
 
 void AnalyticEventManager::SendGameStartEvent() {
+    Engine::AnalyticsService* service = GetService();
     if (!service) return;
     service->SendProgressionEvent(Engine::ProgressionStatus::Start, GetProgressionId());
 }
@@ -48,6 +59,7 @@ float AnalyticEventManager::GetProgress(double currentHp, double maxHp) {
 }
 
 void AnalyticEventManager::SendGameEndEvent(float progress) {
+    Engine::AnalyticsService* service = GetService();
     if (!service) return;
     service->SendProgressionEvent(Engine::ProgressionStatus::Complete, GetProgressionId(),
                                   GetScore(progress));
@@ -55,16 +67,17 @@ void AnalyticEventManager::SendGameEndEvent(float progress) {
 
 void AnalyticEventManager::SendAdShowEvent(Engine::AdKind kind, std::string_view networkName,
                                            std::string_view placement) {
+    Engine::AnalyticsService* service = GetService();
     if (!service) return;
     service->SendAdEvent(Engine::AdAction::Show, kind, networkName, placement);
 }
 
 void AnalyticEventManager::SendDesignEvent(std::string_view eventId) {
-    if (service) service->SendDesignEvent(eventId);
+    if (Engine::AnalyticsService* service = GetService()) service->SendDesignEvent(eventId);
 }
 
 void AnalyticEventManager::SendDesignEvent(std::string_view eventId, double value) {
-    if (service) service->SendDesignEvent(eventId, value);
+    if (Engine::AnalyticsService* service = GetService()) service->SendDesignEvent(eventId, value);
 }
 
 }  // namespace Mirefold::Kavo2::Meta

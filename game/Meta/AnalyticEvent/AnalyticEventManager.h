@@ -10,12 +10,14 @@ namespace Mirefold::Kavo2::Meta {
 
 /// The game's analytics reports: the start and end of every run, every advert shown and the
 /// designer events, sent to the analytics platform installed with `SetService`. Without one the
-/// reports are dropped silently (tools, tests that do not look at them). Static; frame thread only.
+/// reports are dropped silently (tools, tests that do not look at them). Static; the platform is
+/// installed in the current engine context and goes with it.
 class AnalyticEventManager {
 public:
     AnalyticEventManager() = delete;
 
-    /// Installs the platform every report goes to (null: none). Shared, so the caller may keep it.
+    /// Installs the platform every report of the current engine context goes to (null: none).
+    /// Shared, so the caller may keep it.
     static void SetService(std::shared_ptr<Engine::AnalyticsService> service);
     static Engine::AnalyticsService* GetService();
 

@@ -4,7 +4,7 @@
 
 namespace Mirefold::Kavo2::Meta {
 
-/// The fixed economy ids. Item ids and feature unlock ids are built by `Structs::EconomyIds`.
+/// The fixed economy ids. Item ids and feature unlock ids are built by `Meta::EconomyIds`.
 struct EconomyID {
     EconomyID() = delete;
 

@@ -1,10 +1,10 @@
 #include "Meta/Items/Item.h"
 
+#include "Meta/Economy/EconomyIds.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/ItemData.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
-#include "Structs/EconomyIds.h"
 #include "Utility/Formulas.h"
 
 namespace Mirefold::Kavo2::Meta::Items {
@@ -12,7 +12,7 @@ namespace Mirefold::Kavo2::Meta::Items {
 using Utilities::Formulas;
 
 Item::Item(Enums::ItemRarity rarity, ItemSlot slot, int index)
-    : _rarity(rarity), _slot(slot), _id(Structs::EconomyIds::GetItemId(slot, rarity, index)), _index(index) {}
+    : _rarity(rarity), _slot(slot), _id(Meta::EconomyIds::GetItemId(slot, rarity, index)), _index(index) {}
 
 int Item::GetLevel() const {
     return _owner ? _level : 0;
@@ -45,14 +45,8 @@ double Item::GetCurrentLevelBalance() const {
 }
 
 void Item::UpgradeMax() {
-    if (_owner) {
-        // An upgrade step changes no balance, so the balance is read once.
-        const double balance = GetBalance();
-        for (auto cost = _owner->GetUpgradeThreshold(_level); cost && balance >= *cost;
-             cost = _owner->GetUpgradeThreshold(_level)) {
-            _owner->Upgrade(_id);
-        }
-    }
+    // An upgrade step changes no balance, so the level the balance reaches is found at once.
+    if (_owner) _owner->UpgradeToLevel(_id, _owner->GetReachableLevel(_level, GetBalance()));
     ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::Item::OnItemUpgraded,
                                                       _id);
 }

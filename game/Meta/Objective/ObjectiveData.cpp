@@ -215,6 +215,16 @@ void ObjectiveData::GoNow() const {
     }
 }
 
+bool ObjectiveData::ClampLoadedValues(const std::string& where) {
+    using Savables::Savable;
+    // Progress -1 is what an equip objective reads before anything is equipped.
+    const bool stepFits =
+        Savable::ClampSavedValue(_currentStep, 0, Savable::MaxSavedCount, where + "._currentStep");
+    const bool progressFits =
+        Savable::ClampSavedValue(_currentProgress, -1, Savable::MaxSavedCount, where + "._currentProgress");
+    return stepFits && progressFits;
+}
+
 bool ObjectiveData::TryCollectReward() {
     if (!CanClaim()) return false;
     // Claimed before granting, so a handler of the grant that asks again is refused.

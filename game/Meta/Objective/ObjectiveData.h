@@ -74,6 +74,9 @@ public:
     /// When the current step can be claimed: grants its rewards (with the reward display), marks
     /// them claimed, advances the step if it can, marks the owner dirty and succeeds.
     bool TryCollectReward();
+    /// Cuts the step and progress read from a save into their range (`where` names the record in
+    /// the log line); false when either was out of range.
+    bool ClampLoadedValues(const std::string& where);
 
     /// Listens unless `forceUnsubscribe` or the final step is reached; registers or unregisters
     /// with the tracker when that changes.

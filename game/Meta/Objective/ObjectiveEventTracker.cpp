@@ -1,6 +1,7 @@
 #include "Meta/Objective/ObjectiveEventTracker.h"
 
 #include "Meta/Objective/ObjectiveReport.h"
+#include "engine/Core/Engine.h"
 
 #include <algorithm>
 
@@ -8,9 +9,20 @@ namespace Mirefold::Kavo2::Meta::Objective {
 
 using Enums::ObjectiveType;
 
+namespace {
+/// The current engine context's lists.
+struct TrackerLists {
+    std::array<std::optional<std::vector<ObjectiveEventTracker::Handler>>,
+               static_cast<std::size_t>(ObjectiveType::count)>
+        OnCustomEventLists{};
+};
+}  // namespace
+
 std::optional<ObjectiveEventTracker::HandlerList>* ObjectiveEventTracker::GetList(ObjectiveType type) {
     const auto index = static_cast<std::size_t>(type);
-    return index < TypeCount ? &OnCustomEventLists[index] : nullptr;
+    Engine::Engine* engine = Engine::Engine::TryCurrent();
+    if (index >= TypeCount || !engine) return nullptr;
+    return &engine->GetSystem<TrackerLists>().OnCustomEventLists[index];
 }
 
 void ObjectiveEventTracker::GainProgress(ObjectiveType type, int value) {
@@ -43,11 +55,6 @@ void ObjectiveEventTracker::Install() {
 std::size_t ObjectiveEventTracker::GetHandlerCount(ObjectiveType type) {
     const auto* list = GetList(type);
     return list != nullptr && list->has_value() ? (*list)->size() : 0;
-}
-
-void ObjectiveEventTracker::ResetForTests() {
-    for (auto& list : OnCustomEventLists) list.reset();
-    ObjectiveReport::SetReceiver({});
 }
 
 }  // namespace Mirefold::Kavo2::Meta::Objective

@@ -3,7 +3,6 @@
 #include "ObserverSystem/Handler.h"
 #include "Structs/Enums/ObjectiveType.h"
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -11,7 +10,8 @@ namespace Mirefold::Kavo2::Meta::Objective {
 
 /// The dispatcher of objective progress: per objective type, the handlers of the objectives that
 /// listen to it. Every report of `ObjectiveReport` reaches `GainProgress` once the tracker is
-/// installed as its receiver, which the first `Subscribe` does. Static and single-threaded.
+/// installed as its receiver, which the first `Subscribe` does. Static; the lists belong to the
+/// current engine context, so a new context starts with none.
 class ObjectiveEventTracker {
 public:
     /// A listener of (type, value); identity is (receiver, operation), as on the event bus.
@@ -33,18 +33,12 @@ public:
     /// Handlers registered for `type`.
     static std::size_t GetHandlerCount(Enums::ObjectiveType type);
 
-    /// Forgets every handler and removes the tracker as receiver (tests).
-    static void ResetForTests();
-
 private:
     using HandlerList = std::vector<Handler>;
     static constexpr std::size_t TypeCount = static_cast<std::size_t>(Enums::ObjectiveType::count);
 
-    /// The type's list, or null for a type outside the enumeration.
+    /// The type's list, or null for a type outside the enumeration or without an engine context.
     static std::optional<HandlerList>* GetList(Enums::ObjectiveType type);
-
-    // One list per objective type, created on first use.
-    static inline std::array<std::optional<HandlerList>, TypeCount> OnCustomEventLists{};
 };
 
 }  // namespace Mirefold::Kavo2::Meta::Objective

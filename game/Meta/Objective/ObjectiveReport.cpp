@@ -1,5 +1,7 @@
 #include "Meta/Objective/ObjectiveReport.h"
 
+#include "engine/Core/Engine.h"
+
 #include <utility>
 
 namespace Mirefold::Kavo2::Meta::Objective {
@@ -7,23 +9,37 @@ namespace Mirefold::Kavo2::Meta::Objective {
 using Enums::ObjectiveType;
 
 namespace {
-ObjectiveReport::Receiver& GetReceiver() {
-    static ObjectiveReport::Receiver receiver;
-    return receiver;
+/// The current engine context's receiver.
+struct ReportReceiver {
+    ObjectiveReport::Receiver receiver;
+};
+
+/// The context's receiver; null without a context, or when `make` is false and none was set.
+ObjectiveReport::Receiver* GetReceiver(bool make) {
+    Engine::Engine* engine = Engine::Engine::TryCurrent();
+    if (!engine) return nullptr;
+    ReportReceiver* found =
+        make ? &engine->GetSystem<ReportReceiver>() : engine->FindSystem<ReportReceiver>();
+    return found ? &found->receiver : nullptr;
 }
 }  // namespace
 
 void ObjectiveReport::GainProgress(ObjectiveType type, int value) {
+    const Receiver* installed = GetReceiver(false);
+    if (!installed) return;
     // A copy, so a receiver that replaces itself while it runs stays alive for this call.
-    if (const Receiver receiver = GetReceiver()) receiver(type, value);
+    if (const Receiver receiver = *installed) receiver(type, value);
 }
 
 ObjectiveReport::Receiver ObjectiveReport::SetReceiver(Receiver receiver) {
-    return std::exchange(GetReceiver(), std::move(receiver));
+    Receiver* installed = GetReceiver(true);
+    if (!installed) return {};
+    return std::exchange(*installed, std::move(receiver));
 }
 
 bool ObjectiveReport::HasReceiver() {
-    return static_cast<bool>(GetReceiver());
+    const Receiver* installed = GetReceiver(false);
+    return installed && static_cast<bool>(*installed);
 }
 
 void ObjectiveReport::ReportEnemyDeath(bool special, bool instantKill, bool autoPlay) {

@@ -10,7 +10,8 @@ namespace Mirefold::Kavo2::Meta::Objective {
 /// draws) and the run (enemies, runes, spells) report here, and one receiver gets every report.
 /// The objective tracker installs itself as that receiver when its first objective registers
 /// (`ObjectiveEventTracker::Subscribe`), unless another receiver is installed already (a test's or
-/// a tool's). With no receiver a report goes nowhere. Single-threaded.
+/// a tool's). With no receiver a report goes nowhere. The receiver belongs to the current engine
+/// context: a new context starts without one, and without a context a report goes nowhere.
 class ObjectiveReport {
 public:
     using Receiver = std::function<void(Enums::ObjectiveType type, int value)>;

@@ -17,6 +17,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// set-up entry of each, stored or new (a new rewarded counter starts full).
 class AdData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.AdData";
     /// The attempt counter of `type`; null for `none` and `count` (no attempt accounting). Owned
     /// by the record; valid while the record lives.
     RewardedAdData* GetRewardedAdData(RewardedType type);

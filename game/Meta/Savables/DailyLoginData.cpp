@@ -25,7 +25,7 @@ bool DailyLoginData::CanClaim(int day) const {
 }
 
 bool DailyLoginData::TryClaim(int day) {
-    ClampFutureClaimTime();
+    NoteClockBehind();
     if (!CanClaim(day)) return false;
     _lastClaimTime = CurrentDayBoundary();
     ++_currentDay;
@@ -40,23 +40,18 @@ bool DailyLoginData::TryClaim(int day) {
 
 void DailyLoginData::TryReset() {
     if (!ServerTime::IsOnline()) return;
-    ClampFutureClaimTime();
+    NoteClockBehind();
     if (_currentDay < MaxDays || _lastClaimTime >= CurrentDayBoundary()) return;
     _currentDay = 0;
-    ++_currentWeek;
+    if (_currentWeek < MaxSavedCount) ++_currentWeek;
     _lastClaimTime = DailyAttempt::MinDate;
     SetDirty();
 }
 
-void DailyLoginData::ClampFutureClaimTime() {
-    const Utilities::DateTime boundary = CurrentDayBoundary();
-    if (_lastClaimTime <= boundary) return;
-    if (!_clockWarningShown) {
-        Engine::Log::Warning("DailyLoginData: the last claim lies in the future; counting from today");
-        _clockWarningShown = true;
-    }
-    _lastClaimTime = boundary;
-    SetDirty();
+void DailyLoginData::NoteClockBehind() {
+    if (_clockWarningShown || _lastClaimTime <= CurrentDayBoundary()) return;
+    Engine::Log::Warning("DailyLoginData: the clock is behind the last claim; the next day waits for it");
+    _clockWarningShown = true;
 }
 
 const RemoteSettings::DailyLoginWeek* DailyLoginData::GetCurrentWeekSettings() const {
@@ -74,6 +69,8 @@ std::span<const Structs::RewardPtr> DailyLoginData::GetRewards(int day) const {
 
 void DailyLoginData::OnEveryLoad() {
     Savable::OnEveryLoad();
+    ClampLoaded(_currentDay, 0, MaxDays, "_currentDay");
+    ClampLoaded(_currentWeek, 0, MaxSavedCount, "_currentWeek");
     _settings = ResourceManager::Load<RemoteSettings::DailyLoginSettings>(std::string(SettingsPath));
     if (!_settings || _settings->weeks.empty()) {
         Engine::Log::Error("DailyLoginData: no login calendar at " + std::string(SettingsPath));

@@ -19,10 +19,12 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// calendar's weeks its last week repeats. Nothing can be claimed while the device is offline.
 /// Saved under "v1_Mirefold.Kavo2.Meta.Savables.DailyLoginData"; loaded sixth.
 ///
-/// A clock set back is handled as the daily attempts handle it: a claim time later than the
-/// coming midnight is pulled back to it, so the calendar is not locked until the future date.
+/// A clock set back is handled as the daily attempts handle it: the claim time stays as it is, so
+/// a day claimed is not claimed again by setting the clock back and forward.
 class DailyLoginData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.DailyLoginData";
     static constexpr std::string_view SettingsPath =
         "RemoteConfigSettings/Features/SubFeatures/DailyLoginSettings";
     /// Days per week.
@@ -62,8 +64,8 @@ public:
     void OnEveryLoad() override;
 
 private:
-    /// Pulls a claim time past the coming midnight back to it (a clock set back).
-    void ClampFutureClaimTime();
+    /// Logs once that the clock is behind the claim time (a clock set back); the claim time stays.
+    void NoteClockBehind();
 
     int _currentDay = 0;
     int _currentWeek = 0;

@@ -5,6 +5,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "Utility/EnumText.h"
 #include "Utility/Language.h"
+#include "Utility/UpperCase.h"
 #include "engine/Core/Log.h"
 
 #include <cmath>
@@ -34,19 +35,29 @@ void SetSuffix(std::string& identifier, std::size_t idLength, std::string_view s
 
 }  // namespace
 
+void EconomyData::OnNonFirstLoad() {
+    for (auto& [id, balance] : _balanceDictionary) {
+        if (std::isfinite(balance) && balance >= 0.0) continue;
+        Engine::Log::Error("Save: " + GetPrefix() + "._balanceDictionary[\"" + id + "\"] was " +
+                           std::to_string(balance) + "; a balance below 0 or not finite is read as 0");
+        balance = 0.0;
+        SetDirty();
+    }
+}
+
 double EconomyData::GetBalance(std::string_view id) const {
-    const auto found = _balanceDictionary.find(Utilities::ToUpperAscii(id));
+    const auto found = _balanceDictionary.find(Utilities::ToUpperInvariant(id));
     return found == _balanceDictionary.end() ? 0.0 : found->second;
 }
 
 const double* EconomyData::FindBalance(std::string_view id) const {
-    const auto found = _balanceDictionary.find(Utilities::ToUpperAscii(id));
+    const auto found = _balanceDictionary.find(Utilities::ToUpperInvariant(id));
     return found == _balanceDictionary.end() ? nullptr : &found->second;
 }
 
 void EconomyData::Gain(std::string_view id, double amount, bool openRewardPopup) {
     if (amount == 0.0) return;
-    const std::string key = Utilities::ToUpperAscii(id);
+    const std::string key = Utilities::ToUpperInvariant(id);
     if (!std::isfinite(amount)) {
         // A balance that is not a number could not be saved and would cost the whole table.
         Engine::Log::Error("Economy: refused to gain a non-finite amount of " + key);
@@ -82,7 +93,7 @@ void EconomyData::Gain(std::span<const Structs::RewardPtr> rewards) {
 bool EconomyData::TrySpend(std::string_view id, double amount, bool showToast) {
     if (id == EconomyID::Currency::Energy && GetBalance(EconomyID::Special::NoAd) > 0.0) return true;
 
-    const std::string key = Utilities::ToUpperAscii(id);
+    const std::string key = Utilities::ToUpperInvariant(id);
     amount = std::abs(amount);
     const auto found = _balanceDictionary.find(key);
     if (found != _balanceDictionary.end() && found->second >= amount) {

@@ -18,6 +18,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// The first record loaded, so every other record can read balances while it loads.
 class EconomyData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.EconomyData";
     /// The balance of `id`; 0 when absent.
     double GetBalance(std::string_view id) const;
     /// Where the balance of `id` is kept, for readers that ask very often (the items); null until
@@ -50,6 +52,10 @@ public:
         using Engine::Serialization::Field;
         return std::tuple{Field{"_balanceDictionary", &EconomyData::_balanceDictionary}};
     }
+
+    /// Balances read from the file that are negative or not finite (a hand-edited or damaged
+    /// save) are read as 0, each with an error logged.
+    void OnNonFirstLoad() override;
 
 private:
     void Spend(const std::string& id, double amount);

@@ -70,14 +70,13 @@ void EnergyData::CheckEnergyTimer() {
     if (!ServerTime::IsOnline()) return;
 
     if (_lastEnergyGainTime > now) {
-        // The clock was set back (or the save came from a clock far ahead): count from now rather
-        // than stopping regeneration until that moment comes round again.
+        // The clock was set back: no time has passed yet. The gain time stays where it was, so
+        // setting the clock forward again gives back exactly the time that really passed, and
+        // nothing twice.
         if (!_clockWarningShown) {
-            Engine::Log::Warning("Energy: the last energy gain lies in the future; counting from now");
+            Engine::Log::Warning("Energy: the clock is behind the last energy gain; energy waits for it");
             _clockWarningShown = true;
         }
-        _lastEnergyGainTime = now;
-        SetDirty();
         return;
     }
 

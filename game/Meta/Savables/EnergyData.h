@@ -15,10 +15,13 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// `secondsPerEnergy` up to `energyCap`, only while online. Settings from
 /// "RemoteConfigSettings/EnergySettings", picked up on every load.
 ///
-/// A clock set back (the gain time lies in the future) moves the gain time to now, once, with a
-/// log line, instead of stopping regeneration until that moment comes again.
+/// A clock set back (the gain time lies in the future) regenerates nothing until it has caught up
+/// with the gain time again, which stays as it was (logged once): setting the clock back and
+/// forward gives nothing twice and takes nothing away.
 class EnergyData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.EnergyData";
     static constexpr const char* SettingsPath = "RemoteConfigSettings/EnergySettings";
 
     /// Energy balance ≥ `energyPerPlay`.

@@ -1,5 +1,6 @@
 #include "Meta/Savables/ItemData.h"
 
+#include "Meta/Economy/EconomyIds.h"
 #include "Meta/Items/Accessory.h"
 #include "Meta/Items/Cape.h"
 #include "Meta/Items/Weapon.h"
@@ -10,13 +11,14 @@
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/CapeSettings.h"
-#include "Structs/EconomyIds.h"
 #include "Utility/EnumText.h"
 #include "Utility/Formulas.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Mirefold::Kavo2::Meta::Savables {
 
@@ -89,7 +91,7 @@ void ItemData::EquipItem(const ItemPtr& item) {
     }
     Objective::ObjectiveReport::GainProgress(Enums::ObjectiveType::EquipXSlot,
                                              static_cast<int>(item->Slot()));
-    Notify(ObserverEvent::Item::OnItemEquipped, item);
+    ObserverService::instance->Notify(ObserverEvent::Item::OnItemEquipped, item);
     SetDirty();
 }
 
@@ -97,7 +99,7 @@ void ItemData::Upgrade(const std::string& id) {
     const ItemPtr item = GetItem(id);
     if (!item) return;
     const auto [entry, created] = _itemLevels.try_emplace(id, 0);
-    if (!created) ++entry->second;
+    if (!created && entry->second < MaxItemLevel) ++entry->second;
     SetItemLevel(*item, entry->second);
     RecalculateFlatPower();
     RecalculatePowerMultiplier();
@@ -193,8 +195,52 @@ std::shared_ptr<RemoteSettings::SkillSettings> ItemData::GetSkill() const {
 
 std::optional<int> ItemData::GetExtendedUpgradeThreshold(int level, std::span<const int> costs) {
     const bool pastEnd = level >= static_cast<int>(costs.size());
-    if (level < 0 || costs.empty() || (pastEnd && costs.size() < 2)) return std::nullopt;
+    if (level < 0 || level >= MaxItemLevel || costs.empty() || (pastEnd && costs.size() < 2))
+        return std::nullopt;
+    if (pastEnd) {
+        // The extension in 64 bits: a threshold that 32 bits cannot hold is one no item reaches.
+        const std::size_t last = costs.size() - 1;
+        const long long step = static_cast<long long>(costs[last]) - costs[last - 1];
+        const long long cost =
+            costs[last] + (static_cast<long long>(level) - static_cast<long long>(last)) * step;
+        if (cost > std::numeric_limits<int>::max() || cost < std::numeric_limits<int>::min())
+            return std::nullopt;
+    }
     return Formulas::GetUpgradeCost(level, costs);
+}
+
+int ItemData::GetReachableLevel(int level, double balance) const {
+    const std::span<const int> costs = GetItemUpgradeCosts();
+    level = std::max(level, 0);
+    // Inside the table, threshold by threshold (the table is short).
+    while (level < MaxItemLevel && static_cast<std::size_t>(level) < costs.size()) {
+        if (!(balance >= costs[static_cast<std::size_t>(level)])) return level;
+        ++level;
+    }
+    const auto threshold = GetUpgradeThreshold(level);
+    if (!threshold || !(balance >= *threshold)) return level;
+    // Past the table the thresholds rise by the last step (positive: a table whose last step is
+    // not is refused when it loads); the covered ones are counted at once.
+    const std::size_t last = costs.size() - 1;
+    const double step = static_cast<double>(costs[last]) - costs[last - 1];
+    if (!(step > 0.0)) return level;
+    const double lastCost = costs[last];
+    const double highestByInt = (static_cast<double>(std::numeric_limits<int>::max()) - lastCost) / step;
+    const double covered = std::floor((std::min(balance, 1.0e18) - lastCost) / step);
+    const double highest = std::min({covered, std::floor(highestByInt),
+                                     static_cast<double>(MaxItemLevel) - 1.0 - static_cast<double>(last)});
+    return std::max(level, static_cast<int>(static_cast<double>(last) + highest) + 1);
+}
+
+void ItemData::UpgradeToLevel(const std::string& id, int level) {
+    const ItemPtr item = GetItem(id);
+    if (!item || level <= GetItemLevel(id)) return;
+    _itemLevels[id] = std::min(level, MaxItemLevel);
+    SetItemLevel(*item, _itemLevels[id]);
+    RecalculateFlatPower();
+    RecalculatePowerMultiplier();
+    UpdateBestInSlot(*item);
+    SetDirty();
 }
 
 std::optional<std::string> ItemData::GetRandomItemId(ItemSlot slot, Enums::ItemRarity rarity) const {
@@ -218,13 +264,14 @@ void ItemData::SetItemLevel(Items::Item& item, int level) {
 }
 
 std::string ItemData::GetId(ItemSlot slot, Enums::ItemRarity rarity, int index) {
-    return Structs::EconomyIds::GetItemId(slot, rarity, index);
+    return Meta::EconomyIds::GetItemId(slot, rarity, index);
 }
 
 void ItemData::OnEveryLoad() {
     Savable::OnEveryLoad();
     ReleaseItems();
     _economy = SaveLoadManager::GetSavable<EconomyData>();
+    for (auto& [id, level] : _itemLevels) ClampLoaded(level, 0, MaxItemLevel, "_itemLevels[\"" + id + "\"]");
     LoadSettings();
     BuildCatalogue();
     for (const auto& id : std::vector<std::string>(_ownedItems)) {
@@ -393,10 +440,6 @@ void ItemData::RecalculateStats() {
             _stats[stat] += value;
         }
     }
-}
-
-void ItemData::Notify(std::string_view identifier, const ItemPtr& item) {
-    ObserverService::instance->Notify(identifier, item);
 }
 
 }  // namespace Mirefold::Kavo2::Meta::Savables

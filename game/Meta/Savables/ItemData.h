@@ -35,6 +35,8 @@ class EconomyData;
 /// reads and whose balance events for item ids it listens to for its whole life.
 class ItemData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.ItemData";
     using ItemPtr = std::shared_ptr<Items::Item>;
 
     /// Best equipped power seen for a slot and the owned ids that have it, in the order they
@@ -76,6 +78,14 @@ public:
     /// step creates the level entry at 0, later ones add 1; then powers and the slot's best item
     /// are updated and the record is marked dirty. An unknown id does nothing.
     void Upgrade(const std::string& id);
+    /// The level `Item::UpgradeMax` reaches from `level` with `balance` copies: one more for each
+    /// consecutive threshold the balance covers, found directly (a balance of 1e10 copies takes no
+    /// more time than one of 10), and never past `MaxItemLevel` nor past the last threshold that
+    /// 32 bits hold.
+    int GetReachableLevel(int level, double balance) const;
+    /// All the steps up to `level` at once (as that many `Upgrade`s would leave it), with one
+    /// update of powers and best item; nothing for an unknown id or a level not above the item's.
+    void UpgradeToLevel(const std::string& id, int level);
     /// `UpgradeMax` of every owned item, in the order they were gained.
     void UpgradeAll();
     /// Equips, for every slot with an owned item, the first item that reached the best power.
@@ -110,8 +120,12 @@ public:
     std::span<const int> GetItemUpgradeCosts() const {
         return _settings ? std::span<const int>(_settings->itemUpgradeCosts) : std::span<const int>{};
     }
+    /// The highest level an item can have; levels read from a save are cut down to it.
+    static constexpr int MaxItemLevel = 100000;
+
     /// The threshold of `level`, extended past the table's end by its last step; none when the
-    /// table cannot give it (fewer than two entries once past its end, or a negative level).
+    /// table cannot give it (fewer than two entries once past its end, a negative level, a level
+    /// at `MaxItemLevel`, or a threshold past what 32 bits hold).
     std::optional<int> GetUpgradeThreshold(int level) const {
         // Inline for the levels inside the table: every upgrade pass asks it of every owned item.
         const std::span<const int> costs = GetItemUpgradeCosts();
@@ -151,7 +165,6 @@ private:
     void RecalculateFlatPower();
     void RecalculatePowerMultiplier();
     void RecalculateStats();
-    void Notify(std::string_view identifier, const ItemPtr& item);
 
     std::map<std::string, int> _itemLevels;
     std::map<ItemSlot, std::string> _equippedItems;

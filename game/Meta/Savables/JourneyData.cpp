@@ -65,6 +65,9 @@ void JourneyData::OnEveryLoad() {
     Savable::OnEveryLoad();
     _setting = ResourceManager::Load<RemoteSettings::JourneySettings>(std::string(SettingsPath));
     if (!_setting) Engine::Log::Error("JourneyData: no journey settings at " + std::string(SettingsPath));
+    if (_currentStep > MaxSavedCount) ClampLoaded(_currentStep, 0, MaxSavedCount, "_currentStep");
+    if (_currentObjective && !_currentObjective->ClampLoadedValues(GetPrefix() + "._currentObjective"))
+        SetDirty();
     if (_currentStep < 0) {
         Engine::Log::Error("JourneyData: a negative journey index was stored; starting the chain again");
         _currentStep = 0;

@@ -22,6 +22,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// change of the current objective.
 class JourneyData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.JourneyData";
     static constexpr std::string_view SettingsPath = "RemoteConfigSettings/JourneySettings";
 
     /// The current objective; null once the chain is finished. Valid until the next claim or load.

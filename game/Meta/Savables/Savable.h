@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Mirefold::Kavo2::Meta {
 class SaveLoadManager;
@@ -21,9 +22,14 @@ namespace Mirefold::Kavo2::Meta::Savables {
 ///         return std::tuple{Field{"_balanceDictionary", &EconomyData::_balanceDictionary}};
 ///     }
 ///
-/// and overrides the load hooks it needs. The manager runs them once after loading: `OnFirstLoad`
-/// (the record was not in the file) or `OnNonFirstLoad` (it was read from the file), then
-/// `OnEveryLoad`. A hook may read the records loaded before it and mark its own record dirty.
+/// declares its save key, which names it in the file and never changes with the code,
+///
+///     static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.EconomyData";
+///
+/// is listed once in `SavedRecords` (the loading order), and overrides the load hooks it needs. The manager
+/// runs them once after loading: `OnFirstLoad` (the record was not in the file) or `OnNonFirstLoad` (it was
+/// read from the file), then `OnEveryLoad`. A hook may read the records loaded before it and mark its own
+/// record dirty.
 class Savable {
 public:
     Savable() = default;
@@ -63,7 +69,19 @@ public:
     /// The save key, "v1_" + the dotted full class name; empty until the manager loads the record.
     const std::string& GetPrefix() const { return _prefix; }
 
+    /// The largest count a record keeps (attempts, summons, draws, weeks, steps): far beyond any
+    /// real play, and far enough below the 32-bit limit that the arithmetic on a count never
+    /// overflows.
+    static constexpr int MaxSavedCount = 1'000'000'000;
+    /// Cuts a value read from the file into [min, max], with an error naming `where` (the record
+    /// and field); true when it was in range. For the values nested in records.
+    static bool ClampSavedValue(int& value, int min, int max, std::string_view where);
+
 protected:
+    /// Cuts a value read from the file into [min, max] (a hand-edited or damaged save), with an
+    /// error naming the record's field, and marks the record dirty; true when it was in range.
+    bool ClampLoaded(int& value, int min, int max, std::string_view field);
+
     /// Records may also set it directly.
     bool _isDirty = false;
 

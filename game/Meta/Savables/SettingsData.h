@@ -12,6 +12,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// service follows them.
 class SettingsData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.SettingsData";
     bool MusicMuted() const { return _musicMuted; }
     bool SoundMuted() const { return _soundMuted; }
     bool HapticDisabled() const { return _hapticDisabled; }

@@ -50,7 +50,8 @@ void StageData::IncreaseSubStage() {
 }
 
 void StageData::IncreaseAttempt() {
-    ++_attempts[GetCurrentStageId()];
+    int& attempts = _attempts[GetCurrentStageId()];
+    if (attempts < MaxSavedCount) ++attempts;
     SetDirty();
 }
 
@@ -157,6 +158,9 @@ std::vector<Structs::RewardPtr> StageData::GetRewards(bool isTrial, float progre
 
 void StageData::OnEveryLoad() {
     Savable::OnEveryLoad();
+    ClampLoaded(_currentStage, 0, MaxStage, "_currentStage");
+    ClampLoaded(_currentSubStage, 1, MaxSubStage, "_currentSubStage");
+    for (auto& [id, count] : _attempts) ClampLoaded(count, 0, MaxSavedCount, "_attempts[\"" + id + "\"]");
     _outOfTableLogged = false;
     _stageDifficultySettings =
         ResourceManager::Load<Simulation::Mirefold::RemoteSettings::StageDifficultySettings>(

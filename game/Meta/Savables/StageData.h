@@ -34,12 +34,19 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// stages) reads the table's last entry, with an error logged once per load.
 class StageData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.StageData";
     using SubStagePtr = std::shared_ptr<SubStageSettings>;
 
     /// Where authored sub-stages are found: this folder + the stage id.
     static constexpr std::string_view StagesFolder = "RemoteConfigSettings/Stages/";
     /// The portal hit point factor on top of difficulty: 1.2 in single precision, widened.
     static constexpr double HpFactor = static_cast<double>(1.2f);
+    /// The furthest position a save may hold (stage from 0, sub-stage from 1): the cumulative
+    /// stage (sub-stage + stage * 10000) of every position up to them fits in 32 bits, and so does
+    /// each sum the stage arithmetic makes. A save beyond them is read at them.
+    static constexpr int MaxStage = 99999;
+    static constexpr int MaxSubStage = 99999;
 
     StageData() = default;
 

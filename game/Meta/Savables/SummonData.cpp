@@ -99,7 +99,7 @@ void SummonData::Summon(int count, SummonType type, bool autoEquip) {
                     " items of the " + std::string(Utilities::EnumToString(slot)) + " slot to summon");
             }
         }
-        ++total;
+        if (total < MaxSavedCount) ++total;
     }
 
     if (autoEquip) {
@@ -126,7 +126,7 @@ void SummonData::SummonWithAd(SummonType type, bool autoEquip) {
 
 void SummonData::OnAdSummonPaid(SummonType type, bool autoEquip) {
     const int before = ValueOr0(_adCount, type);
-    _adCount[type] = before + 1;
+    _adCount[type] = std::min(before, MaxSavedCount - 1) + 1;
     Summon(std::clamp(before + Formulas::MinSummonCount, Formulas::MinSummonCount, Formulas::MaxSummonCount),
            type, autoEquip);
     ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::OnSummon::WithAd);
@@ -172,6 +172,13 @@ void SummonData::OnFirstLoad() {
 
 void SummonData::OnEveryLoad() {
     Savable::OnEveryLoad();
+    for (auto* counts : {&_totalItemCount, &_adCount}) {
+        const char* field = counts == &_totalItemCount ? "_totalItemCount" : "_adCount";
+        for (auto& [type, count] : *counts) {
+            ClampLoaded(count, 0, MaxSavedCount,
+                        std::string(field) + "[" + std::string(Utilities::EnumToString(type)) + "]");
+        }
+    }
     _adSettings = ResourceManager::Load<RemoteSettings::TimedAttemptSettings>(std::string(AdSettingsPath));
     if (!_adSettings) Engine::Log::Error("SummonData: no advert settings at " + std::string(AdSettingsPath));
     for (auto& [type, attempt] : _dailyAdAttempts) {

@@ -21,6 +21,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// economy and the items it grants through.
 class SummonData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.SummonData";
     static constexpr std::string_view AdSettingsPath = "RemoteConfigSettings/AdSettings/SummonAdSettings";
 
     /// A small summon of `Formulas::MinSummonCount` (11) items; the price is the caller's.

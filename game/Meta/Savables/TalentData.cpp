@@ -42,7 +42,7 @@ bool TalentData::CanUpgrade() const {
 
 std::optional<Stat> TalentData::TryUpgradeRandomStat() {
     const std::optional<Stat> raised = TryUpgradeStat();
-    ++_upgradeCount;
+    if (_upgradeCount < MaxSavedCount) ++_upgradeCount;
     Objective::ObjectiveReport::GainProgress(Enums::ObjectiveType::UpgradeXTalent, _upgradeCount);
     SetDirty();
     return raised;
@@ -174,6 +174,11 @@ void TalentData::RemoveFromPool(Stat stat) {
 
 void TalentData::OnEveryLoad() {
     Savable::OnEveryLoad();
+    ClampLoaded(_upgradeCount, 0, MaxSavedCount, "_upgradeCount");
+    for (auto& [stat, level] : _statLevels) {
+        ClampLoaded(level, 0, MaxSavedCount,
+                    "_statLevels[" + std::string(Utilities::EnumToString(stat)) + "]");
+    }
     _adSettings = ResourceManager::Load<RemoteSettings::TimedAttemptSettings>(std::string(AdSettingsPath));
     if (!_adSettings) Engine::Log::Error("TalentData: no advert settings at " + std::string(AdSettingsPath));
     _dailyAttempt.Initialize([this] { SetDirty(); }, _adSettings);

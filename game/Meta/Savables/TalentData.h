@@ -26,6 +26,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// it is loaded. Saved under "v1_Mirefold.Kavo2.Meta.Savables.TalentData"; loaded fifth.
 class TalentData final : public Savable, public ITalentContribution {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.TalentData";
     static constexpr std::string_view SettingsPath = "RemoteConfigSettings/Features/TalentSettings";
     static constexpr std::string_view AdSettingsPath = "RemoteConfigSettings/AdSettings/TalentAdSettings";
 

@@ -12,6 +12,8 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// The first-encounter tutorials already completed; nothing removes one.
 class TutorialData final : public Savable {
 public:
+    /// The save key of this record; the players' saves hold it under this key, so it never changes.
+    static constexpr std::string_view SaveKey = "v1_Mirefold.Kavo2.Meta.Savables.TutorialData";
     bool IsCompleted(Enums::TutorialType type) const { return _completedTutorials.contains(type); }
     /// True while any of `Initial`, `Jumper`, `Tank` is not completed.
     bool HasEnemyTutorial() const;

@@ -36,7 +36,7 @@ TEST_F(AudioSystemTest, OneShotsAreRecordedWithTheirVolumeAndTimeAndMayOverlap) 
     EXPECT_FLOAT_EQ(recorder->GetPlays()[1].volume, 0.5f);
 }
 
-TEST_F(AudioSystemTest, ClipsAreSynthesisedOnceAndMissingOnesLogOnce) {
+TEST_F(AudioSystemTest, ClipsAreReadOnceAndMissingOnesLogOnce) {
     LogCapture log;
     EXPECT_EQ(audio->LoadClip("ButtonPress"), audio->LoadClip("ButtonPress"));
     EXPECT_EQ(audio->LoadClip("NoSuchSound"), nullptr);
@@ -85,4 +85,24 @@ TEST_F(AudioSystemTest, APlayOnAMutedSourceIsStillRecordedSilently) {
     audio->PlayOneShot(sounds, audio->LoadClip("GunFire"));
     ASSERT_EQ(recorder->GetPlays().size(), 1u);
     EXPECT_FLOAT_EQ(recorder->GetPlays()[0].volume, 0.0f);
+}
+
+TEST_F(AudioSystemTest, TheRecorderTimesEveryClipByItsLengthWithoutSynthesisingIt) {
+    const auto sounds = audio->CreateSource("sounds");
+    const auto music = audio->CreateSource("music");
+    const AudioClipPtr hit = audio->LoadClip("WeaponHit");
+    const AudioClipPtr menu = audio->LoadClip("MenuMusic");
+    ASSERT_NE(hit, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(hit->GetDuration(), 0.05f);
+    audio->Play(music, menu, true);
+    audio->Update(2.0);
+    audio->Play(sounds, hit, false);
+    audio->Update(2.0 + hit->GetDuration() * 0.99);
+    EXPECT_TRUE(audio->IsPlaying(sounds));
+    audio->Update(2.0 + hit->GetDuration());
+    EXPECT_FALSE(audio->IsPlaying(sounds)) << "a sound ends when its clip would";
+    EXPECT_TRUE(audio->IsPlaying(music));
+    EXPECT_FALSE(hit->HasSamples()) << "nothing plays it, so nothing is synthesised";
+    EXPECT_FALSE(menu->HasSamples());
 }

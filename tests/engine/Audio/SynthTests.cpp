@@ -12,9 +12,9 @@ using namespace Mirefold::Engine;
 
 namespace {
 
-float Peak(const AudioClip& clip) {
+float Peak(const std::vector<float>& samples) {
     float peak = 0;
-    for (float s : clip.samples) peak = std::max(peak, std::abs(s));
+    for (float s : samples) peak = std::max(peak, std::abs(s));
     return peak;
 }
 
@@ -34,11 +34,11 @@ TEST(Synth, AVoiceSoundsForItsEnvelopeAndRepeatsExactly) {
     v.frequency = 5000;
     v.attack = 0.01f, v.sustain = 0.05f, v.decay = 0.1f;
     recipe.voices = {v};
-    const AudioClip a = Synth::Render(recipe, "test"), b = Synth::Render(recipe, "test");
-    EXPECT_NEAR(a.GetDuration(), 0.16f, 0.001f);
+    const std::vector<float> a = Synth::Render(recipe), b = Synth::Render(recipe);
+    EXPECT_NEAR(static_cast<float>(a.size()) / Synth::SampleRate, 0.16f, 0.001f);
     EXPECT_GT(Peak(a), 0.1f);
-    EXPECT_EQ(a.samples, b.samples);
-    EXPECT_EQ(a.samples.front(), 0.0f);  // the attack starts from silence
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.front(), 0.0f);  // the attack starts from silence
 }
 
 TEST(Synth, NotesNameTheirPitch) {
@@ -58,10 +58,12 @@ TEST(Synth, MusicLoopsForItsBarsAtItsTempo) {
     t.instrument.wave = Waveform::Sine;
     t.bars = {"C4 - - - E4 . . . G4 . . . . . . ."};
     m.tracks = {t};
-    const AudioClip clip = Synth::Render(m, "loop");
-    EXPECT_TRUE(clip.loop);
-    EXPECT_NEAR(clip.GetDuration(), 4.0f, 0.01f);  // 2 bars of 4 beats at 2 beats a second
-    EXPECT_GT(Peak(clip), 0.05f);
+    AudioRecipe recipe;
+    recipe.music = m;
+    const AudioClipPtr clip = Synth::MakeClip(recipe, "loop");
+    EXPECT_TRUE(clip->loop);
+    EXPECT_NEAR(clip->GetDuration(), 4.0f, 0.01f);  // 2 bars of 4 beats at 2 beats a second
+    EXPECT_GT(Peak(clip->GetSamples()), 0.05f);
 }
 
 TEST(AudioRecipe, BadRecipesAreLoggedAndRejected) {
@@ -90,18 +92,27 @@ TEST_P(GameSounds, EverySoundOfTheGameHasARecipeThatIsHeard) {
     LogCapture log;
     const AudioRecipe recipe = ParseFile(GetParam());
     ASSERT_TRUE(recipe.IsValid()) << GetParam();
-    const AudioClip clip =
-        recipe.music ? Synth::Render(*recipe.music, GetParam()) : Synth::Render(*recipe.sfx, GetParam());
-    EXPECT_GT(Peak(clip), 0.1f);
-    EXPECT_LE(Peak(clip), 1.0f);
+    const AudioClipPtr clip = Synth::MakeClip(recipe, GetParam());
+    // Players time the clip by its length before anything is rendered: it must be the rendered one.
+    const std::size_t promised = clip->GetFrameCount();
+    const float duration = clip->GetDuration();
+    EXPECT_FALSE(clip->HasSamples());
+    const std::vector<float>& samples = clip->GetSamples();
+    EXPECT_TRUE(clip->HasSamples());
+    EXPECT_EQ(samples.size(), promised);
+    EXPECT_EQ(clip->GetDuration(), duration);
+    EXPECT_GT(Peak(samples), 0.1f);
+    EXPECT_LE(Peak(samples), 1.0f);
     EXPECT_TRUE(log.GetErrors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, GameSounds,
-                         ::testing::Values("ButtonPress", "PopupOpen", "RewardPopup", "RewardAppear",
-                                           "TalentHighlight", "TalentSelect", "Revive", "GameStarted",
-                                           "UnarmedSwish", "GunFire", "WeaponSwish", "UnarmedHit", "GunHit",
-                                           "WeaponHit", "PlayerHit", "PlayerDeath", "EnemyDeath", "BossLand",
-                                           "PortalStaggered", "RuneHitProjectile", "RuneHitExplosion",
-                                           "GameplayWin", "GameplayLose", "Skill", "SkillExplosion",
-                                           "MenuMusic", "GameplayMusic"));
+INSTANTIATE_TEST_SUITE_P(
+    Content, GameSounds,
+    ::testing::Values("ButtonPress", "PopupOpen", "RewardPopup", "RewardAppear", "TalentHighlight",
+                      "TalentSelect", "Revive", "GameStarted", "UnarmedSwish", "UnarmedSwish2",
+                      "UnarmedSwish3", "GunFire", "GunFire2", "GunFire3", "WeaponSwish", "WeaponSwish2",
+                      "WeaponSwish3", "UnarmedHit", "UnarmedHit2", "UnarmedHit3", "GunHit", "WeaponHit",
+                      "WeaponHit2", "WeaponHit3", "PlayerHit", "PlayerDeath", "EnemyDeath", "EnemyDeath2",
+                      "EnemyDeath3", "BossLand", "PortalStaggered", "RuneHitProjectile", "RuneHitExplosion",
+                      "GameplayWin", "GameplayLose", "Skill", "SkillExplosion", "MenuMusic", "GameplayMusic"),
+    [](const auto& info) { return std::string(info.param); });

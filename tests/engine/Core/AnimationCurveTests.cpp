@@ -46,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
                   AnimationCurve{{Keyframe{0, 0, 1, 1}, Keyframe{1, 1, 1, 2}, Keyframe{2, 3, 2, 2}}}, 1.5f,
                   2.0f},
         CurveCase{"an infinite tangent makes a step",
-                  AnimationCurve{{Keyframe{0, 0.2f, 0, Infinity}, Keyframe{1, 0.8f, 0, 0}}}, 0.9f, 0.2f}),
+                  AnimationCurve{{Keyframe{0, 0.2f, 0, Infinity}, Keyframe{1, 0.8f, 0, 0}}}, 0.9f, 0.2f},
+        // 0 / 0 from a sub-stage with a cap of 0 kills: read as the start, never past the keys.
+        CurveCase{"not a number holds the first key's value", Linear01(),
+                  std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        CurveCase{"minus infinity holds the first key's value", Linear01(), -Infinity, 0.0f},
+        CurveCase{"plus infinity holds the last key's value", Linear01(), Infinity, 1.0f}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) {

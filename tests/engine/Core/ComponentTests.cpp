@@ -1,5 +1,6 @@
 #include "engine/Core/Component.h"
 #include "engine/Core/Engine.h"
+#include "engine/Core/FakeConnectionSource.h"
 #include "engine/Core/HookRecorder.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
@@ -212,6 +213,58 @@ TEST_F(ComponentTests, GetComponentFindsOnTheObjectItsChildrenAndItsParents) {
     EXPECT_EQ(onRoot.GetComponentInChildren<Callback>(), nullptr);
     EXPECT_EQ(onRoot.GetComponentInChildren<Callback>(true), &onChild);
     EXPECT_EQ(&onChild.GetTransform(), &child.GetTransform());
+}
+
+/// Registers with a source while enabled and notes, in its OnDisable, what is still registered.
+class Subscriber : public Component {
+public:
+    Subscriber(Testing::FakeConnectionSource& source, Journal& journal, bool throwOnDisable = false)
+        : _source(source), _journal(journal), _throwOnDisable(throwOnDisable) {}
+    void OnEnable() override {
+        GetSubscriptions() += _source.Register("enabled" + std::to_string(++_enables));
+    }
+    void OnDisable() override {
+        _journal.push_back("OnDisable, live " + std::to_string(_source.live.size()));
+        if (_throwOnDisable) throw std::runtime_error("boom in OnDisable");
+    }
+
+private:
+    Testing::FakeConnectionSource& _source;
+    Journal& _journal;
+    bool _throwOnDisable;
+    int _enables = 0;
+};
+
+TEST_F(ComponentTests, AComponentsSubscriptionsEndRightAfterItsOnDisableAndComeBackWithItsOnEnable) {
+    Testing::FakeConnectionSource source;
+    SceneObject& object = SceneObject::Create("Listener");
+    auto& subscriber = object.AddComponent<Subscriber>(source, journal);
+    EXPECT_TRUE(source.IsLive("enabled1"));
+    object.SetActive(false);
+    EXPECT_EQ(journal, (Journal{"OnDisable, live 1"})) << "still subscribed inside OnDisable";
+    EXPECT_TRUE(source.live.empty());
+    object.SetActive(true);
+    subscriber.SetEnabled(false);
+    EXPECT_EQ(source.ended, (std::vector<std::string>{"enabled1", "enabled2"}));
+    subscriber.SetEnabled(true);
+    Destroy(&object);
+    engine.FlushDestroyed();
+    EXPECT_EQ(source.ended, (std::vector<std::string>{"enabled1", "enabled2", "enabled3"}));
+}
+
+TEST_F(ComponentTests, AComponentsSubscriptionsEndEvenWhenItsOnDisableThrows) {
+    Testing::FakeConnectionSource source;
+    LogCapture capture;
+    SceneObject& object = SceneObject::Create("Faulty");
+    object.AddComponent<Subscriber>(source, journal, true);
+    object.SetActive(false);
+    EXPECT_TRUE(source.live.empty());
+    EXPECT_EQ(capture.GetErrors().size(), 1u);
+
+    engine.SetRethrowExceptions(true);
+    object.SetActive(true);
+    EXPECT_THROW(object.SetActive(false), std::runtime_error);
+    EXPECT_TRUE(source.live.empty());
 }
 
 TEST(StandaloneComponentTests, AComponentWithoutOwnerIsInertButUsable) {

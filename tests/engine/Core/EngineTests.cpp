@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace Mirefold::Engine {
 namespace {
@@ -113,6 +115,56 @@ TEST(EngineContextTests, AFreshContextStartsEmptyAndOnlyOneMayExist) {
     EXPECT_EQ(Time::GetFrameCount(), 0);
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);
     EXPECT_EQ(SceneManager::GetActiveScene().GetRootCount(), 0u);
+}
+
+TEST(EngineContextTests, EveryThreadHasAContextOfItsOwn) {
+    Engine engine;
+    SceneObject::Create("Here");
+    engine.GetSystem<CountingSystem>();
+    engine.RunFrames(2);
+    Engine* there = nullptr;
+    std::size_t thereRoots = 99;
+    int thereFrames = -1;
+    std::thread([&] {
+        EXPECT_EQ(Engine::TryCurrent(), nullptr) << "a new thread starts without a context";
+        Engine other;
+        there = &Engine::Current();
+        thereRoots = SceneManager::GetActiveScene().GetRootCount();
+        other.RunFrames(5);
+        thereFrames = other.GetSystem<CountingSystem>().frames;
+    }).join();
+    EXPECT_NE(there, &engine);
+    EXPECT_EQ(thereRoots, 0u);
+    EXPECT_EQ(thereFrames, 0) << "made after the frames ran";
+    EXPECT_EQ(&Engine::Current(), &engine);
+    EXPECT_EQ(Time::GetFrameCount(), 2);
+    EXPECT_EQ(engine.GetSystem<CountingSystem>().frames, 2);
+}
+
+/// A system whose tear-down reaches a system made after it, and so deleted before it (a record
+/// unsubscribing from a table that is already gone).
+struct Table {
+    Table() { ++made, ++alive; }
+    ~Table() { --alive; }
+    static inline int made = 0;
+    static inline int alive = 0;
+};
+struct Subscriber {
+    explicit Subscriber(Engine& engine) : engine(engine) {}
+    ~Subscriber() { engine.GetSystem<Table>(); }
+    Engine& engine;
+};
+
+TEST(EngineContextTests, ASystemReachedDuringTheTearDownIsMadeAgainAndDeletedToo) {
+    Table::made = Table::alive = 0;
+    {
+        Engine engine;
+        engine.GetSystem<Subscriber>();
+        engine.GetSystem<Table>();
+        EXPECT_EQ(Table::alive, 1);
+    }
+    EXPECT_EQ(Table::made, 2) << "the subscriber's tear-down made the table again";
+    EXPECT_EQ(Table::alive, 0) << "and that one went with the context too";
 }
 
 }  // namespace

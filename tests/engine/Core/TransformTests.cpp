@@ -1,4 +1,5 @@
 #include "engine/Core/Engine.h"
+#include "engine/Core/NearMatchers.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Transform.h"
 
@@ -9,11 +10,7 @@
 namespace Mirefold::Engine {
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using Testing::ExpectNear;
 
 class TransformTests : public ::testing::Test {
 protected:

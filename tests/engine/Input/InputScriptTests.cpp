@@ -26,9 +26,14 @@ TEST(InputScript, ActionsFireWhenTheirFrameOrTimeComesInFileOrderForTies) {
         {"frame": 2, "press": "Canvas/Second"},
         {"at": 0.1, "quit": true}
     ])"),
-                             {.press = [&](const std::string& p) { log.push_back("press " + p); },
+                             {.click =
+                                  [&](const std::string& p) {
+                                      log.push_back("press " + p);
+                                      return std::string();
+                                  },
                               .screenshot = [&](const std::string& f) { log.push_back("shot " + f); },
-                              .quit = [&] { log.push_back("quit"); }});
+                              .quit = [&] { log.push_back("quit"); },
+                              .failed = {}});
     InputState input;
     player.Apply(1, 0.0, {100, 100}, input);
     EXPECT_TRUE(log.empty());
@@ -38,6 +43,27 @@ TEST(InputScript, ActionsFireWhenTheirFrameOrTimeComesInFileOrderForTies) {
     player.Apply(3, 0.5, {100, 100}, input);
     EXPECT_EQ(log.back(), "press Canvas/Play");
     EXPECT_TRUE(player.IsFinished());
+}
+
+TEST(InputScript, AClickItsHandlerRefusesFailsTheScriptOnceAndStopsIt) {
+    std::vector<std::string> failures;
+    int quits = 0;
+    InputScriptPlayer player(
+        ParseOrFail(R"([
+        {"frame": 1, "click": "Menu/Play"},
+        {"at": 0.25, "click": "Menu/Gone"},
+        {"frame": 9, "quit": true}
+    ])"),
+        {.click = [](const std::string& p) { return p == "Menu/Gone" ? "no such element" : ""; },
+         .screenshot = {},
+         .quit = [&] { ++quits; },
+         .failed = [&](const std::string& f) { failures.push_back(f); }});
+    InputState input;
+    for (int frame = 1; frame <= 10; ++frame) player.Apply(frame, frame * 0.1, {100, 100}, input);
+    EXPECT_EQ(failures, (std::vector<std::string>{"action 2 (at 0.25 s): no such element"}));
+    EXPECT_TRUE(player.HasFailed());
+    EXPECT_EQ(player.GetFailure(), failures[0]);
+    EXPECT_EQ(quits, 0);
 }
 
 TEST(InputScript, TapsKeysAndButtonsReachTheInputOfTheirFrame) {
@@ -62,7 +88,7 @@ TEST(InputScript, TapsKeysAndButtonsReachTheInputOfTheirFrame) {
 
 TEST(InputScript, AMalformedScriptIsRefusedNamingTheEntry) {
     const struct {
-        const char* json;
+        std::string json;
         const char* error;
     } cases[] = {
         {"not json", "the script is not valid JSON"},
@@ -76,14 +102,37 @@ TEST(InputScript, AMalformedScriptIsRefusedNamingTheEntry) {
         {R"([{"at": 1, "gamepad": "Z"}])", "action 1 names an unknown \"gamepad\" button"},
         {R"([{"at": 1, "press": ""}])", "action 1 has a bad \"press\""},
         {R"([{"at": 1}])",
-         "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
+         "action 1 needs exactly one action (tap, tapViewport, key, gamepad, click, screenshot, quit)"},
         {R"([{"at": 1, "quit": true, "key": "A"}])",
-         "action 1 needs exactly one action (tap, tapViewport, key, gamepad, press, screenshot, quit)"},
+         "action 1 needs exactly one action (tap, tapViewport, key, gamepad, click, screenshot, quit)"},
+        {R"([{"at": 1, "screenshot": "/home/player/.bashrc"}])",
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
+        {R"([{"at": 1, "screenshot": "../outside.png"}])",
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
+        {R"([{"at": 1, "screenshot": "shots/../../outside.png"}])",
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
+        {R"([{"at": 1, "screenshot": "shots\\..\\x.png"}])",
+         "action 1 has a \"screenshot\" path that leaves the data folder (it must be relative, without "
+         "\"..\")"},
+        {std::string("[") + std::string(100000, '[') + std::string(100000, ']') + "]",
+         "the script is not valid JSON"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.json, error).has_value()) << c.json;
         EXPECT_EQ(error, c.error) << c.json;
+    }
+}
+
+TEST(InputScript, ScreenshotsInsideTheFolderAreAccepted) {
+    for (const char* path : {"shot.png", "shots/run.png", "a..b.png", "./x.png"}) {
+        EXPECT_TRUE(InputScript::IsInsideFolder(path)) << path;
+    }
+    for (const char* path : {"", "/tmp/x.png", "..", "a/../../x.png", "a\\b.png"}) {
+        EXPECT_FALSE(InputScript::IsInsideFolder(path)) << path;
     }
 }
 

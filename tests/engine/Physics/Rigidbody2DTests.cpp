@@ -1,4 +1,5 @@
 #include "PhysicsScene.h"
+#include "engine/Core/NearMatchers.h"
 #include "engine/Physics/HingeJoint2D.h"
 #include "engine/Physics/Rigidbody2D.h"
 
@@ -7,14 +8,10 @@
 namespace Mirefold::Engine {
 namespace {
 
+using Testing::ExpectNear;
 using Testing::PhysicsScene;
 
 class Rigidbody2DTests : public PhysicsScene {};
-
-void ExpectNear(Vector2 actual, Vector2 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 TEST_F(Rigidbody2DTests, ABodyUnderARotatedParentWritesItsWorldPoseBack) {
     SceneObject& parent = SceneObject::Create("Parent");

@@ -26,8 +26,10 @@ public:
     explicit ScriptedBackend(BackendOptions options) : _inner(options) {}
     std::map<int, std::vector<PlatformEvent>> script;
     int polls = 0, presents = 0;
+    /// Plays a window: it draws every frame and its presents are what a player sees.
+    bool window = false;
 
-    bool IsHeadless() const override { return true; }
+    bool IsHeadless() const override { return !window; }
     void PollEvents(InputState& input, std::vector<PlatformEvent>& events) override {
         _inner.PollEvents(input, events);
         ++polls;
@@ -35,7 +37,7 @@ public:
             events.insert(events.end(), it->second.begin(), it->second.end());
     }
     void Render(const DrawList& list, const Camera& camera) override { _inner.Render(list, camera); }
-    bool WantsFrame() const override { return _inner.WantsFrame(); }
+    bool WantsFrame() const override { return window || _inner.WantsFrame(); }
     void Present() override { ++presents; }
     void RequestScreenshot(std::string path) override { _inner.RequestScreenshot(std::move(path)); }
     bool WasScreenshotSaved() const override { return _inner.WasScreenshotSaved(); }
@@ -168,6 +170,57 @@ TEST(ApplicationLoop, WritesTheScreenshotOfTheAskedFrameOnly) {
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(PngSize(path), std::make_pair(64, 48));
     std::filesystem::remove(path);
+}
+
+/// Wakes a picture on its first update, as a scene's start-up instantiates its scenery.
+class SceneryMaker final : public Component {
+public:
+    void Update() override {
+        if (_made) return;
+        _made = true;
+        SceneObject::Create("Scenery").AddComponent<SpriteRenderer>("UI/Tile");
+    }
+
+private:
+    bool _made = false;
+};
+
+TEST(ApplicationLoop, AWindowShowsNoFrameBeforeItsFirstWholePicture) {
+    ScriptedBackend backend(Small());
+    backend.window = true;
+    Engine engine;
+    SceneObject::Create("Director").AddComponent<SceneryMaker>();
+    ApplicationLoop loop(backend, engine);
+    const auto& render = RenderSystem::Get();
+
+    loop.RunFrame();
+    EXPECT_FALSE(render.WasLastFrameComplete()) << "no camera yet: a blank frame";
+    EXPECT_EQ(backend.presents, 0);
+
+    SceneObject& cameraObject = SceneObject::Create("Camera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    cameraObject.AddComponent<CameraComponent>().isMain = true;
+    loop.RunFrame();
+    EXPECT_TRUE(render.WasLastFrameComplete());
+    EXPECT_EQ(backend.presents, 1) << "the first whole picture is the first frame shown";
+
+    // Once shown, the window shows every frame, even one whose new objects wake while it is drawn.
+    SceneObject::Create("Late").AddComponent<SceneryMaker>();
+    loop.RunFrame();
+    EXPECT_FALSE(render.WasLastFrameComplete());
+    EXPECT_EQ(backend.presents, 2);
+}
+
+TEST(ApplicationLoop, AWindowWhosePictureNeverSettlesStillShowsItsFrames) {
+    ScriptedBackend backend(Small());
+    backend.window = true;
+    Engine engine;
+    ApplicationLoop loop(backend, engine);
+    for (int i = 1; i < ApplicationLoop::MaxUnshownFrames; ++i) loop.RunFrame();
+    EXPECT_EQ(backend.presents, 0);
+    loop.RunFrame();
+    loop.RunFrame();
+    EXPECT_EQ(backend.presents, 2);
 }
 
 TEST(ApplicationLoop, DestroyingTheLoopDetachesTheBackend) {

@@ -1,3 +1,4 @@
+#include "engine/Core/NearMatchers.h"
 #include "engine/Render/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <vector>
 
 using namespace Mirefold::Engine;
+using Mirefold::Engine::Testing::ExpectColorNear;
 
 namespace {
 
@@ -40,12 +42,6 @@ Color PixelAt(const Image& image, const Camera& camera, Vector3 world) {
     return image.GetPixel(static_cast<int>(s.x), H - 1 - static_cast<int>(s.y));
 }
 
-void ExpectColor(Color actual, Color expected) {
-    EXPECT_NEAR(actual.r, expected.r, 0.02f);
-    EXPECT_NEAR(actual.g, expected.g, 0.02f);
-    EXPECT_NEAR(actual.b, expected.b, 0.02f);
-}
-
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,22 +60,22 @@ protected:
 }  // namespace
 
 TEST_F(RendererTest, AnEmptyListShowsTheClearColour) {
-    ExpectColor(Draw().GetPixel(5, 5), camera.clearColor);
+    ExpectColorNear(Draw().GetPixel(5, 5), camera.clearColor);
     EXPECT_EQ(renderer->GetName(), "software");
 }
 
 TEST_F(RendererTest, ASpriteLandsWhereTheCameraProjectsIt) {
     list.AddSprite(DrawKey::World(), Solid(Color(0, 1, 0)), Transform2D::Translation({3, 1, 0}));
     const Image image = Draw();
-    ExpectColor(PixelAt(image, camera, {3, 1, 0}), Color(0, 1, 0));
-    ExpectColor(PixelAt(image, camera, {0, 0, 0}), camera.clearColor);
-    ExpectColor(PixelAt(image, camera, {3, 2.0f, 0}), camera.clearColor);  // the sprite is one unit tall
+    ExpectColorNear(PixelAt(image, camera, {3, 1, 0}), Color(0, 1, 0));
+    ExpectColorNear(PixelAt(image, camera, {0, 0, 0}), camera.clearColor);
+    ExpectColorNear(PixelAt(image, camera, {3, 2.0f, 0}), camera.clearColor);  // the sprite is one unit tall
 }
 
 TEST_F(RendererTest, HigherOrderDrawsOnTopWhateverTheSubmission) {
     list.AddSprite(DrawKey::World(0, 2), Solid(Color(1, 0, 0)), Transform2D::Translation({0, 0, 0}));
     list.AddSprite(DrawKey::World(0, 1), Solid(Color(0, 0, 1)), Transform2D::Translation({0, 0, 0}));
-    ExpectColor(PixelAt(Draw(), camera, {0, 0, 0}), Color(1, 0, 0));
+    ExpectColorNear(PixelAt(Draw(), camera, {0, 0, 0}), Color(1, 0, 0));
 }
 
 TEST_F(RendererTest, TintMultipliesAndOpacityBlendsOverTheBackground) {
@@ -87,7 +83,7 @@ TEST_F(RendererTest, TintMultipliesAndOpacityBlendsOverTheBackground) {
     style.color = Color(1, 0.5f, 0, 0.5f);
     list.AddSprite(DrawKey::World(), Solid(Color::White()), Transform2D::Translation({0, 0, 0}), style);
     const Color bg = camera.clearColor;
-    ExpectColor(PixelAt(Draw(), camera, {0, 0, 0}), Color((1 + bg.r) / 2, (0.5f + bg.g) / 2, bg.b / 2));
+    ExpectColorNear(PixelAt(Draw(), camera, {0, 0, 0}), Color((1 + bg.r) / 2, (0.5f + bg.g) / 2, bg.b / 2));
 }
 
 TEST_F(RendererTest, FlippingMirrorsThePicture) {
@@ -96,9 +92,9 @@ TEST_F(RendererTest, FlippingMirrorsThePicture) {
     flipped.flipX = true;
     list.AddSprite(DrawKey::World(), Halves(), Transform2D::Translation({2, 0, 0}), flipped);
     const Image image = Draw();
-    ExpectColor(PixelAt(image, camera, {-2.3f, 0, 0}), Color(1, 0, 0));
-    ExpectColor(PixelAt(image, camera, {1.7f, 0, 0}), Color(0, 0, 1));
-    ExpectColor(PixelAt(image, camera, {2.3f, 0, 0}), Color(1, 0, 0));
+    ExpectColorNear(PixelAt(image, camera, {-2.3f, 0, 0}), Color(1, 0, 0));
+    ExpectColorNear(PixelAt(image, camera, {1.7f, 0, 0}), Color(0, 0, 1));
+    ExpectColorNear(PixelAt(image, camera, {2.3f, 0, 0}), Color(1, 0, 0));
 }
 
 TEST_F(RendererTest, LitItemsTakeTheAmbientLight) {
@@ -108,16 +104,16 @@ TEST_F(RendererTest, LitItemsTakeTheAmbientLight) {
     list.AddSprite(lit, Solid(Color::White()), Transform2D::Translation({-2, 0, 0}));
     list.AddSprite(DrawKey::World(), Solid(Color::White()), Transform2D::Translation({2, 0, 0}));
     const Image image = Draw();
-    ExpectColor(PixelAt(image, camera, {-2, 0, 0}), Color(0.5f, 0.5f, 0.5f));
-    ExpectColor(PixelAt(image, camera, {2, 0, 0}), Color::White());
+    ExpectColorNear(PixelAt(image, camera, {-2, 0, 0}), Color(0.5f, 0.5f, 0.5f));
+    ExpectColorNear(PixelAt(image, camera, {2, 0, 0}), Color::White());
 }
 
 TEST_F(RendererTest, ScreenItemsUseBottomLeftPixelsAndCoverTheWorld) {
     list.AddScreenRect(DrawKey::Screen(), {0, 0, 20, 10}, Color(1, 1, 0));
     list.AddSprite(DrawKey::World(0, 100), Solid(Color(0, 0, 1)), Transform2D::TRS({0, 0, 0}, 0, {100, 100}));
     const Image image = Draw();
-    ExpectColor(image.GetPixel(5, H - 5), Color(1, 1, 0));  // bottom-left corner
-    ExpectColor(image.GetPixel(5, 5), Color(0, 0, 1));
+    ExpectColorNear(image.GetPixel(5, H - 5), Color(1, 1, 0));  // bottom-left corner
+    ExpectColorNear(image.GetPixel(5, 5), Color(0, 0, 1));
 }
 
 TEST_F(RendererTest, AQuadReachingFarOutsideTheOutputKeepsItsTextureMapping) {
@@ -129,10 +125,10 @@ TEST_F(RendererTest, AQuadReachingFarOutsideTheOutputKeepsItsTextureMapping) {
     list.AddSprite(DrawKey::World(), Sprite::FromTexture(Texture::FromImage(std::move(image))),
                    Transform2D::TRS({0, 0, 0}, 0, {20, 40}));
     const Image out = Draw();
-    ExpectColor(PixelAt(out, camera, {-3, 3, 0}), Color(1, 0, 0));
-    ExpectColor(PixelAt(out, camera, {-3, -3, 0}), Color(1, 0, 0));
-    ExpectColor(PixelAt(out, camera, {3, 3, 0}), Color(0, 0, 1));
-    ExpectColor(PixelAt(out, camera, {3, -3, 0}), Color(0, 0, 1));
+    ExpectColorNear(PixelAt(out, camera, {-3, 3, 0}), Color(1, 0, 0));
+    ExpectColorNear(PixelAt(out, camera, {-3, -3, 0}), Color(1, 0, 0));
+    ExpectColorNear(PixelAt(out, camera, {3, 3, 0}), Color(0, 0, 1));
+    ExpectColorNear(PixelAt(out, camera, {3, -3, 0}), Color(0, 0, 1));
 }
 
 TEST_F(RendererTest, UploadsAreReusedAcrossFrames) {

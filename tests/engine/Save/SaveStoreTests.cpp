@@ -193,5 +193,24 @@ TEST_F(SaveStoreTest, WritingAValueStraightToTheFileKeepsTheOthers) {
     EXPECT_FALSE(store.HasCache());
 }
 
+TEST_F(SaveStoreTest, ALinkPlantedAtTheTemporaryNameIsReplacedNotWrittenThrough) {
+    const fs::path victim = folder / "victim.txt";
+    WriteText(victim, "keep me");
+    SaveStore store = MakeStore();
+    fs::create_symlink(victim, store.GetTempPath());
+    Save(store, "a", 1);
+    EXPECT_EQ(ReadText(victim), "keep me");
+    EXPECT_EQ(Json::parse(ReadText(store.GetFilePath()))["a"], 1);
+    EXPECT_FALSE(fs::exists(store.GetTempPath()));
+}
+
+TEST_F(SaveStoreTest, ATemporaryFileLeftByAWriteCutShortIsReplaced) {
+    SaveStore store = MakeStore();
+    WriteText(store.GetTempPath(), "{\"half\": ");
+    Save(store, "a", 2);
+    EXPECT_EQ(Json::parse(ReadText(store.GetFilePath()))["a"], 2);
+    EXPECT_EQ(store.GetLastWriteError(), 0);
+}
+
 }  // namespace
 }  // namespace Mirefold::Engine::Save

@@ -12,10 +12,8 @@ using namespace Mirefold::Engine;
 namespace {
 
 AudioClipPtr MakeClip(const char* id, float seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->id = id;
-    clip->samples.resize(static_cast<std::size_t>(seconds * clip->sampleRate));
-    return clip;
+    return std::make_shared<AudioClip>(
+        id, std::vector<float>(static_cast<std::size_t>(seconds * AudioClip::DefaultSampleRate)));
 }
 
 class AudioSourceTest : public ::testing::Test {

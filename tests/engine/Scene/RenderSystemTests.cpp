@@ -1,4 +1,5 @@
 #include "engine/Core/Engine.h"
+#include "engine/Core/NearMatchers.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Platform/HeadlessBackend.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace Mirefold::Engine;
+using Mirefold::Engine::Testing::ExpectColorNear;
 
 namespace {
 
@@ -27,12 +29,6 @@ Sprite Halves() {
     for (int y = 0; y < 100; ++y)
         for (int x = 50; x < 100; ++x) image.SetPixel(x, y, Color(0, 0, 1));
     return Sprite::FromTexture(Texture::FromImage(std::move(image)));
-}
-
-void ExpectColor(Color actual, Color expected) {
-    EXPECT_NEAR(actual.r, expected.r, 0.02f);
-    EXPECT_NEAR(actual.g, expected.g, 0.02f);
-    EXPECT_NEAR(actual.b, expected.b, 0.02f);
 }
 
 class RenderSystemTest : public ::testing::Test {
@@ -70,17 +66,17 @@ TEST_F(RenderSystemTest, SpritesAppearWhereTheCameraProjectsTheirObjects) {
     AddSprite("Left", {-2, 0.5f, 0}, Solid(Color(1, 0, 0)));
     AddSprite("Right", {2, -0.5f, 0}, Solid(Color(0, 1, 0)));
     const Image image = Draw();
-    ExpectColor(PixelAt(image, {-2, 0.5f, 0}), Color(1, 0, 0));
-    ExpectColor(PixelAt(image, {2, -0.5f, 0}), Color(0, 1, 0));
-    ExpectColor(PixelAt(image, {0, 0, 0}), Color::FromBytes(10, 20, 30));
+    ExpectColorNear(PixelAt(image, {-2, 0.5f, 0}), Color(1, 0, 0));
+    ExpectColorNear(PixelAt(image, {2, -0.5f, 0}), Color(0, 1, 0));
+    ExpectColorNear(PixelAt(image, {0, 0, 0}), Color::FromBytes(10, 20, 30));
 }
 
 TEST_F(RenderSystemTest, TheCameraFollowsItsTransform) {
     AddSprite("Box", {0, 0, 0}, Solid(Color(1, 0, 0)));
     camera->GetTransform().SetPosition({3, 0, -10});  // the box is now left of the centre
     const Image image = Draw();
-    ExpectColor(image.GetPixel(W / 2, H / 2), Color::FromBytes(10, 20, 30));
-    ExpectColor(PixelAt(image, {0, 0, 0}), Color(1, 0, 0));
+    ExpectColorNear(image.GetPixel(W / 2, H / 2), Color::FromBytes(10, 20, 30));
+    ExpectColorNear(PixelAt(image, {0, 0, 0}), Color(1, 0, 0));
     EXPECT_LT(camera->WorldToScreenPoint({0, 0, 0}).x, W / 2.0f);
 }
 
@@ -89,32 +85,32 @@ TEST_F(RenderSystemTest, LayersAndOrdersDecideWhatIsOnTopWhateverTheCreationOrde
     SpriteRenderer& bottom = AddSprite("Bottom", {0, 0, 0}, Solid(Color(0, 1, 0)));
     top.sortingOrder = 5;
     bottom.sortingOrder = 1;
-    ExpectColor(PixelAt(Draw(), {0, 0, 0}), Color(1, 0, 0));
+    ExpectColorNear(PixelAt(Draw(), {0, 0, 0}), Color(1, 0, 0));
     bottom.sortingLayer = 1;  // a higher layer beats any order
-    ExpectColor(PixelAt(Draw(), {0, 0, 0}), Color(0, 1, 0));
+    ExpectColorNear(PixelAt(Draw(), {0, 0, 0}), Color(0, 1, 0));
 }
 
 TEST_F(RenderSystemTest, TintFlipRotationAndScaleComeFromTheComponentAndTransform) {
     SpriteRenderer& sprite = AddSprite("Halves", {0, 0, 0}, Halves());
     sprite.GetTransform().SetLocalScale({2, 2, 1});
     Image image = Draw();
-    ExpectColor(PixelAt(image, {-0.8f, 0, 0}), Color(1, 0, 0));  // scaled: 2 units wide
-    ExpectColor(PixelAt(image, {0.8f, 0, 0}), Color(0, 0, 1));
+    ExpectColorNear(PixelAt(image, {-0.8f, 0, 0}), Color(1, 0, 0));  // scaled: 2 units wide
+    ExpectColorNear(PixelAt(image, {0.8f, 0, 0}), Color(0, 0, 1));
 
     sprite.flipX = true;
     image = Draw();
-    ExpectColor(PixelAt(image, {-0.8f, 0, 0}), Color(0, 0, 1));
+    ExpectColorNear(PixelAt(image, {-0.8f, 0, 0}), Color(0, 0, 1));
 
     sprite.flipX = false;
     sprite.GetTransform().SetRotation(180);
     image = Draw();
-    ExpectColor(PixelAt(image, {-0.8f, 0, 0}), Color(0, 0, 1));
+    ExpectColorNear(PixelAt(image, {-0.8f, 0, 0}), Color(0, 0, 1));
 
     sprite.GetTransform().SetRotation(0);
     sprite.color = Color(0, 1, 1, 1);  // cyan keeps the blue half, blacks out the red one
     image = Draw();
-    ExpectColor(PixelAt(image, {-0.8f, 0, 0}), Color(0, 0, 0));
-    ExpectColor(PixelAt(image, {0.8f, 0, 0}), Color(0, 0, 1));
+    ExpectColorNear(PixelAt(image, {-0.8f, 0, 0}), Color(0, 0, 0));
+    ExpectColorNear(PixelAt(image, {0.8f, 0, 0}), Color(0, 0, 1));
 }
 
 TEST_F(RenderSystemTest, InactiveDisabledAndDestroyedRenderersDrawNothing) {
@@ -144,11 +140,11 @@ TEST_F(RenderSystemTest, LinesDrawInWorldOrLocalSpace) {
     line.startWidth = line.endWidth = 0.4f;
     line.SetColors(Color(0, 1, 0), Color(0, 1, 0));
     Image image = Draw();
-    ExpectColor(PixelAt(image, {0, 0, 0}), Color(0, 1, 0));
+    ExpectColorNear(PixelAt(image, {0, 0, 0}), Color(0, 1, 0));
     line.useWorldSpace = false;  // now around the object
     image = Draw();
-    ExpectColor(PixelAt(image, {2, 0, 0}), Color(0, 1, 0));
-    ExpectColor(PixelAt(image, {0, 0, 0}), Color::FromBytes(10, 20, 30));
+    ExpectColorNear(PixelAt(image, {2, 0, 0}), Color(0, 1, 0));
+    ExpectColorNear(PixelAt(image, {0, 0, 0}), Color::FromBytes(10, 20, 30));
 }
 
 TEST_F(RenderSystemTest, ATexturedQuadIsSizedByItsTextureAndReadsTheGlobals) {
@@ -158,10 +154,10 @@ TEST_F(RenderSystemTest, ATexturedQuadIsSizedByItsTextureAndReadsTheGlobals) {
     quad.quad.texture = Texture::FromImage(Image(200, 100, Color(1, 1, 0)));
     quad.quad.parallax = false;
     const Image image = Draw();
-    ExpectColor(PixelAt(image, {0.7f, 0.2f, 0}), Color(1, 1, 0));
-    ExpectColor(PixelAt(image, {-0.7f, -0.2f, 0}), Color(1, 1, 0));
-    ExpectColor(PixelAt(image, {1.5f, 0, 0}), Color::FromBytes(10, 20, 30));
-    ExpectColor(PixelAt(image, {0, 0.9f, 0}), Color::FromBytes(10, 20, 30));
+    ExpectColorNear(PixelAt(image, {0.7f, 0.2f, 0}), Color(1, 1, 0));
+    ExpectColorNear(PixelAt(image, {-0.7f, -0.2f, 0}), Color(1, 1, 0));
+    ExpectColorNear(PixelAt(image, {1.5f, 0, 0}), Color::FromBytes(10, 20, 30));
+    ExpectColorNear(PixelAt(image, {0, 0.9f, 0}), Color::FromBytes(10, 20, 30));
 }
 
 TEST_F(RenderSystemTest, TheMainCameraIsTheFirstEnabledOneMarkedMain) {
@@ -212,7 +208,7 @@ TEST(RenderSystem, HeadlessFramesAreBuiltOnlyForAScreenshot) {
     EXPECT_EQ(RenderSystem::Get().GetBuiltFrameCount(), 1u);
     EXPECT_TRUE(backend.WasScreenshotSaved());
     ASSERT_NE(backend.GetOffscreenRenderer(), nullptr);
-    ExpectColor(backend.GetOffscreenRenderer()->ReadPixels().GetPixel(16, 12), Color(1, 0, 0));
+    ExpectColorNear(backend.GetOffscreenRenderer()->ReadPixels().GetPixel(16, 12), Color(1, 0, 0));
     RenderSystem::Get().AttachBackend(nullptr);
 }
 

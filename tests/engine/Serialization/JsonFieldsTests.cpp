@@ -1,3 +1,4 @@
+#include "TestNames.h"
 #include "engine/Serialization/FieldCompare.h"
 #include "engine/Serialization/JsonFields.h"
 #include "engine/Serialization/TestRecords.h"
@@ -120,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{R"({"inner": {"samples": 3}})", "inner.samples"},
                       BadValue{R"({"inners": [{"count": 1}, {"count": true}]})", "inners[1].count"},
                       BadValue{R"({"curve": {"keys": [{"time": null}]}})", "curve.keys[0].time"},
-                      BadValue{R"({"shared": null})", "shared"}));
+                      BadValue{R"({"shared": null})", "shared"}),
+    TestNames::Field<&BadValue::data>);
 
 TEST(JsonFields, AWholeNumberWrittenWithAFractionIsAnInteger) {
     EXPECT_EQ(Read(json{{"number", 4.0}}).number, 4);

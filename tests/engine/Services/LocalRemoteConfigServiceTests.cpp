@@ -49,6 +49,21 @@ TEST_F(LocalRemoteConfigServiceTests, AMalformedFileIsLoggedAndIsNoSource) {
     EXPECT_NE(log.GetErrors()[0].find("remote_config.json"), std::string::npos);
 }
 
+TEST_F(LocalRemoteConfigServiceTests, ANumberNoDoubleHoldsOrDeepNestingIsLoggedAndIsNoSource) {
+    for (const std::string& text :
+         {std::string(R"({"StatSettings": {"basePower": 1e400}})"),
+          std::string(R"({"StatSettings": -1e400})"),
+          "{\"StatSettings\": " + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+        LogCapture log;
+        LocalRemoteConfigService service(Write(text));
+        service.Start();
+        EXPECT_FALSE(service.HasRemoteConfigSource()) << text.substr(0, 40);
+        EXPECT_FALSE(service.IsRemoteConfigReady());
+        ASSERT_EQ(log.GetErrors().size(), 1u);
+        EXPECT_NE(log.GetErrors()[0].find("remote_config.json"), std::string::npos) << log.GetErrors()[0];
+    }
+}
+
 TEST_F(LocalRemoteConfigServiceTests, AFileThatIsNotAnObjectIsNoSource) {
     LogCapture log;
     LocalRemoteConfigService service(Write("[1, 2]"));

@@ -1,4 +1,5 @@
 #include "engine/Core/Log.h"
+#include "engine/Core/NearMatchers.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/Skeleton.h"
 #include "engine/Skeleton/SkeletonFixture.h"
@@ -10,10 +11,7 @@
 namespace Mirefold::Engine {
 namespace {
 
-void ExpectNear(Vector2 actual, Vector2 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-}
+using Testing::ExpectNear;
 
 TEST(SkeletonTests, TheSetupPoseChainsEveryBoneThroughItsParents) {
     auto data = Testing::LoadFigure();

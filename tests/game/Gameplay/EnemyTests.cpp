@@ -194,3 +194,24 @@ TEST_F(EnemyTest, ABossHoldsTheInputBlockWhileItSpawns) {
         landed = landed || sound.arguments == "[\"BossLand\"]";
     EXPECT_TRUE(landed);
 }
+
+TEST_F(EnemyTest, AnEnemyQueuedBehindAnotherKeepsThreeUnitsBehindIt) {
+    Enemy& head = Spawn(1, 8.0f, Settings({}));
+    Enemy& queued = Spawn(1, 9.0f, Settings({}));
+    ASSERT_EQ(world.Lanes().GetLane(1).GetInFrontOf(queued), &head);
+    world.RunFrames(2);
+    EXPECT_NEAR(X(queued) - X(head), 3.0f, 0.3f) << "pushed back to three units";
+    world.Lanes().HitEnemy(1, {1, 1}, false);
+    EXPECT_EQ(world.Lanes().GetFirstEnemy(1), &queued);
+    EXPECT_TRUE(queued.IsFirst());
+}
+
+TEST_F(EnemyTest, AnEnemyBackInThePoolHearsNothingUntilItIsSpawnedAgain) {
+    Enemy& enemy = Spawn(1, 8.0f, Settings({}));
+    const std::size_t listening = world.Bus().GetHandlerCount(ObserverEvent::Gameplay::OnTutorialStarted);
+    world.Lanes().HitEnemy(1, {1, 1}, false);
+    ASSERT_FALSE(enemy.GetSceneObject()->IsActiveSelf());
+    EXPECT_EQ(world.Bus().GetHandlerCount(ObserverEvent::Gameplay::OnTutorialStarted), listening - 1);
+    world.Bus().Notify(ObserverEvent::Gameplay::OnTutorialStarted);
+    EXPECT_EQ(enemy.GetCurrentState(), EnemyState::Running) << "it did not stop to wait";
+}

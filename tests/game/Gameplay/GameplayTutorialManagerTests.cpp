@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
 #include <memory>
 #include <optional>
 #include <set>
@@ -78,8 +77,7 @@ protected:
         if (kind == Kind::Tank) settings.hitReactions = {HitReactionType::Dodge};
         if (kind == Kind::Boss) settings.hitReactions = {HitReactionType::BossReaction};
         auto& enemy = Engine::SceneObject::Create(KindName(kind)).AddComponent<Enemy>();
-        lane.push_back(&enemy);
-        enemy.Initialize(std::prev(lane.end()), side, settings);
+        enemy.Initialize(side, settings);
         enemy.SetFirst(true);
         return enemy;
     }
@@ -87,7 +85,6 @@ protected:
     static void Mark(Enemy& enemy) { enemy.ToggleHitMarked(true); }
 
     std::shared_ptr<Testing::EventLog> log = std::make_shared<Testing::EventLog>();
-    EnemyLane lane;
     InputManager* input = nullptr;
     GameplayTutorialManager* tutorials = nullptr;
     std::vector<Popup> popups;
@@ -143,7 +140,6 @@ TEST_F(GameplayTutorialManagerTest, EachKindStartsOnlyItsOwnLessonWhileThatLesso
         SCOPED_TRACE(std::string(KindName(c.kind)) + " with " + std::to_string(c.completed.size()) +
                      " completed");
         tutorials->CompleteTutorial();  // the last case's lesson, if any
-        SaveLoadManager::ResetForTests();
         Load();
         for (TutorialType type : c.completed) Saved().CompleteTutorial(type);
         popups.clear();
@@ -221,7 +217,7 @@ TEST_F(GameplayTutorialManagerTest, OnlyAStartedRunWithALessonLeftListensToMarks
     EXPECT_FALSE(tutorials->IsListeningToMarks()) << "every lesson is learned";
 
     SetState(GameState::GameOver);
-    SaveLoadManager::ResetForTests();
+    SaveLoadManager::RemoveSavable<Meta::Savables::TutorialData>();
     SetState(GameState::Started);
     EXPECT_FALSE(tutorials->IsListeningToMarks()) << "without a save nothing is taught";
     EXPECT_FALSE(tutorials->CheckTutorial(plain));

@@ -93,9 +93,7 @@ TEST_F(IngameSkillTest, ASkillWithADurationFiresOnItsRequirementAndGrantsItsBuff
         const auto skillHits = SkillDamage();
         ASSERT_EQ(skillHits.size(), 1u);
         const double boosted = basePower + 5.0;
-        EXPECT_GE(skillHits[0].amount, boosted * 3.0 * static_cast<double>(0.95f))
-            << "the hit follows the buffs";
-        EXPECT_LE(skillHits[0].amount, boosted * 3.0 * static_cast<double>(1.05f));
+        EXPECT_TRUE(Testing::WithinSpread(skillHits[0].amount, boosted * 3.0)) << "the hit follows the buffs";
         EXPECT_FALSE(skillHits[0].crit);
         EXPECT_TRUE(skillHits[0].showFloatingText);
     }

@@ -190,6 +190,16 @@ TEST_F(PlayerTest, AStrikeOnAMarkedEnemyAnnouncesItselfKillsItAtItsEndAndLeavesT
     EXPECT_EQ(Hero().GetAttackCounter(), 1);
 }
 
+TEST_F(PlayerTest, AQueuedStrikeThatMissesLeavesTheStaggeredHeroOpenToABlow) {
+    Spawn(1, 1.8f, Settings());
+    world.RunFrames(1);
+    Tap(1);
+    world.RunFrames(1);
+    Tap(-1);  // queued behind the strike that lands; nothing on the left to reach
+    ASSERT_TRUE(RunUntilState(PlayerState::Staggered, 30));
+    EXPECT_TRUE(Hero().CanBeHit()) << "the landed strike's protection does not carry into the stagger";
+}
+
 TEST_F(PlayerTest, ThreeTapsDuringOneStrikeGiveThreeMoreEachStartingWhenThePreviousEnds) {
     // Frames of 0.07 s never end on a multiple of the 0.1 s strike, so every strike overruns.
     Time::SetFixedDeltaTime(0.07f);
@@ -612,4 +622,30 @@ TEST_F(PlayerTest, TheTutorialEmptiesTheQueueAndAWaitForThePlayerStandsTheHeroUp
 
     world.Bus().Notify(ObserverEvent::Gameplay::OnTutorialStarted);
     EXPECT_EQ(Hero().GetCurrentState(), PlayerState::Idle);
+}
+
+TEST_F(PlayerSwordTest, ASwordsStrikeThatLandsSwishesAndHitsAsAWeapon) {
+    Spawn(1, 1.8f, Settings());
+    world.RunFrames(1);
+    const std::size_t mark = Mark();
+    Tap(1);
+    ASSERT_TRUE(RunUntilState(PlayerState::Attacking, 3));
+    ASSERT_TRUE(RunUntilState(PlayerState::Idle, 12));
+    EXPECT_EQ(Trace({"Sound_OnPlayGameplaySound"}, mark),
+              (std::vector<std::string>{R"(Sound_OnPlayGameplaySound["WeaponSwish"])",
+                                        R"(Sound_OnPlayGameplaySound["EnemyDeath"])",
+                                        R"(Sound_OnPlayGameplaySound["WeaponHit"])"}));
+}
+
+TEST_F(PlayerRevolverTest, ARevolversShotThatLandsFiresAndHitsAsAGun) {
+    Spawn(1, 2.5f, Settings());
+    world.RunFrames(1);
+    const std::size_t mark = Mark();
+    Tap(1);
+    ASSERT_TRUE(RunUntilState(PlayerState::Attacking, 3));
+    ASSERT_TRUE(RunUntilState(PlayerState::Idle, 12));
+    EXPECT_EQ(Trace({"Sound_OnPlayGameplaySound"}, mark),
+              (std::vector<std::string>{R"(Sound_OnPlayGameplaySound["GunFire"])",
+                                        R"(Sound_OnPlayGameplaySound["EnemyDeath"])",
+                                        R"(Sound_OnPlayGameplaySound["GunHit"])"}));
 }

@@ -19,14 +19,7 @@ using Enums::GameState;
 using ObserverSystem::Handler;
 using ObserverSystem::ObserverEvent;
 using Testing::DealtDamage;
-
-/// Whether `dealt` is `base` times a spread factor drawn from [0.95, 1.05] (in single precision).
-::testing::AssertionResult WithinSpread(double dealt, double base) {
-    const double low = base * static_cast<double>(0.95f);
-    const double high = base * static_cast<double>(1.05f);
-    if (dealt >= low && dealt <= high) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << dealt << " is outside [" << low << ", " << high << "]";
-}
+using Testing::WithinSpread;
 
 class PortalManagerTest : public Testing::RunTest {
 protected:

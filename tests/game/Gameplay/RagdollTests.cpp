@@ -135,7 +135,7 @@ TEST_P(RagdollLifeTest, ANormalKillFliesAssembledGreysBleedsFadesAndIsBackInTheP
         EXPECT_FLOAT_EQ(part.z, Ragdoll::PartZ);
         EXPECT_TRUE(ragdoll->ragdollBones[i]->IsSimulated());
     }
-    const Vector2 pushed = ragdoll->ragdollBones[RagdollTemplate::HitPart]->GetVelocity();
+    const Vector2 pushed = ragdoll->ragdollBones[Ragdoll::HitPart]->GetVelocity();
     EXPECT_NEAR(pushed.x * hit.y - pushed.y * hit.x, 0.0f, 1e-4f) << "bone 2 flies along the blow";
     EXPECT_GE(pushed.Length(), 0.7f * Ragdoll::HitSpeed - 1e-3f);
     EXPECT_LE(pushed.Length(), 1.0f * Ragdoll::HitSpeed + 1e-3f);

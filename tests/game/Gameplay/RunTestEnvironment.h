@@ -34,6 +34,15 @@ struct DealtDamage {
     bool showFloatingText = false;
 };
 
+/// Whether `dealt` is `base` times a spread factor drawn from [0.95, 1.05] (in single precision),
+/// as every hit on the portal is.
+inline ::testing::AssertionResult WithinSpread(double dealt, double base) {
+    const double low = base * static_cast<double>(0.95f);
+    const double high = base * static_cast<double>(1.05f);
+    if (dealt >= low && dealt <= high) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << dealt << " is outside [" << low << ", " << high << "]";
+}
+
 /// The bus, the portal and the lanes on one services object, with base power 20 and the base
 /// stats below; buffs start empty and the shared generator seeded.
 class RunTest : public ::testing::Test {
@@ -88,8 +97,8 @@ protected:
 
     static double Power() { return Gameplay::GameManager::GetTotalPower(); }
 
-    TemporaryContent content;
     Engine::Engine engine{{.rethrowExceptions = true}};
+    TemporaryContent content;
     std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
     Engine::SceneObject* services = nullptr;
     ObserverSystem::ObserverService* bus = nullptr;

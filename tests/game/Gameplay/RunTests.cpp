@@ -91,6 +91,17 @@ TEST(Run, ATrialIsTheBossAlone) {
     EXPECT_TRUE(overs[0].arguments.starts_with("[true,")) << overs[0].arguments;
 }
 
+TEST(Run, AGeneratedTrialPastTheAuthoredChaptersIsItsBossAlone) {
+    RunWorld world({.start = RunOptions::Start::Run, .trial = true, .stage = 14, .bot = true},
+                   CompleteTutorials);
+    ASSERT_TRUE(world.RunUntil([&] { return world.Game().GetState() == GameState::Started; }, 120));
+    world.RunFrames(1);
+    ASSERT_NE(world.Lanes().GetBoss(), nullptr) << "the generated trial has its boss";
+    world.RunSeconds(30.0f);
+    EXPECT_GT(world.Count(ObserverEvent::Gameplay::OnBossHit), 0u);
+    EXPECT_EQ(world.Lanes().GetSpawnCount(1) + world.Lanes().GetSpawnCount(-1), 1) << "nobody else comes";
+}
+
 TEST(Run, TheFirstRunOfANewSaveStopsForItsLessonAndGoesOnOnceItIsLearnt) {
     RunWorld world({.start = RunOptions::Start::Run, .bot = true});
     ASSERT_TRUE(

@@ -1,14 +1,14 @@
 #pragma once
 
-// A whole street for the run's tests: the game headless (`Meta::HeadlessGame`) on the shipped
+// A whole street for the run's tests: the game headless (`App::HeadlessGame`) on the shipped
 // content with a fresh save in a throw-away data folder, stepped frame by frame, with every
 // notification of the bus recorded in order.
 
+#include "App/HeadlessGame.h"
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/Player.h"
 #include "Gameplay/PortalManager.h"
-#include "Meta/HeadlessGame.h"
 #include "Meta/MetaManager.h"
 #include "Meta/Savables/TutorialData.h"
 #include "Meta/SaveLoadManager.h"
@@ -47,7 +47,7 @@ public:
                       std::uint32_t seed = 7)
         : _dataFolder(MakeDataFolder()) {
         Engine::Log::SetConsoleEnabled(false);
-        _game = std::make_unique<Meta::HeadlessGame>(Meta::HeadlessGame::Settings{
+        _game = std::make_unique<App::HeadlessGame>(App::HeadlessGame::Settings{
             .contentFolder = KAVO2_SOURCE_CONTENT_DIR,
             .dataFolder = _dataFolder,
             .run = options,
@@ -102,7 +102,7 @@ private:
     }
 
     std::filesystem::path _dataFolder;
-    std::unique_ptr<Meta::HeadlessGame> _game;
+    std::unique_ptr<App::HeadlessGame> _game;
 };
 
 }  // namespace Mirefold::Kavo2::Testing

@@ -2,7 +2,9 @@
 
 // Content folders for tests: the small fixture tree, and throw-away trees written by a test.
 
+#include "App/Boot.h"
 #include "Meta/ResourceManager.h"
+#include "engine/Core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +19,9 @@ inline std::filesystem::path FixtureContentRoot() {
     return std::filesystem::path(KAVO2_SOURCE_CONTENT_DIR).parent_path() / "tests" / "fixtures" / "content";
 }
 
-/// A test's own content folder in the temporary directory, removed afterwards; the resource cache
-/// is reset around the test and reads from it.
+/// A test's own content folder in the temporary directory, removed afterwards. The current engine
+/// context's resources read from it (through the start-up's resource step), when there is a
+/// context; a tool under test that makes its own is given the folder.
 class TemporaryContent {
 public:
     TemporaryContent() {
@@ -27,13 +30,9 @@ public:
                 ("kavo2_content_" + std::string(test->test_suite_name()) + "_" + test->name());
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
-        Meta::ResourceManager::ResetForTests();
-        Meta::ResourceManager::SetContentRoot(_root);
+        if (Engine::Engine::TryCurrent()) App::Boot::PrepareResources(_root);
     }
-    ~TemporaryContent() {
-        Meta::ResourceManager::ResetForTests();
-        std::filesystem::remove_all(_root);
-    }
+    ~TemporaryContent() { std::filesystem::remove_all(_root); }
     TemporaryContent(const TemporaryContent&) = delete;
     TemporaryContent& operator=(const TemporaryContent&) = delete;
 
@@ -50,14 +49,10 @@ private:
     std::filesystem::path _root;
 };
 
-/// Resets the resource cache around a test that reads the fixture tree.
+/// Points the current engine context's resources at the fixture tree.
 class FixtureContent {
 public:
-    FixtureContent() {
-        Meta::ResourceManager::ResetForTests();
-        Meta::ResourceManager::SetContentRoot(FixtureContentRoot());
-    }
-    ~FixtureContent() { Meta::ResourceManager::ResetForTests(); }
+    FixtureContent() { App::Boot::PrepareResources(FixtureContentRoot()); }
     FixtureContent(const FixtureContent&) = delete;
     FixtureContent& operator=(const FixtureContent&) = delete;
 };

@@ -60,23 +60,30 @@ TEST_F(DailyAttemptTest, OfflineItIsNeverReady) {
     EXPECT_FALSE(attempt.IsReady());
 }
 
-TEST_F(DailyAttemptTest, AClockSetBackKeepsTheDaysUsesAndDoesNotLockTheCounterUntilTheFutureDate) {
+TEST_F(DailyAttemptTest, AClockSetBackADayAndForwardAgainGivesTheDaysUsesOnce) {
     now = At(2026, 3, 20, 10);
     attempt.TryReset();
     attempt.IncreaseAttempt();
     attempt.IncreaseAttempt();
+    const auto resetDate = attempt.GetLastResetDate();
 
     Engine::LogCapture log;
-    now = At(2026, 3, 1, 10);  // the clock goes back 19 days
+    now = At(2026, 3, 19, 10);  // the clock goes back a day
     attempt.TryReset();
     attempt.TryReset();
     EXPECT_EQ(attempt.GetCurrentAttempt(), 2) << "going back in time hands out no new uses";
-    EXPECT_EQ(attempt.GetLastResetDate(), At(2026, 3, 2));
-    EXPECT_EQ(log.Count("lie in the future"), 1);
+    EXPECT_FALSE(attempt.IsReady());
+    EXPECT_EQ(attempt.GetLastResetDate(), resetDate);
+    EXPECT_EQ(log.Count("the clock is behind"), 1);
 
-    now = At(2026, 3, 2, 0, 1);
+    now = At(2026, 3, 20, 11);  // and forward again, the same day
     attempt.TryReset();
-    EXPECT_TRUE(attempt.IsReady()) << "the uses come back at the next midnight, not 19 days later";
+    EXPECT_EQ(attempt.GetCurrentAttempt(), 2) << "the day's uses are not given a second time";
+    EXPECT_FALSE(attempt.IsReady());
+
+    now = At(2026, 3, 21, 0, 1);
+    attempt.TryReset();
+    EXPECT_TRUE(attempt.IsReady()) << "the next day's uses come at its midnight, as without the set-back";
 }
 
 }  // namespace

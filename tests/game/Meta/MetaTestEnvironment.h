@@ -72,10 +72,8 @@ protected:
                                        {"TimeFormat/HM", "{0}h {1}m"},
                                        {"TimeFormat/DH", "{0}d {1}h"}},
                                       "Test");
-        Meta::SaveLoadManager::ResetForTests();
     }
     ~MetaTest() override {
-        Meta::SaveLoadManager::ResetForTests();
         Meta::ServerTime::SetClock({});
         Engine::Reachability::SetOffline(false);
         std::filesystem::remove_all(dataFolder);
@@ -98,10 +96,7 @@ protected:
     std::filesystem::path SaveFile() const { return dataFolder / "kavo2_save_v1.json"; }
     void Load() { Meta::SaveLoadManager::Initialize(dataFolder); }
     /// Drops every loaded record and loads the file again, as a new launch does.
-    void Relaunch() {
-        Meta::SaveLoadManager::ResetForTests();
-        Load();
-    }
+    void Relaunch() { Load(); }
 
     Engine::Engine engine{{.rethrowExceptions = true}};
     TemporaryContent content;

@@ -6,6 +6,7 @@
 #include "RemoteSettings/StatSettings.h"
 #include "RemoteSettings/SubStageSettings.h"
 #include "Structs/Enums/Stat.h"
+#include "TestNames.h"
 #include "engine/Core/Log.h"
 #include "game/Meta/ContentFolder.h"
 
@@ -63,6 +64,7 @@ const char* const StatsPath = "RemoteConfigSettings/StatSettings";
 
 class RemoteConfigManagerTests : public ::testing::Test {
 protected:
+    Engine::Engine _engine;
     Testing::FixtureContent _content;
     FakeRemoteConfig _service;
 };
@@ -110,7 +112,7 @@ TEST_F(RemoteConfigManagerTests, AReferenceIsOverwrittenByPath) {
 }
 
 struct BadOverride {
-    const char* text;
+    std::string text;
     const char* reason;
 };
 
@@ -147,7 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOverride{
                           R"({"basePower": 40, "baseStats": {"pairs": [{"key": "Hp", "value": true}]}})",
                           "field 'baseStats.pairs[0].value'"},
-                      BadOverride{R"({"baseStats": {"Hp": 3}})", "field 'baseStats'"}));
+                      BadOverride{R"({"baseStats": {"Hp": 3}})", "field 'baseStats'"},
+                      BadOverride{R"({"basePower": 1e400})", "number overflow"},
+                      BadOverride{std::string(100000, '[') + std::string(100000, ']'), "nested deeper"}),
+    TestNames::Field<&BadOverride::reason>);
 
 TEST_F(RemoteConfigManagerTests, AKeyThatParsesBadlyInADictionaryIsLoggedAndSkipped) {
     Engine::LogCapture log;

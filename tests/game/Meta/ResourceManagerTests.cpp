@@ -3,6 +3,7 @@
 #include "RemoteSettings/EnemySettings.h"
 #include "RemoteSettings/StatSettings.h"
 #include "RemoteSettings/SubStageSettings.h"
+#include "TestNames.h"
 #include "engine/Core/Log.h"
 #include "game/Meta/ContentFolder.h"
 
@@ -23,6 +24,7 @@ using Testing::TemporaryContent;
 const char* const MinimalStats = R"({"$type": "StatSettings", "basePower": 4})";
 
 TEST(ResourceManager, LoadsARecordByPathAndCachesIt) {
+    Engine::Engine engine;
     FixtureContent content;
     const auto stats = ResourceManager::Load<StatSettings>("RemoteConfigSettings/StatSettings");
     ASSERT_NE(stats, nullptr);
@@ -33,6 +35,7 @@ TEST(ResourceManager, LoadsARecordByPathAndCachesIt) {
 }
 
 TEST(ResourceManager, AMissIsCachedWhileADirectLookupLooksAgain) {
+    Engine::Engine engine;
     TemporaryContent content;
     EXPECT_EQ(ResourceManager::Load<StatSettings>("RemoteConfigSettings/StatSettings"), nullptr);
     content.Write("RemoteConfigSettings/StatSettings", MinimalStats);
@@ -44,6 +47,7 @@ TEST(ResourceManager, AMissIsCachedWhileADirectLookupLooksAgain) {
 }
 
 TEST(ResourceManager, ARecordAskedForAsAnotherTypeIsAnError) {
+    Engine::Engine engine;
     FixtureContent content;
     EXPECT_THROW(ResourceManager::Load<EnemySettings>("RemoteConfigSettings/StatSettings"), std::logic_error)
         << "even before it is cached";
@@ -62,6 +66,7 @@ TEST(ResourceManager, ARecordAskedForAsAnotherTypeIsAnError) {
 }
 
 TEST(ResourceManager, ReferencesResolveToTheSharedRecords) {
+    Engine::Engine engine;
     FixtureContent content;
     const auto stage = ResourceManager::LoadDirect<SubStageSettings>("RemoteConfigSettings/Stages/Stage_0_1");
     ASSERT_NE(stage, nullptr);
@@ -74,6 +79,7 @@ TEST(ResourceManager, ReferencesResolveToTheSharedRecords) {
 }
 
 TEST(ResourceManager, LoadAllGivesEveryRecordOfTheTypeUnderAFolderInPathOrder) {
+    Engine::Engine engine;
     FixtureContent content;
     const auto enemies = ResourceManager::LoadAll<EnemySettings>("RemoteConfigSettings/Enemies");
     ASSERT_EQ(enemies.size(), 3u) << "the preset in the sub-folder is another type";
@@ -88,6 +94,7 @@ TEST(ResourceManager, LoadAllGivesEveryRecordOfTheTypeUnderAFolderInPathOrder) {
 }
 
 TEST(ResourceManager, AMistypedFileIsLoggedNamingTheFileAndTheField) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("RemoteConfigSettings/StatSettings",
                   R"({"$type": "StatSettings", "basePower": "lots", "baseStats": {"pairs": []}})");
@@ -102,13 +109,14 @@ TEST(ResourceManager, AMistypedFileIsLoggedNamingTheFileAndTheField) {
 }
 
 struct BrokenFile {
-    const char* text;
+    std::string text;
     const char* expected;
 };
 
 class ResourceManagerBrokenFile : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(ResourceManagerBrokenFile, IsLoggedAndLoadsNothing) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("RemoteConfigSettings/Broken", GetParam().text);
     Engine::LogCapture log;
@@ -125,9 +133,20 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"[]", "expected a JSON object"}, BrokenFile{R"({"basePower": 1})", "\"$type\""},
         BrokenFile{R"({"$type": "PotatoSettings"})", "unknown record type"},
         BrokenFile{R"({"$type": "StatSettings", "baseStats": {"pairs": [{"key": "Hp", "value": "x"}]}})",
-                   "field 'baseStats.pairs[0].value'"}));
+                   "field 'baseStats.pairs[0].value'"},
+        BrokenFile{R"({"$type": "StatSettings", "basePower": 1e400})", "number overflow"},
+        BrokenFile{"{\"$type\": \"StatSettings\", \"basePower\": " + std::string(100000, '[') +
+                       std::string(100000, ']') + "}",
+                   "nested deeper than 64 levels"},
+        BrokenFile{R"({"$type": "StatSettings", "basePower": [[[[1]]]]})",
+                   "field 'basePower': expected a number, got a list of 1 entries"},
+        BrokenFile{R"({"$type": "ItemSettings", "itemUpgradeCosts": [1, 3, 3]})", "field 'itemUpgradeCosts'"},
+        BrokenFile{R"({"$type": "SubStageSettings", "speedCapEnemyCount": 0})",
+                   "field 'speedCapEnemyCount'"}),
+    TestNames::Field<&BrokenFile::expected>);
 
 TEST(ResourceManager, ARecordWhoseReferenceDoesNotResolveDoesNotLoad) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("RemoteConfigSettings/Items/Capes/Cape",
                   R"({"$type": "CapeSettings", "skillSettings": "RemoteConfigSettings/Skills/Missing"})");
@@ -138,6 +157,7 @@ TEST(ResourceManager, ARecordWhoseReferenceDoesNotResolveDoesNotLoad) {
 }
 
 TEST(ResourceManager, AReferenceToARecordOfAnotherTypeIsAFieldError) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("RemoteConfigSettings/StatSettings", MinimalStats);
     content.Write("RemoteConfigSettings/Items/Capes/Cape",
@@ -149,6 +169,7 @@ TEST(ResourceManager, AReferenceToARecordOfAnotherTypeIsAFieldError) {
 }
 
 TEST(ResourceManager, RecordsThatReferenceEachOtherInACircleDoNotLoad) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("RemoteConfigSettings/Stages/A",
                   R"({"$type": "SubStageSettings", "spawnPreset": "RemoteConfigSettings/P"})");
@@ -160,6 +181,7 @@ TEST(ResourceManager, RecordsThatReferenceEachOtherInACircleDoNotLoad) {
 }
 
 TEST(ResourceManager, PathsOutsideTheContentFolderAreRefused) {
+    Engine::Engine engine;
     TemporaryContent content;
     content.Write("StatSettings", MinimalStats);
     Engine::LogCapture log;
@@ -172,6 +194,7 @@ TEST(ResourceManager, PathsOutsideTheContentFolderAreRefused) {
 }
 
 TEST(ResourceManager, TheContentFolderIsFoundNextToTheExecutableOrAbove) {
+    Engine::Engine engine;
     TemporaryContent content;
     const auto base = content.GetRoot();
     std::filesystem::create_directories(base / "install" / "bin");
@@ -185,11 +208,36 @@ TEST(ResourceManager, TheContentFolderIsFoundNextToTheExecutableOrAbove) {
         << "the source tree's content folder is the last resort";
 }
 
+TEST(ResourceManager, AnInstalledGameFindsItsContentFromItsOwnFolderWhereverThatIsMoved) {
+    TemporaryContent content;
+    const auto installed = [](const std::filesystem::path& prefix) {
+        return (prefix / "bin" / ResourceManager::GetInstalledContentPath()).lexically_normal();
+    };
+    const auto prefix = content.GetRoot() / "prefix";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(installed(prefix));
+    std::filesystem::create_directories(prefix / "content");
+    EXPECT_EQ(ResourceManager::LocateContentRoot(prefix / "bin" / "kavo2"), prefix / "content")
+        << "a folder without settings is not the game's content";
+
+    std::filesystem::create_directories(installed(prefix) / "RemoteConfigSettings");
+    EXPECT_EQ(ResourceManager::LocateContentRoot(prefix / "bin" / "kavo2"), installed(prefix))
+        << "the installed content comes before a content folder above the program";
+
+    const auto moved = content.GetRoot() / "elsewhere" / "games";
+    std::filesystem::create_directories(moved.parent_path());
+    std::filesystem::rename(prefix, moved);
+    EXPECT_EQ(ResourceManager::LocateContentRoot(moved / "bin" / "kavo2"), installed(moved));
+    EXPECT_TRUE(ResourceManager::GetInstalledContentPath().is_relative())
+        << "a moved installation still works";
+}
+
 bool IsPackA(std::string_view path) {
     return path == "Packs/A";
 }
 
 TEST(ResourceManager, ResolversAnswerForTheirKindOfPath) {
+    Engine::Engine engine;
     TemporaryContent content;
     EXPECT_FALSE(ResourceManager::HasResolver(ResourceManager::Picture));
     EXPECT_FALSE(ResourceManager::CanResolve(ResourceManager::Picture, "Packs/A"));
@@ -206,6 +254,7 @@ TEST(ResourceManager, ResolversAnswerForTheirKindOfPath) {
 }
 
 TEST(ResourceManager, ARepeatedPlainFunctionResolverIsRegisteredOnce) {
+    Engine::Engine engine;
     TemporaryContent content;
     static int calls = 0;
     calls = 0;

@@ -4,12 +4,14 @@
 #include "Meta/Savables/EnergyData.h"
 #include "Meta/Savables/ItemData.h"
 #include "Meta/Savables/JourneyData.h"
+#include "Meta/Savables/SavedRecords.h"
 #include "Meta/Savables/SettingsData.h"
 #include "Meta/Savables/StageData.h"
 #include "Meta/Savables/SummonData.h"
 #include "Meta/Savables/TalentData.h"
 #include "Meta/Savables/TutorialData.h"
 #include "Meta/SaveLoadManager.h"
+#include "Utility/Formulas.h"
 #include "engine/Serialization/FieldCompare.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -109,17 +111,8 @@ protected:
         return found;
     }
     void MarkAllDirty() {
-        SaveLoadManager::GetSavable<EconomyData>()->SetDirty();
-        SaveLoadManager::GetSavable<ItemData>()->SetDirty();
-        SaveLoadManager::GetSavable<SummonData>()->SetDirty();
-        SaveLoadManager::GetSavable<AdData>()->SetDirty();
-        SaveLoadManager::GetSavable<TalentData>()->SetDirty();
-        SaveLoadManager::GetSavable<DailyLoginData>()->SetDirty();
-        SaveLoadManager::GetSavable<SettingsData>()->SetDirty();
-        SaveLoadManager::GetSavable<StageData>()->SetDirty();
-        SaveLoadManager::GetSavable<EnergyData>()->SetDirty();
-        SaveLoadManager::GetSavable<TutorialData>()->SetDirty();
-        SaveLoadManager::GetSavable<JourneyData>()->SetDirty();
+        SavedRecords::ForEach(
+            [](auto record) { SaveLoadManager::GetSavable<typename decltype(record)::type>()->SetDirty(); });
     }
     template <class T>
     void ExpectReloadedEqual(const T& before) {
@@ -131,6 +124,16 @@ protected:
 };
 
 TEST_F(SaveLoadManagerTest, SaveKeysAreTheVersionAndTheDottedClassName) {
+    // Declared by each record, never built from the code's names: the keys the players' saves hold.
+    const std::vector<std::string_view> declared(SavedRecords::Keys.begin(), SavedRecords::Keys.end());
+    const std::vector<std::string_view> stored{
+        "v1_Mirefold.Kavo2.Meta.Savables.EconomyData",  "v1_Mirefold.Kavo2.Meta.Savables.ItemData",
+        "v1_Mirefold.Kavo2.Meta.Savables.SummonData",   "v1_Mirefold.Kavo2.Meta.Savables.AdData",
+        "v1_Mirefold.Kavo2.Meta.Savables.TalentData",   "v1_Mirefold.Kavo2.Meta.Savables.DailyLoginData",
+        "v1_Mirefold.Kavo2.Meta.Savables.SettingsData", "v1_Mirefold.Kavo2.Meta.Savables.StageData",
+        "v1_Mirefold.Kavo2.Meta.Savables.EnergyData",   "v1_Mirefold.Kavo2.Meta.Savables.TutorialData",
+        "v1_Mirefold.Kavo2.Meta.Savables.JourneyData"};
+    EXPECT_EQ(declared, stored);
     EXPECT_EQ(SaveLoadManager::GetPrefix<EconomyData>(), "v1_Mirefold.Kavo2.Meta.Savables.EconomyData");
     EXPECT_EQ(SaveLoadManager::GetPrefix<JourneyData>(), "v1_Mirefold.Kavo2.Meta.Savables.JourneyData");
 }
@@ -249,7 +252,6 @@ TEST_F(SaveLoadManagerTest, DamagedTruncatedAndGarbageFilesStartTheGameAndAreKep
     const std::string played = PlayedSave().dump(2);
     const std::string files[] = {played.substr(0, played.size() / 2), "\x01\x02garbage\xff", "null", ""};
     for (const auto& text : files) {
-        SaveLoadManager::ResetForTests();
         fs::remove_all(dataFolder);
         fs::create_directories(dataFolder);
         log.Clear();
@@ -285,6 +287,82 @@ TEST_F(SaveLoadManagerTest, AFileThatVanishedDuringPlayIsWrittenWholeAtTheNextSa
     Json expected = PlayedSave();
     expected[Prefix + "TutorialData"]["_completedTutorials"] = {"Initial", "Jumper", "Tank"};
     EXPECT_EQ(SavedJson(), expected);
+}
+
+TEST_F(SaveLoadManagerTest, OutOfRangeValuesOfAHandEditedSaveAreClampedWithALogLineAndPlayGoesOn) {
+    Json save = PlayedSave();
+    const int big = 2147483647;
+    save[Prefix + "EconomyData"]["_balanceDictionary"]["CURRENCY_GOLD"] = -50;
+    save[Prefix + "ItemData"]["_itemLevels"]["ITEM_WEAPON_RARE_3"] = big;
+    save[Prefix + "SummonData"]["_totalItemCount"]["Weapon"] = big;
+    save[Prefix + "SummonData"]["_adCount"]["Weapon"] = big;
+    save[Prefix + "SummonData"]["_dailyAdAttempts"]["Weapon"]["_currentAttempt"] = -big - 1;
+    save[Prefix + "TalentData"]["_upgradeCount"] = big;
+    save[Prefix + "TalentData"]["_statLevels"]["CritChance"] = -3;
+    save[Prefix + "DailyLoginData"]["_currentWeek"] = big;
+    save[Prefix + "DailyLoginData"]["_currentDay"] = 40;
+    save[Prefix + "StageData"]["_currentStage"] = big;
+    save[Prefix + "StageData"]["_currentSubStage"] = -big - 1;
+    save[Prefix + "StageData"]["_attempts"]["Stage_4_1"] = big;
+    save[Prefix + "JourneyData"]["_currentStep"] = big;
+    save[Prefix + "JourneyData"]["_currentObjective"]["_currentProgress"] = -big - 1;
+    WriteText(SaveFile(), save.dump(2));
+    Load();
+
+    EXPECT_EQ(SaveLoadManager::GetSavable<EconomyData>()->GetBalance("CURRENCY_GOLD"), 0.0);
+    EXPECT_EQ(SaveLoadManager::GetSavable<ItemData>()->GetItemLevel("ITEM_WEAPON_RARE_3"),
+              ItemData::MaxItemLevel);
+    auto* summons = SaveLoadManager::GetSavable<SummonData>();
+    EXPECT_EQ(summons->GetTotalItemCount(Enums::SummonType::Weapon), Savable::MaxSavedCount);
+    EXPECT_EQ(summons->GetAdCount(Enums::SummonType::Weapon), Utilities::Formulas::MaxSummonCount);
+    EXPECT_EQ(summons->GetAdAttempt(Enums::SummonType::Weapon)->GetCurrentAttempt(), 0);
+    auto* talents = SaveLoadManager::GetSavable<TalentData>();
+    EXPECT_EQ(talents->UpgradeCount(), Savable::MaxSavedCount);
+    EXPECT_EQ(talents->GetStatLevel(Enums::Stat::CritChance), 0);
+    auto* login = SaveLoadManager::GetSavable<DailyLoginData>();
+    EXPECT_EQ(login->GetCurrentWeek(), Savable::MaxSavedCount);
+    EXPECT_EQ(login->GetCurrentDay(), 0) << "day 40 reads as a finished week, and the next one began";
+    auto* stages = SaveLoadManager::GetSavable<StageData>();
+    EXPECT_EQ(stages->GetCurrentStage(), StageData::MaxStage);
+    EXPECT_EQ(stages->GetCurrentSubStage(), 1);
+    EXPECT_EQ(stages->GetAttempt(4, 1), Savable::MaxSavedCount);
+    EXPECT_GE(log.Count("outside"), 10);
+    EXPECT_GE(log.Count("is read as 0"), 1);
+
+    // The arithmetic on the clamped values stays in range (the checked build would stop here).
+    EXPECT_EQ(stages->GetCurrentCumulativeStage(), 1 + StageData::MaxStage * 10000);
+    EXPECT_NE(stages->GetNextTrialStageSettings(), nullptr);
+    stages->IncreaseAttempt();
+    stages->IncreaseSubStage();
+    summons->SummonMin(Enums::SummonType::Weapon, true);
+    talents->TryUpgradeRandomStat();
+    EXPECT_TRUE(stages->IsDirty());
+}
+
+TEST_F(SaveLoadManagerTest, AFailedWriteKeepsTheRecordsDirtyTellsWhyAndTheNextSaveWritesThem) {
+    WritePlayedSave();
+    Load();
+    EXPECT_EQ(SaveLoadManager::GetSaveProblem(), "");
+    SaveLoadManager::GetSavable<TutorialData>()->CompleteTutorial(Enums::TutorialType::Jumper);
+    // A folder where the temporary file must go: the write fails, as on a read-only or full disk.
+    const fs::path blocker = SaveFile().string() + ".tmp";
+    fs::create_directories(blocker / "inside");
+    SaveLoadManager::SaveAllDirty();
+    SaveLoadManager::SaveAllDirty();
+    EXPECT_EQ(SavedJson(), PlayedSave()) << "the file keeps what it had";
+    EXPECT_TRUE(SaveLoadManager::GetSavable<TutorialData>()->IsDirty())
+        << "the change waits for the next save";
+    EXPECT_EQ(SaveLoadManager::GetFailedSaveCount(), 2);
+    EXPECT_TRUE(SaveLoadManager::GetSaveProblem().starts_with("Progress is not being saved"))
+        << SaveLoadManager::GetSaveProblem();
+    EXPECT_EQ(log.Count("Progress is not being saved"), 1) << "told once, not at every save moment";
+
+    fs::remove_all(blocker);
+    SaveLoadManager::SaveAllDirty();
+    EXPECT_EQ(SaveLoadManager::GetSaveProblem(), "");
+    EXPECT_FALSE(SaveLoadManager::GetSavable<TutorialData>()->IsDirty());
+    EXPECT_EQ(SavedJson()[Prefix + "TutorialData"]["_completedTutorials"],
+              Json({"Initial", "Jumper", "Tank"}));
 }
 
 TEST_F(SaveLoadManagerTest, PauseAndQuitSaveOnlyOnceTheGameIsLoaded) {

@@ -105,18 +105,21 @@ TEST_F(TimedAttemptTest, ALoweredMaximumCutsAStoredCountDownOnTheNextLoad) {
     EXPECT_EQ(reloaded.GetCurrentAttempts(), 2);
 }
 
-TEST_F(TimedAttemptTest, AClockSetBackCountsFromNowOnceInsteadOfFreezing) {
+TEST_F(TimedAttemptTest, AClockSetBackADayAndForwardAgainRegainsOnlyTheRealTime) {
     Start(600, 3);
     attempt.TrySpendAttempt();
+    attempt.TrySpendAttempt();
+    const auto gainTime = attempt.GetLastAttemptGainTime();
     Engine::LogCapture log;
-    now = At(2025, 3, 1, 12);  // a year back
+    now -= 24h;
     attempt.CheckAttempts();
     attempt.CheckAttempts();
-    EXPECT_EQ(attempt.GetLastAttemptGainTime(), now);
-    EXPECT_EQ(log.Count("lies in the future"), 1);
-    now += 10min;
+    EXPECT_EQ(attempt.GetCurrentAttempts(), 1);
+    EXPECT_EQ(attempt.GetLastAttemptGainTime(), gainTime);
+    EXPECT_EQ(log.Count("the clock is behind"), 1);
+    now += 24h + 10min;
     attempt.CheckAttempts();
-    EXPECT_EQ(attempt.GetCurrentAttempts(), 3) << "the counter refills at the normal pace from the new now";
+    EXPECT_EQ(attempt.GetCurrentAttempts(), 2) << "one attempt for ten minutes, not a refill for the day";
 }
 
 TEST_F(TimedAttemptTest, AClockFarAheadRefillsOnlyToTheMaximum) {

@@ -17,7 +17,7 @@ struct Case {
 using E = ObserverEvent;
 
 // Every field with the text it must hold; the irregular ones are marked.
-constexpr Case Catalogue[] = {
+const Case Catalogue[] = {
     {E::RewardedAvailabilityChanged, "RewardedAvailabilityChanged"},
     {E::ToggleInputBlock, "ToggleInputBlock"},
     {E::ToggleGameplayInputBlock, "ToggleGameplayInputBlock"},

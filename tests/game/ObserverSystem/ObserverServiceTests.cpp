@@ -4,12 +4,14 @@
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Core/Subscriptions.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -410,4 +412,168 @@ TEST(ObserverServiceAsService, TheBusRegistersAsTheSingleInstanceOfItsScene) {
                                          Handler<int>::Bind(&bus, 1, [&](int side) { received = side; }));
     ObserverService::instance->Notify(ObserverEvent::Input, -1);
     EXPECT_EQ(received, -1);
+}
+
+// --- Typed ids ----------------------------------------------------------------------------------
+
+namespace {
+constinit EventId<int> TypedSide{"Test_Event"};  // the same text as `Event`
+constinit EventId<> TypedOther{"Test_Other"};
+constinit EventId<std::string, double> TypedBalance{"Test_Balance"};
+}  // namespace
+
+TEST_F(ObserverServiceTest, ATypedIdAndItsTextAreOneEvent) {
+    bus.Subscribe<&Recorder::OnSide>(TypedSide, &a);
+    bus.Subscribe<&Recorder::OnSide>(Event, &b);
+    bus.Notify(TypedSide, 2);
+    bus.Notify(Event, 3);
+    EXPECT_EQ(TakeLog(), (Log{"A:2", "B:2", "A:3", "B:3"}));
+
+    bus.Unsubscribe<&Recorder::OnSide>(Event, &a);
+    bus.Unsubscribe<&Recorder::OnSide>(TypedSide, &b);
+    EXPECT_FALSE(bus.HasHandlers(TypedSide));
+    bus.Notify(TypedSide, 4);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(ObserverServiceTest, ATypedNotificationKeepsTheBusRulesOfOrderAndSnapshot) {
+    bus.Subscribe(TypedSide, Handler<int>::Bind(&a, 1, [&](int side) {
+                      log.push_back("first:" + std::to_string(side));
+                      bus.Unsubscribe<&Recorder::OnSide>(TypedSide, &b);  // still runs this time
+                      bus.Subscribe<&Recorder::OnSide>(TypedSide, &c);    // runs from the next one
+                  }));
+    bus.Subscribe<&Recorder::OnSide>(TypedSide, &b);
+    bus.Notify(TypedSide, 1);
+    EXPECT_EQ(TakeLog(), (Log{"first:1", "B:1"}));
+    bus.UnsubscribeAll(&a);
+    bus.Notify(TypedSide, 2);
+    EXPECT_EQ(TakeLog(), (Log{"C:2"}));
+}
+
+TEST_F(ObserverServiceTest, ATypedIdMeetsTheSignatureATextSubscriptionGaveItsIdentifier) {
+    // Composed and literal identifiers still travel as text, checked when the program runs.
+    bus.Subscribe<&Recorder::OnFlag>(Event, &a);
+    EXPECT_THROW(bus.Notify(TypedSide, 1), InvalidCastException);
+    EXPECT_THROW(bus.Subscribe<&Recorder::OnSide>(TypedSide, &b), IncompatibleDelegateException);
+    EXPECT_EQ(bus.GetHandlerCount(Event), 1u);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(ObserverServiceTest, ATypedIdFindsItsEntryAgainAfterEveryClear) {
+    bus.Subscribe<&Recorder::OnSide>(TypedSide, &a);
+    bus.ClearAllHandlers();
+    bus.Notify(TypedSide, 1);
+    bus.Subscribe<&Recorder::OnFlag>(Event, &b);  // the identifier may take another signature now
+    bus.Notify(Event, true);
+    bus.ClearHandlers(Event);
+    bus.Subscribe<&Recorder::OnSide>(TypedSide, &c);
+    bus.Notify(TypedSide, 5);
+    EXPECT_EQ(TakeLog(), (Log{"B:true", "C:5"}));
+}
+
+TEST_F(ObserverServiceTest, EveryBusKeepsItsOwnEntriesForTheSameTypedId) {
+    auto other = std::make_unique<ObserverService>();
+    bus.Subscribe<&Recorder::OnSide>(TypedSide, &a);
+    other->Subscribe<&Recorder::OnSide>(TypedSide, &b);
+    bus.Notify(TypedSide, 1);
+    other->Notify(TypedSide, 2);
+    EXPECT_EQ(TakeLog(), (Log{"A:1", "B:2"}));
+
+    // A bus made after another is gone starts empty, wherever it is placed.
+    other.reset();
+    other = std::make_unique<ObserverService>();
+    other->Notify(TypedSide, 3);
+    EXPECT_TRUE(TakeLog().empty());
+    other->Subscribe<&Recorder::OnSide>(TypedSide, &c);
+    other->Notify(TypedSide, 4);
+    EXPECT_EQ(TakeLog(), (Log{"C:4"}));
+}
+
+TEST_F(ObserverServiceTest, TheTracerWritesATypedNotificationAsItsText) {
+    auto tracer = std::make_shared<RecordingTracer>();
+    bus.SetTracer(tracer);
+    bus.Notify(TypedBalance, "CURRENCY_GOLD", 2.5);  // nobody listens: traced all the same
+    bus.Subscribe<&Recorder::OnBalance>(TypedBalance, &a);
+    bus.Notify(TypedBalance, std::string("CURRENCY_GEM"), 1.0);
+    bus.Notify(TypedOther);
+    EXPECT_EQ(tracer->lines, (Log{"Test_Balance [\"CURRENCY_GOLD\",2.5]", "Test_Balance [\"CURRENCY_GEM\",1]",
+                                  "Test_Other []"}));
+    EXPECT_EQ(TakeLog(), (Log{"A:CURRENCY_GEM=1.000000"}));
+}
+
+TEST(EventIdTypes, TheCatalogueCarriesThePayloadOfEachEvent) {
+    namespace Gameplay = Mirefold::Kavo2::Gameplay;
+    using E = ObserverEvent;
+    static_assert(std::is_same_v<decltype(E::Gameplay::OnEnemyJumped), EventId<Gameplay::Enemy*, int>>);
+    static_assert(std::is_same_v<decltype(E::Gameplay::OnHitMarked), EventId<Gameplay::Enemy*>>);
+    static_assert(std::is_same_v<decltype(E::Gameplay::OnEnemyDeath), EventId<int, bool, bool>>);
+    static_assert(std::is_same_v<decltype(E::Input), EventId<int>>);
+    static_assert(std::is_same_v<decltype(E::EnemyAttackHitStarted), EventId<int, std::string>>);
+    static_assert(std::is_same_v<decltype(E::Gameplay::OnGameOverUI), EventId<bool, float, float>>);
+    EXPECT_EQ(E::Gameplay::OnEnemyJumped.GetText(), "Gameplay_OnEnemyJumped");
+}
+
+// --- Connections --------------------------------------------------------------------------------
+
+TEST_F(ObserverServiceTest, ReleasingAConnectionEndsThatSubscriptionOnly) {
+    Mirefold::Engine::Connection first = bus.Subscribe<&Recorder::OnSide>(TypedSide, &a);
+    bus.Subscribe<&Recorder::OnSide>(TypedSide, &b);
+    bus.Subscribe<&Recorder::OnSide>(TypedSide, &a);
+    first.Release();
+    bus.Notify(TypedSide, 1);
+    EXPECT_EQ(TakeLog(), (Log{"B:1", "A:1"})) << "the later subscription of A stays";
+    EXPECT_FALSE(first);
+}
+
+TEST_F(ObserverServiceTest, AConnectionWhoseSubscriptionEndedElsewhereReleasesNothing) {
+    Mirefold::Engine::Connection byHand = bus.Subscribe<&Recorder::OnSide>(Event, &a);
+    Mirefold::Engine::Connection cleared = bus.Subscribe<&Recorder::OnSide>(Other, &a);
+    bus.Unsubscribe<&Recorder::OnSide>(Event, &a);
+    bus.ClearHandlers(Other);
+    bus.Subscribe<&Recorder::OnSide>(Event, &a);  // equal to the first, but another subscription
+    byHand.Release();
+    cleared.Release();
+    bus.Notify(Event, 2);
+    EXPECT_EQ(TakeLog(), (Log{"A:2"}));
+}
+
+TEST_F(ObserverServiceTest, AConnectionReleasedDuringANotificationLetsItFinish) {
+    Mirefold::Engine::Connection second;
+    bus.Subscribe(TypedSide, Handler<int>::Bind(&a, 1, [&](int side) {
+                      log.push_back("first:" + std::to_string(side));
+                      second.Release();
+                  }));
+    second = bus.Subscribe<&Recorder::OnSide>(TypedSide, &b);
+    bus.Notify(TypedSide, 1);
+    bus.Notify(TypedSide, 2);
+    EXPECT_EQ(TakeLog(), (Log{"first:1", "B:1", "first:2"}));
+}
+
+TEST(ObserverServiceConnections, ASubscriptionSetOutlivingItsBusEndsNothingAndDoesNotFail) {
+    std::vector<std::string> log;
+    Recorder recorder{"R", log};
+    Mirefold::Engine::Subscriptions subscriptions;
+    {
+        ObserverService bus;
+        subscriptions += bus.Subscribe<&Recorder::OnSide>(TypedSide, &recorder);
+        subscriptions += bus.Subscribe<&Recorder::OnEvent>(Other, &recorder);
+        bus.Notify(TypedSide, 1);
+    }
+    subscriptions.Clear();  // the bus is gone: nothing to end
+    EXPECT_EQ(log, (Log{"R:1"}));
+}
+
+TEST_F(ObserverServiceTest, ClearingASubscriptionSetEndsEachOfItsSubscriptions) {
+    Mirefold::Engine::Subscriptions subscriptions;
+    subscriptions += bus.Subscribe<&Recorder::OnSide>(TypedSide, &a);
+    subscriptions += bus.Subscribe<&Recorder::OnEvent>(TypedOther, &a);
+    subscriptions +=
+        bus.Subscribe(Event, Handler<int>::Bind(&a, 7, [this](int) { log.push_back("closure"); }));
+    bus.Subscribe<&Recorder::OnSide>(TypedSide, &b);
+    EXPECT_EQ(subscriptions.GetCount(), 3u);
+    subscriptions.Clear();
+    bus.Notify(TypedSide, 3);
+    bus.Notify(TypedOther);
+    EXPECT_EQ(TakeLog(), (Log{"B:3"}));
+    EXPECT_FALSE(bus.HasHandlers(TypedOther));
 }

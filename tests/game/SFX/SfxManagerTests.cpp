@@ -1,3 +1,4 @@
+#include "App/Boot.h"
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
@@ -31,8 +32,7 @@ using ObserverSystem::ObserverService;
 class SfxManagerTest : public ::testing::Test {
 protected:
     SfxManagerTest() {
-        ResourceManager::ResetForTests();
-        ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+        App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
         auto recorder = std::make_unique<RecordingAudioBackend>();
         backend = recorder.get();
         engine.GetSystem<AudioContext>().AttachBackend(std::move(recorder));
@@ -44,7 +44,6 @@ protected:
         sfx->menuSoundVolume = 0.7f;
         engine.RunFrames(1);
     }
-    ~SfxManagerTest() override { ResourceManager::ResetForTests(); }
 
     static void Notify(std::string_view id) { ObserverService::instance->Notify(id); }
     template <class T>
@@ -131,6 +130,22 @@ TEST_F(SfxManagerTest, SoundsPlayAtTheirChannelVolumeTimesTheirScale) {
     EXPECT_FLOAT_EQ(press.volume, 0.7f * pressScale);
 }
 
+TEST_F(SfxManagerTest, TheEndOfARunsWinAndLoseJinglesPlayOnTheGameplayChannelByTheirIds) {
+    Notify(ObserverEvent::OnMetaStateBegin::Gameplay);
+    Seconds(1.0f);
+    backend->ClearPlays();
+    Notify(ObserverEvent::Sound::OnPlayGameplaySound, std::string("GameplayWin"));
+    Notify(ObserverEvent::Sound::OnPlayGameplaySound, std::string("GameplayLose"));
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"GameplayWin", "GameplayLose"}));
+    auto& audio = engine.GetSystem<AudioContext>().GetAudio();
+    for (const auto& play : backend->GetPlays()) {
+        const float scale = ResourceManager::Load<SfxSetting>(SfxSetting::GetPath(play.clipId))->volumeScale;
+        EXPECT_FLOAT_EQ(play.volume, 0.8f * scale) << play.clipId << " at the run's sound volume";
+        EXPECT_GT(audio.LoadClip(play.clipId)->GetDuration(), 0.5f)
+            << play.clipId << " is a jingle, not a blip";
+    }
+}
+
 TEST_F(SfxManagerTest, TheMixesCrossFadeAndARepeatedStateChangesNothing) {
     Seconds(5.0f);
     Notify(ObserverEvent::OnMetaStateBegin::Gameplay);
@@ -169,9 +184,8 @@ TEST_F(SfxManagerTest, FadesRunOnRealTime) {
 }
 
 TEST(SfxContent, EverySoundIdOfTheGameHasSettingsWhoseClipsSynthesise) {
-    ResourceManager::ResetForTests();
-    ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
     Mirefold::Engine::Engine engine;
+    App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
     std::vector<std::string> ids{
         "GameStarted",  "UnarmedSwish",    "GunFire",           "WeaponSwish",      "UnarmedHit",
         "GunHit",       "WeaponHit",       "PlayerHit",         "PlayerDeath",      "EnemyDeath",
@@ -197,7 +211,6 @@ TEST(SfxContent, EverySoundIdOfTheGameHasSettingsWhoseClipsSynthesise) {
         }
     }
     EXPECT_TRUE(log.GetErrors().empty());
-    ResourceManager::ResetForTests();
 }
 
 TEST_F(SfxManagerTest, EverySoundIsMadeAheadOfItsFirstPlayOneClipAFrame) {

@@ -1,6 +1,6 @@
+#include "App/Boot.h"
+#include "App/GameResources.h"
 #include "Background/EnvironmentManager.h"
-#include "Meta/GameResources.h"
-#include "Meta/ResourceManager.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/BackgroundTemplates.h"
 #include "engine/Core/Engine.h"
@@ -23,9 +23,8 @@ using namespace Mirefold::Engine;
 class BackgroundTemplatesTest : public ::testing::Test {
 protected:
     BackgroundTemplatesTest() {
-        Meta::ResourceManager::ResetForTests();
-        Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
-        Meta::GameResources::Register();
+        App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
+        App::GameResources::Register();
         RenderSystem::Get().SetScreenSize(640, 360);
         SceneObject::Create("Bus").AddComponent<ObserverSystem::ObserverService>();
         camera = &SceneObject::Create("Main Camera").AddComponent<CameraComponent>();
@@ -34,7 +33,6 @@ protected:
         environment =
             BuildEnvironment(SceneManager::GetActiveScene()).GetComponent<Background::EnvironmentManager>();
     }
-    ~BackgroundTemplatesTest() override { Meta::ResourceManager::ResetForTests(); }
 
     Mirefold::Engine::Engine engine{EngineSettings{.rethrowExceptions = true}};
     CameraComponent* camera = nullptr;

@@ -1,3 +1,4 @@
+#include "App/Boot.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CapeSettings.h"
 #include "Scenes/CapeTemplate.h"
@@ -47,15 +48,13 @@ TEST_F(CapeTemplateTest, EachCapeHasItsTemplateUnderCapesAndItsItemId) {
 }
 
 TEST_F(CapeTemplateTest, EveryShippedCapeGetsItsTemplate) {
-    Meta::ResourceManager::ResetForTests();
-    Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+    App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
     const auto capes =
         Meta::ResourceManager::LoadAll<RemoteSettings::CapeSettings>("RemoteConfigSettings/Items/Capes");
     EXPECT_EQ(CapeTemplate::RegisterAll(), static_cast<int>(capes.size()));
     ASSERT_FALSE(capes.empty());
     for (const auto& cape : capes)
         EXPECT_TRUE(Templates::IsRegistered(CapeTemplate::GetPath(cape->rarity, cape->index)));
-    Meta::ResourceManager::ResetForTests();
 }
 
 TEST_F(CapeTemplateTest, TheClothHangsFromAKinematicRootThroughHingesAndIsBlownBehind) {

@@ -1,6 +1,6 @@
+#include "App/GameResources.h"
 #include "Gameplay/BulletTrail.h"
 #include "Gameplay/PSCallback.h"
-#include "Meta/GameResources.h"
 #include "Scenes/EffectTemplates.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"
@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(EffectTemplatesTest, TheGameRegistersEveryEffectOfTheRun) {
-    Meta::GameResources::RegisterTemplates();
+    App::GameResources::RegisterTemplates();
     for (std::string_view path :
          {EffectTemplates::BulletTrail, EffectTemplates::BulletMuzzle, EffectTemplates::BulletHit,
           EffectTemplates::Blood, EffectTemplates::MassacreBlood, EffectTemplates::RunePickup}) {

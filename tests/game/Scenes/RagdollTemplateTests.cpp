@@ -39,7 +39,7 @@ protected:
         if (!ragdoll) return ragdoll;
         EXPECT_FALSE(ragdoll->IsActiveSelf()) << "a fresh ragdoll waits switched off";
         ragdoll->SetActive(true);
-        for (Rigidbody2D* body : RagdollTemplate::GetParts(*ragdoll).bodies) body->SetSimulated(true);
+        for (Rigidbody2D* body : Gameplay::Ragdoll::GetParts(*ragdoll).bodies) body->SetSimulated(true);
         return ragdoll;
     }
     static void AddStreet() {
@@ -57,11 +57,11 @@ TEST_F(RagdollTemplateTest, ItHasOneBodyPerListedBoneInTheListsOrderHingedToItsP
     Handle<SceneObject> ragdoll = MakeLive();
     ASSERT_TRUE(ragdoll);
     Run(1.0f / 60.0f);  // joints are made at the first physics frame
-    const RagdollTemplate::Parts parts = RagdollTemplate::GetParts(*ragdoll);
+    const Gameplay::Ragdoll::Parts parts = Gameplay::Ragdoll::GetParts(*ragdoll);
     ASSERT_EQ(parts.bodies.size(), list->parts.size());
     ASSERT_EQ(parts.sprites.size(), list->parts.size());
     EXPECT_EQ(parts.joints.size(), list->parts.size() - 1);
-    EXPECT_EQ(parts.bodies[RagdollTemplate::HitPart]->GetName(), "torso");
+    EXPECT_EQ(parts.bodies[Gameplay::Ragdoll::HitPart]->GetName(), "torso");
     for (std::size_t i = 0; i < parts.bodies.size(); ++i) {
         const RagdollPart& part = list->parts[i];
         SceneObject& object = *parts.bodies[i]->GetSceneObject();
@@ -88,9 +88,9 @@ TEST_F(RagdollTemplateTest, ADroppedRagdollStaysInOnePieceAndComesToRestOnTheStr
     AddStreet();
     Handle<SceneObject> ragdoll = MakeLive();
     ragdoll->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
-    RagdollTemplate::GetParts(*ragdoll).bodies[RagdollTemplate::HitPart]->SetVelocity({3.0f, 2.0f});
+    Gameplay::Ragdoll::GetParts(*ragdoll).bodies[Gameplay::Ragdoll::HitPart]->SetVelocity({3.0f, 2.0f});
     Run(4.0f);
-    const RagdollTemplate::Parts parts = RagdollTemplate::GetParts(*ragdoll);
+    const Gameplay::Ragdoll::Parts parts = Gameplay::Ragdoll::GetParts(*ragdoll);
     const Vector2 hip = parts.bodies[0]->GetPosition();
     for (std::size_t i = 0; i < parts.bodies.size(); ++i) {
         const Rigidbody2D& body = *parts.bodies[i];
@@ -111,8 +111,8 @@ TEST_F(RagdollTemplateTest, PlacedOnAMirroredFigureItsPartsSitOnTheBonesAndBendT
     figure.Step(0.3f);
     Handle<SceneObject> ragdoll = MakeLive();
     Run(1.0f / 60.0f);
-    RagdollTemplate::PlaceOnFigure(*ragdoll, figure);
-    const RagdollTemplate::Parts parts = RagdollTemplate::GetParts(*ragdoll);
+    Gameplay::Ragdoll::PlaceOnFigure(*ragdoll, figure);
+    const Gameplay::Ragdoll::Parts parts = Gameplay::Ragdoll::GetParts(*ragdoll);
     for (std::size_t i = 0; i < parts.bodies.size(); ++i) {
         const Bone& bone =
             figure.GetSkeleton()->GetBones()[static_cast<std::size_t>(list->parts[i].boneIndex)];

@@ -1,4 +1,5 @@
 #include "Simulation/BalanceOptions.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,11 @@ TEST(BalanceOptions, NoArgumentsGiveTheDefaults) {
     EXPECT_FALSE(result.options.threads.has_value());
     EXPECT_FALSE(result.options.log.has_value());
     EXPECT_FALSE(result.options.help);
+    EXPECT_FALSE(result.options.version);
     EXPECT_TRUE(ParseBalanceOptions({"--help"}).options.help);
+    EXPECT_TRUE(ParseBalanceOptions({"--version"}).options.version);
     EXPECT_NE(GetBalanceUsage().find("--remote-config FILE"), std::string::npos);
+    EXPECT_NE(GetBalanceUsage().find("--version"), std::string::npos);
 }
 
 struct BadCase {
@@ -82,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--threads", "4x"}, "--threads needs a whole number from 1, not '4x'"},
                       BadCase{{"--seed", "-1"}, "--seed needs a whole number from 0, not '-1'"},
                       BadCase{{"--csv", ""}, "--csv needs a file, not ''"},
-                      BadCase{{"--frames", "3"}, "unknown option --frames"}));
+                      BadCase{{"--frames", "3"}, "unknown option --frames"}),
+    Mirefold::TestNames::Field<&BadCase::arguments>);
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include "Meta/SaveLoadManager.h"
+#include "ObserverSystem/ObserverService.h"
 #include "Simulation/PlayerPool.h"
+#include "engine/Core/Engine.h"
 #include "game/Meta/FeatureTestContent.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
@@ -6,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +18,8 @@ namespace {
 using Mirefold::Kavo2::Simulation::PlayerPool;
 using Mirefold::Kavo2::Simulation::RunRecord;
 
-/// Players simulated over the shared feature content (no engine in this process: the workers
-/// build their own), their saves in a throw-away folder.
+/// Players simulated over the shared feature content, which this test's engine context holds (the
+/// players' contexts start from it), their saves in a throw-away folder.
 class PlayerPoolTest : public ::testing::Test {
 protected:
     PlayerPoolTest() {
@@ -40,6 +44,7 @@ protected:
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(RunRecord)) == 0;
     }
 
+    Mirefold::Engine::Engine engine;
     Mirefold::Kavo2::Testing::TemporaryContent content;
     std::filesystem::path root;
 };
@@ -83,6 +88,45 @@ TEST_F(PlayerPoolTest, APlayerDependsOnlyOnTheSeedAndItsNumber) {
     // Players of one group and groups of different seeds draw different summons.
     EXPECT_FALSE(SameRuns(small.players[0], small.players[1]));
     EXPECT_FALSE(SameRuns(small.players[0], other.players[0]));
+}
+
+TEST_F(PlayerPoolTest, PlayersPlayInContextsOfTheirOwnAndLeaveTheCallersAsItWas) {
+    const auto result = Simulate(3, 3, 7, 5);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_FALSE(Mirefold::Kavo2::Meta::SaveLoadManager::IsInitialized()) << "no save loaded here";
+    EXPECT_TRUE(Mirefold::Kavo2::Meta::SaveLoadManager::GetKeys().empty());
+    EXPECT_FALSE(Mirefold::ObserverSystem::ObserverService::instance) << "no bus made here";
+}
+
+TEST(PlayerPoolOnAThreadWithoutAContext, PlaysOneThreadsGroupOnThatThreadWithTheSameFigures) {
+    std::shared_ptr<const Mirefold::Kavo2::Meta::ResourceManager::Snapshot> start;
+    std::unique_ptr<Mirefold::Kavo2::Testing::TemporaryContent> content;
+    {
+        Mirefold::Engine::Engine engine;
+        content = std::make_unique<Mirefold::Kavo2::Testing::TemporaryContent>();
+        Mirefold::Kavo2::Testing::WriteFeatureContent(*content);
+        start = Mirefold::Kavo2::Meta::ResourceManager::TakeSnapshot();
+    }
+    const auto root = std::filesystem::temp_directory_path() / "kavo2_pool_without_a_context";
+    PlayerPool::Settings settings;
+    settings.players = 3;
+    settings.runs = 15;
+    settings.seed = 42;
+    settings.dataRoot = root;
+    settings.threads = 1;
+    const auto here = PlayerPool::Run(settings, *start);
+    EXPECT_EQ(Mirefold::Engine::Engine::TryCurrent(), nullptr) << "each player's context ended with it";
+    settings.threads = 3;
+    const auto threads = PlayerPool::Run(settings, *start);
+    ASSERT_TRUE(here.error.empty() && threads.error.empty()) << here.error << threads.error;
+    for (std::size_t player = 0; player < 3; ++player) {
+        ASSERT_EQ(here.players[player].size(), 15u);
+        EXPECT_EQ(
+            std::memcmp(here.players[player].data(), threads.players[player].data(), 15 * sizeof(RunRecord)),
+            0)
+            << "player " << player;
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(PlayerPoolTest, ADamagedStartSaveFailsTheGroupWithItsReason) {

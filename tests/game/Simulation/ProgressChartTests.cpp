@@ -1,4 +1,5 @@
 #include "Simulation/ProgressChart.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ TEST_P(ProgressChartScale, EachSubStageAndTrialIsOneStepUp) {
 INSTANTIATE_TEST_SUITE_P(Positions, ProgressChartScale,
                          ::testing::Values(PositionCase{1, 0, "1-1"}, PositionCase{2, 1, "1-2"},
                                            PositionCase{3, 2, "1-trial"}, PositionCase{10001, 3, "2-1"},
-                                           PositionCase{10003, 5, "2-3"}, PositionCase{10007, 9, "2-7"}));
+                                           PositionCase{10003, 5, "2-3"}, PositionCase{10007, 9, "2-7"}),
+                         Mirefold::TestNames::Field<&PositionCase::label>);
 
 TEST(ProgressChart, TheChartHasAxesLabelsTheBandAndTheMedian) {
     ProgressBand band;

@@ -1,3 +1,4 @@
+#include "Structs/Enums/ItemRarity.h"
 #include "Utility/ColorPresets.h"
 
 #include <gtest/gtest.h>

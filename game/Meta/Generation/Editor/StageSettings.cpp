@@ -6,6 +6,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -32,22 +33,17 @@ int Pick(const std::vector<int>& weights, std::size_t candidateCount, std::strin
     return index;
 }
 
-/// Puts the shared generator's state back when the generation ends, however it ends.
-class RandomStateScope {
-public:
-    RandomStateScope() : _saved(Engine::Random::GetState()) {}
-    ~RandomStateScope() { Engine::Random::SetState(_saved); }
-    RandomStateScope(const RandomStateScope&) = delete;
-    RandomStateScope& operator=(const RandomStateScope&) = delete;
-
-private:
-    Engine::Random::State _saved;
-};
+/// The length-scaled count, truncated to 32 bits; a product outside that range (odd settings)
+/// saturates instead of being undefined.
+std::int32_t TruncateToInt(double value) {
+    if (!(value > -2147483648.0)) return value < 0.0 ? INT32_MIN : 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    return static_cast<std::int32_t>(value);
+}
 
 }  // namespace
 
 std::shared_ptr<SubStageSettings> StageSettings::GetSubStageSettings(int stage, int subStage) const {
-    const RandomStateScope restore;
     const auto seed = static_cast<std::uint32_t>(stage) * 100u + static_cast<std::uint32_t>(subStage) +
                       static_cast<std::uint32_t>(Utilities::StringHash::Get(generationSeed));
     Engine::Random::InitState(static_cast<std::int32_t>(seed));
@@ -70,9 +66,17 @@ std::shared_ptr<SubStageSettings> StageSettings::GetSubStageSettings(int stage, 
 
     const double lengthFactor = length >= 0 ? StageLengths[static_cast<std::size_t>(length)] : 1.0;
     settings->hp = lengthFactor * baseHp;
-    settings->speedCapEnemyCount = static_cast<float>(
-        static_cast<std::int32_t>(lengthFactor * static_cast<double>(baseSpeedCapEnemyCount)));
+    settings->speedCapEnemyCount =
+        static_cast<float>(TruncateToInt(lengthFactor * static_cast<double>(baseSpeedCapEnemyCount)));
     settings->spawnPreset = defaultSpawnPreset;
+    // A trial without its boss would field one ordinary enemy and never end. Chapter N's trial
+    // (stage N, sub-stage 0) takes the N-th boss of the list, as the authored trials do; the list
+    // repeats for chapters past it. No draw: the generated sequence stays as it is.
+    if (subStage == 0 && !Bosses.empty()) {
+        const auto count = static_cast<long long>(Bosses.size());
+        const long long index = (std::max<long long>(static_cast<long long>(stage) - 1, 0)) % count;
+        settings->boss = Bosses[static_cast<std::size_t>(index)];
+    }
     return settings;
 }
 

@@ -47,7 +47,8 @@ struct StageSettings : Engine::Serialization::AssetRecord {
     std::vector<double> StageLengths;
     /// Weight of each length factor.
     std::vector<int> StageLengthWeights;
-    /// Carried in the record; nothing reads it.
+    /// The bosses of generated trials: chapter N's trial takes entry N − 1 (chapter 0's the first),
+    /// the list repeating past its end.
     std::vector<std::shared_ptr<EnemySettings>> Bosses;
     /// Share of the base amounts paid for any finished run.
     float rewardEnergyMultiplier = 0.0f;
@@ -63,9 +64,9 @@ struct StageSettings : Engine::Serialization::AssetRecord {
     /// A new sub-stage record for (stage, subStage), named by its stage id "Stage_{0}_{1}". The
     /// same arguments and `generationSeed` always give the same record: the shared random
     /// generator is seeded with stage * 100 + subStage + the hash of `generationSeed` (wrapping
-    /// 32-bit) for three weighted picks (gap range, speed ramp, length factor, in that order), and
-    /// its previous state is put back afterwards, so generating never disturbs another seeded
-    /// sequence. A candidate list that cannot be picked from (empty, weights summing to 0, weights
+    /// 32-bit) for three weighted picks (gap range, speed ramp, length factor, in that order); the
+    /// seeding replaces the generator's state for every later draw. A trial (sub-stage 0) gets its
+    /// boss from `Bosses`. A candidate list that cannot be picked from (empty, weights summing to 0, weights
     /// longer than the candidates) is logged as an error and leaves the constructor value (a
     /// length factor of 1). The caller owns the record.
     std::shared_ptr<SubStageSettings> GetSubStageSettings(int stage, int subStage) const;

@@ -59,6 +59,7 @@ TEST_F(BuffManagerTest, StatsAndBuffTypesAreStoredUnderTheirEnumeratorNames) {
 }
 
 TEST_F(BuffManagerTest, TheRunsPowerAndStatsAddTheBuffsToTheMetaGamesValues) {
+    Engine::Engine engine;
     Testing::TemporaryContent content;
     content.Write("RemoteConfigSettings/StatSettings", R"({"$type": "StatSettings", "basePower": 20,
         "baseStats": {"pairs": [{"key": "BlastFill", "value": 60}]}})");

@@ -177,7 +177,8 @@ TEST(EnemyManager, AJumperMovesToTheHeadOfTheOtherLaneAndBothLanesKeepOneFirstEn
     EXPECT_TRUE(nextRight->IsFirst());
     EXPECT_FALSE(oldLeft->IsFirst());
     EXPECT_FALSE(oldLeft->IsHitMarked());
-    EXPECT_EQ(*jumper->GetNode(), jumper) << "its node moved with it";
+    EXPECT_EQ(lanes.GetLane(-1).GetInFrontOf(*oldLeft), jumper) << "the old head now runs behind it";
+    EXPECT_FALSE(lanes.GetLane(1).Contains(*jumper));
 }
 
 TEST(EnemyManager, ABossFightsAloneEightUnitsRightOfTheHeroAndSurvivesASweepThatSparesIt) {
@@ -199,6 +200,30 @@ TEST(EnemyManager, ABossFightsAloneEightUnitsRightOfTheHeroAndSurvivesASweepThat
     lanes.KillAllEnemies(false);
     EXPECT_TRUE(lanes.GetLane(1).empty());
     EXPECT_EQ(lanes.GetBoss(), nullptr);
+}
+
+TEST(EnemyManager, ABossFightWithNobodyLeftOnTheStreetEndsTheRunWithTheProgressMade) {
+    RunWorld world({.start = RunOptions::Start::Run, .trial = true});
+    world.RunUntil([&] { return world.Game().GetState() == GameState::Started; }, 120);
+    world.RunFrames(1);
+    world.Lanes().KillAllEnemies(false);  // the one enemy of the fight is gone; no other comes
+    world.RunFrames(2);
+    EXPECT_EQ(world.Game().GetState(), GameState::GameOver);
+    const auto overs = world.Events(ObserverEvent::Gameplay::OnGameOverUI);
+    ASSERT_EQ(overs.size(), 1u);
+    EXPECT_EQ(overs[0].arguments, "[true,0,0]");
+}
+
+TEST(EnemyManager, ASubStageThatNamesNoEnemyEndsTheRunOnceTheStreetIsEmpty) {
+    RunWorld world({.start = RunOptions::Start::Run, .stage = 2, .subStage = 2});
+    world.RunUntil([&] { return world.Game().GetState() == GameState::Started; }, 120);
+    auto& lanes = world.Lanes();
+    auto empty = CountingStage();  // no spawn preset and no overrides: nobody to spawn
+    lanes.InitializeStage(empty);
+    lanes.KillAllEnemies(false);
+    ASSERT_TRUE(world.RunUntil([&] { return world.Game().GetState() == GameState::GameOver; }, 10))
+        << "the run does not wait for enemies that never come";
+    EXPECT_EQ(world.Events(ObserverEvent::Gameplay::OnGameOverUI).size(), 1u);
 }
 
 TEST(EnemyManager, KilledEnemiesGoBackToThePoolAndAreReused) {

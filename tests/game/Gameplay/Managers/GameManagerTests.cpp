@@ -155,6 +155,17 @@ TEST(GameManager, TheFirstRuneWaitsForThreeSecondsOfRunAndTheCooldownAndAStruckO
     EXPECT_LE(distance, game.runeSettings->maxDistance + 1e-4f);
 }
 
+TEST(GameManager, ARuneStruckOnceTheRunHasEndedCountsForNothingAndShowsNoRune) {
+    RunWorld world({.start = RunOptions::Start::Run});
+    auto& game = world.Game();
+    ASSERT_TRUE(world.RunUntil([&] { return game.IsRuneActive(); }, 60 * 30));
+    world.Bus().Notify(ObserverEvent::Gameplay::OnPortalDestroyed);  // the winning kill
+    ASSERT_EQ(game.GetState(), GameState::GameOver);
+    game.OnRuneHit();  // ... took the rune with it
+    EXPECT_EQ(world.Count(ObserverEvent::Gameplay::OnRuneHit), 0u);
+    EXPECT_FALSE(game.IsRuneActive());
+}
+
 TEST(GameManager, ATrialShowsNoRune) {
     RunWorld world({.start = RunOptions::Start::Run, .trial = true});
     world.RunSeconds(15.0f);

@@ -1,5 +1,6 @@
 #include "Meta/Objective/ObjectiveEventTracker.h"
 #include "Meta/Objective/ObjectiveReport.h"
+#include "engine/Core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,6 @@ using Handler = ObjectiveEventTracker::Handler;
 
 class ObjectiveEventTrackerTest : public ::testing::Test {
 protected:
-    ObjectiveEventTrackerTest() { ObjectiveEventTracker::ResetForTests(); }
-    ~ObjectiveEventTrackerTest() override { ObjectiveEventTracker::ResetForTests(); }
-
     Handler Named(const std::string& name, std::uintptr_t tag) {
         return Handler::Bind(this, tag, [this, name](ObjectiveType type, int value) {
             calls.push_back(name + " " + std::to_string(static_cast<int>(type)) + " " +
@@ -25,6 +23,7 @@ protected:
         });
     }
 
+    Mirefold::Engine::Engine engine;
     std::vector<std::string> calls;
 };
 

@@ -139,15 +139,18 @@ TEST_F(DailyLoginDataTest, MissedDaysAreNotClaimedAtOnce) {
     EXPECT_EQ(login->GetCurrentDay(), 2);
 }
 
-TEST_F(DailyLoginDataTest, AClockSetBackDoesNotLockTheCalendarUntilTheFutureDate) {
-    now = At(2027, 1, 1, 12);  // the clock was far ahead when the player claimed
+TEST_F(DailyLoginDataTest, AClockSetBackADayAndForwardAgainClaimsTheDayOnce) {
+    now = At(2026, 3, 2, 12);
     ASSERT_TRUE(login->TryClaim(0));
+    now = At(2026, 3, 1, 12);  // a day back
+    EXPECT_FALSE(login->TryClaim(1));
     LoadRecords();
-    now = At(2026, 3, 2, 12);          // and then put right
-    EXPECT_FALSE(login->TryClaim(1));  // today counts as claimed
+    EXPECT_FALSE(login->TryClaim(1)) << "not after a relaunch either";
+    now = At(2026, 3, 2, 13);  // forward again, the same day as the claim
+    EXPECT_FALSE(login->TryClaim(1));
     EXPECT_EQ(login->GetLastClaimTime(), At(2026, 3, 3));
     now = At(2026, 3, 3, 0, 0, 1);
-    EXPECT_TRUE(login->TryClaim(1));
+    EXPECT_TRUE(login->TryClaim(1)) << "the next day is claimable at its midnight, as without the set-back";
 }
 
 TEST_F(DailyLoginDataTest, ThePositionSurvivesARelaunch) {

@@ -47,6 +47,13 @@ TEST_F(EconomyDataTest, IdsAreReadInAnyCase) {
     EXPECT_EQ(economy.GetBalance("CURRENCY_GEM"), 0) << "an absent id has balance 0";
 }
 
+TEST_F(EconomyDataTest, IdsAreUpperCasedWholeUtf8TextTheSameWayEverywhere) {
+    economy.Gain("special_café", 1, false);
+    EXPECT_EQ(economy.GetBalances().count("SPECIAL_CAFÉ"), 1u);
+    EXPECT_EQ(economy.GetBalance("SPECIAL_CAFÉ"), 1);
+    EXPECT_EQ(economy.GetBalance("Special_Café"), 1);
+}
+
 TEST_F(EconomyDataTest, AGainOfZeroOrOfNoNumberDoesNothing) {
     economy.Gain("CURRENCY_GOLD", 0, true);
     economy.Gain("CURRENCY_GOLD", std::numeric_limits<double>::quiet_NaN(), true);

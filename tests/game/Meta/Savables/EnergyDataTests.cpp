@@ -70,18 +70,20 @@ TEST_F(EnergyDataTest, OfflineNothingRegenerates) {
     EXPECT_FALSE(energy->HasEnergyToPlay());
 }
 
-TEST_F(EnergyDataTest, AClockSetBackCountsFromTheNewNowOnce) {
-    SetBalance(0);
+TEST_F(EnergyDataTest, AClockSetBackADayAndForwardAgainRegeneratesOnlyTheRealTime) {
+    SetBalance(3);
+    const auto gainTime = energy->GetLastEnergyGainTime();
     Engine::LogCapture log;
-    now = At(2025, 1, 1, 12);
+    now -= 24h;
     energy->CheckEnergyTimer();
     energy->CheckEnergyTimer();
-    EXPECT_EQ(Balance(), 0) << "going back in time gives nothing";
-    EXPECT_EQ(energy->GetLastEnergyGainTime(), now);
-    EXPECT_EQ(log.Count("lies in the future"), 1);
-    now += 20min;
+    EXPECT_EQ(Balance(), 3) << "going back in time gives nothing";
+    EXPECT_EQ(energy->GetLastEnergyGainTime(), gainTime);
+    EXPECT_EQ(log.Count("the clock is behind"), 1);
+    now += 24h + 25min;  // forward again: 25 minutes after the last gain
     energy->CheckEnergyTimer();
-    EXPECT_EQ(Balance(), 2) << "and regeneration goes on at its pace from there";
+    EXPECT_EQ(Balance(), 5) << "two energies for 25 minutes, not a refill for the day";
+    EXPECT_EQ(energy->GetLastEnergyGainTime(), gainTime + 20min);
 }
 
 TEST_F(EnergyDataTest, AClockFarAheadFillsOnlyToTheCap) {

@@ -1,3 +1,4 @@
+#include "App/Boot.h"
 #include "Meta/Items/Accessory.h"
 #include "Meta/Items/Cape.h"
 #include "Meta/Items/Weapon.h"
@@ -43,13 +44,6 @@ std::string CapeJson(const char* rarity, int index, const char* stat, float valu
     return std::string(R"({"$type": "CapeSettings", "rarity": ")") + rarity + R"(", "index": )" +
            std::to_string(index) + R"(, "stat": ")" + stat + R"(", "statValue": )" + std::to_string(value) +
            R"(, "skillSettings": "RemoteConfigSettings/Skills/Blade"})";
-}
-
-/// How many error lines of `log` come from the item record.
-std::size_t ItemDataErrors(const Mirefold::Engine::LogCapture& log) {
-    std::size_t count = 0;
-    for (const auto& error : log.GetErrors()) count += error.find("ItemData:") != std::string::npos ? 1 : 0;
-    return count;
 }
 
 /// The records loaded through the save system over a small content tree: thresholds 1, 3, 6; two
@@ -235,6 +229,27 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, ItemUpgrades,
                          ::testing::Values(UpgradeCase{1, 1, 2, 0}, UpgradeCase{2, 1, 2, 1},
                                            UpgradeCase{5, 2, 3, 2}, UpgradeCase{6, 3, 3, 0},
                                            UpgradeCase{11, 4, 3, 2}));
+
+TEST_F(ItemDataTest, AHugeCopyCountUpgradesAtOnceToTheHighestLevel) {
+    economy->Gain(CommonWeapon0, 1e10, false);
+    const auto item = Get(CommonWeapon0);
+    item->UpgradeMax();  // 2^31 single steps before: this must return at once
+    EXPECT_EQ(item->GetLevel(), ItemData::MaxItemLevel);
+    EXPECT_FALSE(item->CanUpgrade());
+    EXPECT_EQ(items->GetUpgradeThreshold(ItemData::MaxItemLevel), std::nullopt);
+}
+
+TEST_F(ItemDataTest, TheLevelFoundAtOnceIsTheLevelOfOneStepAtATime) {
+    const auto item = Get(CommonWeapon0);
+    for (double balance = 0; balance <= 40; balance += 1) {
+        int stepwise = 0;
+        for (auto cost = items->GetUpgradeThreshold(stepwise); cost && balance >= *cost;
+             cost = items->GetUpgradeThreshold(stepwise))
+            ++stepwise;
+        EXPECT_EQ(items->GetReachableLevel(0, balance), stepwise) << balance;
+        EXPECT_EQ(items->GetReachableLevel(2, balance), std::max(stepwise, 2)) << balance;
+    }
+}
 
 TEST_F(ItemDataTest, UpgradesRaiseOwnedAndEquippedPowerAndMarkTheRecordDirty) {
     economy->Gain(CommonWeapon0, 6, false);
@@ -473,7 +488,7 @@ TEST_F(ItemDataContent, ARepeatedWeaponCategoryAndItemsBeyondTheCategoriesAreLog
     EXPECT_EQ(items->GetItems(ItemSlot::Hat)->size(), 9u);
     EXPECT_EQ(items->GetItems(ItemSlot::Accessory)->size(), 6u);
     EXPECT_EQ(items->GetEquippedWeaponCategory()->range, 1.0f);
-    EXPECT_EQ(ItemDataErrors(log), 3u);  // weapons, accessories, the second Fist
+    EXPECT_EQ(log.CountErrors("ItemData:"), 3);  // weapons, accessories, the second Fist
 }
 
 }  // namespace
@@ -483,8 +498,7 @@ namespace {
 class ItemDataShippedContent : public Mirefold::Kavo2::Testing::MetaTest {};
 
 TEST_F(ItemDataShippedContent, TheShippedItemsLoadWithoutErrors) {
-    Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
-    Mirefold::Kavo2::Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+    Mirefold::Kavo2::App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
     Mirefold::Engine::LogCapture log;
     Load();
     const ItemData* items = SaveLoadManager::GetSavable<ItemData>();

@@ -54,13 +54,11 @@ protected:
         Mirefold::Kavo2::Testing::WriteFeatureContent(content);
         Mirefold::Engine::Random::InitState(5);
         Mirefold::Engine::UnseededRandom::Seed(5);
-        ObjectiveEventTracker::ResetForTests();
         Mirefold::Utilities::Language::SetTerms({{"Objective/ReachChapterX", "Reach chapter {0}-{1}"},
                                                  {"Objective/DefeatXEnemies", "Defeat {0} enemies"},
                                                  {"Objective/EquipXSlot2", "Equip an accessory"}},
                                                 "Test");
     }
-    void TearDown() override { ObjectiveEventTracker::ResetForTests(); }
 
     void WriteJourney(const std::vector<std::string>& entries) {
         std::string list = "[";
@@ -68,13 +66,14 @@ protected:
         WriteJourneyContent(content, list + "]");
     }
 
+    /// A launch after play: the dirty records are saved, then everything loads again.
     void LoadRecords() {
-        if (SaveLoadManager::IsInitialized()) {
-            SaveLoadManager::SaveAllDirty();
-            Relaunch();
-        } else {
-            Load();
-        }
+        if (SaveLoadManager::IsInitialized()) SaveLoadManager::SaveAllDirty();
+        LoadNewGame();
+    }
+    /// Loads the save file as it is (none: a new game) and takes the records.
+    void LoadNewGame() {
+        Load();
         journey = SaveLoadManager::GetSavable<JourneyData>();
         economy = SaveLoadManager::GetSavable<EconomyData>();
         stage = SaveLoadManager::GetSavable<StageData>();
@@ -143,9 +142,8 @@ TEST_F(JourneyDataTest, AnEquipObjectiveIsMetByItsSlotOrALaterOneAndStaysMetAfte
     LoadRecords();
     EXPECT_TRUE(journey->IsClaimable());
 
-    SaveLoadManager::ResetForTests();
     std::filesystem::remove(SaveFile());
-    LoadRecords();
+    LoadNewGame();
     EXPECT_FALSE(journey->IsClaimable());
     Equip("ITEM_ACCESSORY_COMMON_1");
     EXPECT_TRUE(journey->IsClaimable());
@@ -219,13 +217,15 @@ TEST_F(JourneyDataTest, GoNowSendsThePlayerWhereEachObjectiveIsWorkedOn) {
     }
     Record<int>(std::string(ObserverEvent::UI::OnOpenItemSlot));
     for (const auto& test : cases) {
-        SaveLoadManager::ResetForTests();
         std::filesystem::remove(SaveFile());
-        // The journey settings are read once per launch: forget them before writing the next.
-        Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
-        Mirefold::Kavo2::Meta::ResourceManager::SetContentRoot(content.GetRoot());
+        // The journey settings were read already: the one in memory takes the next journey.
         WriteJourney({Entry(test.type, test.target)});
-        LoadRecords();
+        ASSERT_TRUE(Mirefold::Kavo2::Meta::ResourceManager::Overwrite(
+                        std::string(JourneyData::SettingsPath),
+                        Mirefold::Kavo2::Testing::ReadText(
+                            content.GetRoot() / (std::string(JourneyData::SettingsPath) + ".json")))
+                        .applied);
+        LoadNewGame();
         events.clear();
         journey->GoNow();
         EXPECT_EQ(events, test.events) << test.type;

@@ -1,3 +1,4 @@
+#include "App/Boot.h"
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/Objective/ObjectiveReport.h"
 #include "Meta/ResourceManager.h"
@@ -24,13 +25,6 @@ using Mirefold::Kavo2::Meta::SaveLoadManager;
 using Mirefold::Kavo2::Meta::Objective::ObjectiveReport;
 using Mirefold::Kavo2::Meta::Savables::StageData;
 using Mirefold::Utilities::Formulas;
-
-/// How many error lines of `log` come from the stage record.
-std::size_t StageDataErrors(const Mirefold::Engine::LogCapture& log) {
-    std::size_t count = 0;
-    for (const auto& error : log.GetErrors()) count += error.find("StageData:") != std::string::npos ? 1 : 0;
-    return count;
-}
 
 /// The records loaded through the save system over three stages of 5, 8 and 4 sub-stages; gem
 /// base 10, gold base 100; an authored first sub-stage and an authored menu fight; everything
@@ -248,7 +242,7 @@ TEST_F(StageDataWithoutContent, AnswersWithoutCrashingAndLogsWhatIsMissing) {
     EXPECT_EQ(stage->GetCurrentSubStageCount(), 0);
     EXPECT_EQ(stage->GetCurrentStageSettings()->hp, 100.0 * StageData::HpFactor);
     EXPECT_TRUE(stage->GetRewards(false, 1.0f, false, false).empty());
-    EXPECT_NE(StageDataErrors(log), 0u);
+    EXPECT_NE(log.CountErrors("StageData:"), 0);
 }
 
 }  // namespace
@@ -258,8 +252,7 @@ namespace {
 class StageDataShippedContent : public Mirefold::Kavo2::Testing::MetaTest {};
 
 TEST_F(StageDataShippedContent, EveryStageOfTheShippedTableHandsARunAPortalWithoutErrors) {
-    Mirefold::Kavo2::Meta::ResourceManager::ResetForTests();
-    Mirefold::Kavo2::Meta::ResourceManager::SetContentRoot(KAVO2_SOURCE_CONTENT_DIR);
+    Mirefold::Kavo2::App::Boot::PrepareResources(KAVO2_SOURCE_CONTENT_DIR);
     Mirefold::Engine::LogCapture log;
     Load();
     const StageData* stage = SaveLoadManager::GetSavable<StageData>();

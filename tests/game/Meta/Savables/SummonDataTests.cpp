@@ -102,7 +102,6 @@ TEST_F(SummonDataTest, ABatchThatCrossesASummonLevelChangesTheOddsPartWay) {
     // weapon on level 1 gives uncommons a quarter of the time.
     int uncommonAfterTheLevel = 0;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        SaveLoadManager::ResetForTests();
         UnseededRandom::Seed(seed);
         LoadWithWeaponTotal(30);
         summons->SummonMin(SummonType::Weapon, false);
@@ -147,7 +146,6 @@ TEST_F(SummonDataTest, ASummonOfATypeWithoutASlotIsAnError) {
 TEST_F(SummonDataTest, TheAdvertBatchGrowsByOneItemPerAdvertFromElevenToThirtyFive) {
     const std::pair<int, int> cases[] = {{0, 11}, {1, 12}, {23, 34}, {24, 35}, {40, 35}};
     for (const auto& [adverts, items] : cases) {
-        SaveLoadManager::ResetForTests();
         WriteText(SaveFile(), R"({"v1_Mirefold.Kavo2.Meta.Savables.SummonData": {"_adCount": {"Hat": )" +
                                   std::to_string(adverts) + "}}}");
         LoadRecords();

@@ -180,7 +180,7 @@ TEST_F(TalentDataTest, TheLoadedTalentsAreTheHerosTalentContribution) {
     withoutTalents.talents = nullptr;
     EXPECT_LT(MetaManager::GetTotalPower(withoutTalents), after);
 
-    SaveLoadManager::ResetForTests();
+    SaveLoadManager::RemoveSavable<TalentData>();
     EXPECT_EQ(MetaManager::GetTalentContribution(), nullptr);
 }
 

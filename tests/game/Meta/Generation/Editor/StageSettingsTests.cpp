@@ -101,12 +101,27 @@ TEST(StageSettingsGenerator, DifferentSubStagesAreNotAllAlike) {
     EXPECT_GT(seen.size(), 4u);
 }
 
-TEST(StageSettingsGenerator, LeavesTheSharedGeneratorAsItFoundIt) {
+TEST(StageSettingsGenerator, SeedingReplacesTheSharedGeneratorsStateForLaterDraws) {
     const StageSettings settings = MakeSettings();
     Random::InitState(4242);
-    const Random::State before = Random::GetState();
     settings.GetSubStageSettings(3, 4);
-    EXPECT_EQ(Random::GetState(), before);
+    const int afterFirst = Random::Range(0, 1000000);
+    Random::InitState(777);
+    settings.GetSubStageSettings(3, 4);
+    EXPECT_EQ(Random::Range(0, 1000000), afterFirst)
+        << "what was drawn before the generation does not matter";
+}
+
+TEST(StageSettingsGenerator, AGeneratedTrialFieldsItsChaptersBossFromTheListOfBosses) {
+    StageSettings settings = MakeSettings();
+    const auto first = std::make_shared<Mirefold::Kavo2::RemoteSettings::EnemySettings>();
+    const auto second = std::make_shared<Mirefold::Kavo2::RemoteSettings::EnemySettings>();
+    settings.Bosses = {first, second};
+    EXPECT_EQ(settings.GetSubStageSettings(1, 0)->boss, first) << "chapter 1's trial, as Stage_1_0";
+    EXPECT_EQ(settings.GetSubStageSettings(2, 0)->boss, second);
+    EXPECT_EQ(settings.GetSubStageSettings(3, 0)->boss, first) << "the list repeats";
+    EXPECT_EQ(settings.GetSubStageSettings(0, 0)->boss, first);
+    EXPECT_EQ(settings.GetSubStageSettings(2, 3)->boss, nullptr) << "a regular sub-stage has none";
 }
 
 TEST(StageSettingsGenerator, ALengthFactorThatIsNotWholeTruncatesTheSpeedCap) {

@@ -1,0 +1,242 @@
+#include "App/GameHost.h"
+
+#include "App/Boot.h"
+#include "Meta/ResourceManager.h"
+#include "ObserverSystem/EventTraceWriter.h"
+#include "ObserverSystem/ObserverService.h"
+#include "Scenes/AnimViewerScene.h"
+#include "Scenes/AnimationSheet.h"
+#include "Scenes/FpsOverlay.h"
+#include "Scenes/MainScene.h"
+#include "engine/Art/AppIconArt.h"
+#include "engine/Core/DataFolder.h"
+#include "engine/Core/Engine.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Core/Time.h"
+#include "engine/Input/InputScript.h"
+#include "engine/Platform/ApplicationLoop.h"
+#include "engine/Platform/Backend.h"
+#include "engine/Scene/RenderSystem.h"
+#include "engine/UI/UIDump.h"
+#include "engine/UI/UIPath.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace Mirefold::Kavo2::App {
+namespace {
+
+using Meta::ResourceManager;
+
+using EngineContext = Mirefold::Engine::Engine;
+
+/// Remembers that the application was told it is quitting, so that a run that ends by its frame
+/// count tells it exactly once too (records save on that notice).
+class QuitNotice final : public Engine::Component {
+public:
+    bool received = false;
+    void OnApplicationQuit() override { received = true; }
+};
+
+void SetUpLogging(const LaunchOptions& options) {
+    if (options.verbose) Engine::Log::SetThreshold(Engine::LogLevel::Info);
+    if (Engine::DataFolder::TryUse(options.dataDir)) {
+        Engine::Log::OpenFile((Engine::DataFolder::Get() / "kavo2.log").string());
+    }
+}
+
+std::filesystem::path FindContent(const LaunchOptions& options, const std::filesystem::path& executable) {
+    const std::filesystem::path content = options.contentDir.empty()
+                                              ? ResourceManager::LocateContentRoot(executable)
+                                              : std::filesystem::path(options.contentDir);
+    std::error_code error;
+    if (!std::filesystem::is_directory(content, error)) {
+        Engine::Log::Error("The game's content is missing: there is no folder " + content.string() +
+                           " (--content-dir names another)");
+    } else {
+        Engine::Log::Info("Content from " + content.string());
+    }
+    return content;
+}
+
+Engine::BackendOptions MakeBackendOptions(const LaunchOptions& options) {
+    Engine::BackendOptions backend;
+    backend.headless = options.headless;
+    backend.width = options.windowWidth;
+    backend.height = options.windowHeight;
+    backend.fullscreen = options.fullscreen;
+    if (!options.headless) backend.icon = Engine::AppIconArt::Paint(128);
+    return backend;
+}
+
+Engine::ApplicationLoopSettings MakeLoopSettings(const LaunchOptions& options) {
+    Engine::ApplicationLoopSettings loop;
+    loop.maxFrames = options.frames > 0 ? options.frames : -1;
+    if (!options.screenshotFile.empty()) {
+        loop.screenshotPath = options.screenshotFile;
+        loop.screenshotFrame = options.frames;
+    }
+    return loop;
+}
+
+/// Starts writing every notification of the bus to `file`; null (logged) when it cannot be opened.
+std::shared_ptr<ObserverSystem::EventTraceWriter> StartTrace(const std::string& file) {
+    auto trace = ObserverSystem::EventTraceWriter::OpenFile(file, [] {
+        return ObserverSystem::EventTraceWriter::Moment{Engine::Time::GetFrameCount(),
+                                                        Engine::Time::GetTime()};
+    });
+    if (trace) ObserverSystem::ObserverService::instance->SetTracer(trace);
+    return trace;
+}
+
+/// Plays `script` into the loop's input, frame by frame; the player lives as long as the loop. A
+/// click the interface refuses fails the script: it is logged and the game quits. Screenshots are
+/// also captured in `dump` when there is one.
+std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script,
+                                                      Engine::ApplicationLoop& loop, EngineContext& engine,
+                                                      Engine::UI::UIDumpFile* dump) {
+    auto player = std::make_unique<Engine::InputScriptPlayer>(
+        std::move(script), Engine::InputScriptPlayer::Handlers{
+                               .click =
+                                   [](const std::string& path) {
+                                       return Engine::UI::ClickByPath(path);  // empty when the tap was made
+                                   },
+                               .screenshot =
+                                   [&loop, dump](const std::string& file) {
+                                       // Inside the data folder, also when a folder on the way is a link out
+                                       // of it.
+                                       namespace fs = std::filesystem;
+                                       std::error_code error;
+                                       const fs::path folder =
+                                           fs::weakly_canonical(Engine::DataFolder::Get(), error);
+                                       const fs::path target = fs::weakly_canonical(folder / file, error);
+                                       const auto [end, _] = std::mismatch(folder.begin(), folder.end(),
+                                                                           target.begin(), target.end());
+                                       if (error || end != folder.end()) {
+                                           Engine::Log::Error("The script's screenshot " + file +
+                                                              " lies outside the data folder; not written");
+                                           return;
+                                       }
+                                       loop.RequestScreenshot(target.string(), loop.GetFrameCount() + 1);
+                                       if (dump) dump->CaptureAtNextFrame("screenshot", file);
+                                   },
+                               .quit = [&engine] { engine.RequestQuit(); },
+                               .failed =
+                                   [&engine](const std::string& failure) {
+                                       Engine::Log::Error("The input script failed at " + failure);
+                                       engine.RequestQuit();
+                                   },
+                           });
+    loop.SetFrameHook([player = player.get()](int frame, Engine::InputState& input) {
+        const auto& render = Engine::RenderSystem::Get();
+        player->Apply(
+            frame, Engine::Time::GetUnscaledTime(),
+            {static_cast<float>(render.GetScreenWidth()), static_cast<float>(render.GetScreenHeight())},
+            input);
+    });
+    return player;
+}
+
+BootSettings MakeBootSettings(const LaunchOptions& options, const std::filesystem::path& content) {
+    BootSettings boot;
+    boot.contentFolder = content;
+    boot.dataFolder = Engine::DataFolder::Get();
+    boot.remoteConfigFile = options.remoteConfigFile;
+    boot.offline = options.offline;
+    boot.language = options.language;
+    boot.seed = options.seed;
+    return boot;
+}
+
+Scenes::RunOptions MakeRunOptions(const LaunchOptions& options) {
+    Scenes::RunOptions run;
+    run.start = options.run ? Scenes::RunOptions::Start::Run : Scenes::RunOptions::Start::Demonstration;
+    run.trial = options.trial;
+    run.stage = options.stage;
+    run.subStage = options.subStage;
+    run.bot = options.bot;
+    run.botRevives = options.botRevives;
+    run.quitWhenOver = options.run && options.headless && options.frames == 0;
+    return run;
+}
+
+}  // namespace
+
+GameHost::GameHost(LaunchOptions options, std::filesystem::path executablePath)
+    : _options(std::move(options)), _executablePath(std::move(executablePath)) {}
+
+int GameHost::Run() {
+    SetUpLogging(_options);
+    const std::filesystem::path content = FindContent(_options, _executablePath);
+    if (ResourceManager::FindAssetPaths(content, "RemoteConfigSettings").empty()) {
+        // An empty game would run forever: nothing to play, nothing to stop it.
+        Engine::Log::Error("No game content in " + content.string() +
+                           " (it has no settings under RemoteConfigSettings); give the content folder with "
+                           "--content-dir");
+        return 3;
+    }
+    if (!_options.animSheetFile.empty()) {
+        return Scenes::WriteAnimationSheet(_options.animSheetFile, content.string(), _options.animSheetPrefix)
+                   ? 0
+                   : 1;
+    }
+
+    std::optional<Engine::InputScript> script;
+    if (!_options.scriptFile.empty()) {
+        std::string error;
+        script = Engine::InputScript::LoadFile(_options.scriptFile, error);
+        if (!script) {
+            Engine::Log::Error("Cannot play the input script: " + error);
+            return 2;
+        }
+    }
+
+    EngineContext engine;
+    std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(MakeBackendOptions(_options));
+    if (!_options.headless && backend->IsHeadless()) {
+        // A game nobody sees that never stops: say so and stop.
+        Engine::Log::Error(
+            "No window could be opened, so the game would run unseen; run with --headless "
+            "to play without a window");
+        return 4;
+    }
+    Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
+    Boot boot(MakeBootSettings(_options, content));
+    boot.StartScenes(MakeRunOptions(_options));
+    auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
+    Engine::DontDestroyOnLoad(quit.GetSceneObject());
+    if (_options.fps) Scenes::FpsOverlay::Create();
+
+    std::shared_ptr<ObserverSystem::EventTraceWriter> trace;
+    if (!_options.traceEventsFile.empty() && !(trace = StartTrace(_options.traceEventsFile))) return 1;
+
+    boot.LoadSave();
+    boot.OpenScene(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName);
+
+    Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
+    std::unique_ptr<Engine::UI::UIDumpFile> uiDump;
+    if (!_options.dumpUiFile.empty()) uiDump = std::make_unique<Engine::UI::UIDumpFile>(_options.dumpUiFile);
+    std::unique_ptr<Engine::InputScriptPlayer> player;
+    if (script) player = PlayScript(std::move(*script), loop, engine, uiDump.get());
+
+    loop.Run();
+    // The last frame is the one --screenshot shows.
+    const bool dumpFailed = uiDump && !uiDump->CaptureNow("exit", _options.screenshotFile);
+    if (!quit.received) engine.NotifyApplicationQuit();
+    bool screenshotFailed = false;
+    if (!_options.screenshotFile.empty() && !loop.WasScreenshotSaved()) {
+        Engine::Log::Error("The screenshot " + _options.screenshotFile + " was not written");
+        screenshotFailed = true;
+    }
+    if (trace) {
+        trace->Flush();
+        ObserverSystem::ObserverService::instance->SetTracer(nullptr);
+    }
+    if (player && player->HasFailed()) return 5;
+    return screenshotFailed || dumpFailed ? 1 : 0;
+}
+
+}  // namespace Mirefold::Kavo2::App

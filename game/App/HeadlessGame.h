@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Scenes/RunOptions.h"
+#include "engine/Core/Engine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace Mirefold::Kavo2::App {
+
+/// The whole game without a window or a frame loop of its own, for tests, benchmarks and tools:
+/// started by the same `Boot` as a launch (content, remote configuration from the data folder,
+/// analytics, the loading scene's services, the save in `dataFolder`, the main scene), on a fixed
+/// calendar day, stepped with `RunFrames` at the fixed frame time. Construction returns once the
+/// main scene is up and has announced its first state. One at a time per thread (it owns the
+/// engine context, and with it everything the game keeps); deleting it puts the clock back.
+class Boot;
+
+class HeadlessGame {
+public:
+    struct Settings {
+        std::filesystem::path contentFolder;
+        std::filesystem::path dataFolder;
+        Scenes::RunOptions run{};
+        /// Runs after the save has loaded and before the main scene is built (a test sets up the
+        /// save's progress or equipment there).
+        std::function<void()> prepare{};
+        std::uint32_t seed = 7;
+        /// Rethrow what escapes a component instead of logging it (tests).
+        bool rethrowExceptions = false;
+    };
+
+    explicit HeadlessGame(Settings settings);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    void RunFrames(int count) { _engine->RunFrames(count); }
+    /// Steps until `done` holds (checked after every frame) or `maxFrames` have run; whether it held.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    Engine::Engine& GetEngine() { return *_engine; }
+
+private:
+    std::unique_ptr<Engine::Engine> _engine;
+    std::unique_ptr<Boot> _boot;
+};
+
+}  // namespace Mirefold::Kavo2::App

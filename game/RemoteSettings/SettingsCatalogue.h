@@ -1,9 +1,0 @@
-#pragma once
-
-namespace Mirefold::Kavo2::RemoteSettings {
-
-/// Registers every settings record type with the resource cache under its stored "$type" name.
-/// The resource cache calls it on first use; calling it again does nothing.
-void RegisterSettingsRecordTypes();
-
-}  // namespace Mirefold::Kavo2::RemoteSettings

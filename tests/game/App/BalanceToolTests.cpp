@@ -1,0 +1,138 @@
+#include "App/BalanceTool.h"
+#include "game/Meta/FeatureTestContent.h"
+#include "game/Meta/MetaTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Mirefold::Kavo2::App::BalanceTool;
+using Mirefold::Kavo2::Simulation::BalanceOptions;
+using Mirefold::Kavo2::Testing::ReadText;
+using Mirefold::Kavo2::Testing::WriteText;
+
+/// The tool over the shared feature content, its files in a throw-away folder.
+class BalanceToolTest : public ::testing::Test {
+protected:
+    BalanceToolTest() {
+        Mirefold::Kavo2::Testing::WriteFeatureContent(content);
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("kavo2_balance_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        options.contentDir = content.GetRoot().string();
+        options.log = false;
+    }
+    ~BalanceToolTest() override { std::filesystem::remove_all(folder); }
+
+    int Run() {
+        out.str("");
+        err.str("");
+        return BalanceTool(options, "kavo2-balance").Run(out, err);
+    }
+
+    Mirefold::Kavo2::Testing::TemporaryContent content;
+    std::filesystem::path folder;
+    BalanceOptions options;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(BalanceToolTest, ManyPlayersGiveTheProgressTableTheCsvAndTheChart) {
+    options.players = 4;
+    options.threads = 2;
+    options.runs = 10;
+    options.csvFile = (folder / "runs.csv").string();
+    options.svgFile = (folder / "progress.svg").string();
+
+    ASSERT_EQ(Run(), 0) << err.str();
+
+    EXPECT_NE(out.str().find("Simulated 4 players x 10 runs"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("median"), std::string::npos);
+    const std::string csv = ReadText(options.csvFile);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 4 * 10);
+    EXPECT_EQ(csv.rfind("player,run,won,stage_id,", 0), 0u);
+    const std::string svg = ReadText(options.svgFile);
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    EXPECT_NE(svg.find("median of 4 players"), std::string::npos);
+}
+
+TEST_F(BalanceToolTest, ARemoteTuningChangeShowsInTheOutcome) {
+    options.runs = 5;
+    ASSERT_EQ(Run(), 0) << err.str();
+    EXPECT_NE(out.str().find("After run 5: Stage_0_6"), std::string::npos) << out.str();
+
+    const auto tuning = folder / "tuning.json";
+    WriteText(tuning, R"({"StageDifficultySettings": {"Difficulties": [
+        {"StartingDifficulty": 1e30, "DifficultyIncrement": 0, "SubstageCount": 5, "RewardMultiplier": 1}]}})");
+    options.remoteConfigFile = tuning.string();
+    ASSERT_EQ(Run(), 0) << err.str();
+    EXPECT_NE(out.str().find("After run 5: Stage_0_1 (cumulative stage 1), 0 runs won"), std::string::npos)
+        << out.str();
+}
+
+TEST_F(BalanceToolTest, ADamagedSaveIsRefusedWithAClearMessageAndLeftAsItWas) {
+    const auto save = folder / "kavo2_save_v1.json";
+    const std::string text =
+        R"({"v1_Mirefold.Kavo2.Meta.Savables.EconomyData": {"_balanceDictionary": {"CURR)";
+    WriteText(save, text);
+    options.saveFile = save.string();
+    options.csvFile = (folder / "runs.csv").string();
+
+    EXPECT_EQ(Run(), 2);
+    EXPECT_NE(err.str().find("the save file " + save.string() + " is damaged"), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("nothing was simulated"), std::string::npos);
+    EXPECT_EQ(ReadText(save), text);
+    EXPECT_FALSE(std::filesystem::exists(options.csvFile));
+    // Only the damaged file itself is there: nothing was moved aside or written next to it.
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(BalanceToolTest, ASaveWithARecordTheGameCannotReadIsRefusedBeforeAnyPlayerStarts) {
+    const auto save = folder / "old.json";
+    WriteText(save, R"({"v1_Mirefold.Kavo2.Meta.Savables.StageData": {"_currentStage": "three"}})");
+    options.saveFile = save.string();
+    options.players = 5;
+    options.dataDir = (folder / "players").string();
+
+    EXPECT_EQ(Run(), 2);
+    EXPECT_NE(
+        err.str().find("the save file " + save.string() +
+                       " is damaged: the stored v1_Mirefold.Kavo2.Meta.Savables.StageData cannot be read"),
+        std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("nothing was simulated"), std::string::npos);
+    EXPECT_EQ(err.str().find("starts as new"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "players" / "player_0000"));
+}
+
+TEST_F(BalanceToolTest, AStartSaveIsPlayedOnACopy) {
+    options.runs = 4;
+    options.dataDir = (folder / "first").string();
+    ASSERT_EQ(Run(), 0) << err.str();
+    const auto save = folder / "first" / "player_0000" / "kavo2_save_v1.json";
+    ASSERT_TRUE(std::filesystem::exists(save));
+    const std::string before = ReadText(save);
+
+    options.dataDir = (folder / "second").string();
+    options.saveFile = save.string();
+    ASSERT_EQ(Run(), 0) << err.str();
+    EXPECT_NE(out.str().find("talent draws 8"), std::string::npos) << out.str();
+    EXPECT_EQ(ReadText(save), before);
+}
+
+TEST_F(BalanceToolTest, AFolderWithoutContentIsRefused) {
+    options.contentDir = folder.string();
+    EXPECT_EQ(Run(), 2);
+    EXPECT_NE(err.str().find("is not a content folder"), std::string::npos);
+}
+
+}  // namespace
