@@ -78,6 +78,16 @@ public:
     virtual int GetRefreshRate() const = 0;
     virtual void SetFullscreen(bool fullscreen) = 0;
     virtual bool IsFullscreen() const = 0;
+    /// Paces presented frames to `framesPerSecond` (0: the platform's own pacing). Headless
+    /// frames are not paced.
+    virtual void SetTargetFrameRate(int framesPerSecond) { (void)framesPerSecond; }
+    /// Renders at `width` × `height` from now on (`Display::SetResolution`). Headless, the output
+    /// takes that size; a desktop window stays the size the player gave it.
+    virtual void SetResolution(int width, int height, bool fullScreen) {
+        (void)width;
+        (void)height;
+        (void)fullScreen;
+    }
     /// "headless" or SDL's renderer name.
     virtual std::string GetRendererName() const = 0;
 

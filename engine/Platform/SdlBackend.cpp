@@ -98,7 +98,7 @@ bool TranslateButton(Uint8 button, GamepadButton& out) {
 class SdlBackend final : public Backend {
 public:
     SdlBackend(SDL_Window* window, std::unique_ptr<Renderer> renderer, bool fullscreen, bool framePacing)
-        : _window(window), _renderer(std::move(renderer)), _fullscreen(fullscreen) {
+        : _window(window), _renderer(std::move(renderer)), _fullscreen(fullscreen), _framePacing(framePacing) {
         _limiter.SetTargetRate(framePacing ? std::max(GetRefreshRate(), 60) : 0);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
     }
@@ -170,6 +170,14 @@ public:
         _fullscreen = fullscreen;
     }
     bool IsFullscreen() const override { return _fullscreen; }
+    void SetTargetFrameRate(int framesPerSecond) override {
+        if (_framePacing && framesPerSecond > 0) _limiter.SetTargetRate(framesPerSecond);
+    }
+    void SetResolution(int width, int height, bool) override {
+        // The desktop's window belongs to the player: its size and the monitor's mode stay theirs.
+        Log::Info("The game would render at " + std::to_string(width) + "x" + std::to_string(height) +
+                  "; the window keeps its size");
+    }
     std::string GetRendererName() const override { return _renderer->GetName(); }
 
     std::unique_ptr<AudioBackend> CreateAudioBackend() override {
@@ -283,6 +291,7 @@ private:
     SDL_Window* _window;
     std::unique_ptr<Renderer> _renderer;
     bool _fullscreen;
+    bool _framePacing;
     FrameLimiter _limiter;
     std::string _screenshotPath;
     bool _screenshotSaved = false;
