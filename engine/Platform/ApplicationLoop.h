@@ -80,7 +80,7 @@ private:
     int _frames = 0;
     bool _stopped = false;
     bool _paused = false;
-    bool _shown = false;  // a frame was presented
+    bool _shown = false;       // a frame was presented
     int _targetFrameRate = 0;  // as last handed to the backend
     Clock::time_point _last{};
     bool _hasLast = false;

@@ -4,9 +4,7 @@
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/EventTraceWriter.h"
 #include "ObserverSystem/ObserverService.h"
-#include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
-#include "Scenes/MainScene.h"
 #include "engine/Art/AppIconArt.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
@@ -147,6 +145,7 @@ BootSettings MakeBootSettings(const LaunchOptions& options, const std::filesyste
     boot.offline = options.offline;
     boot.language = options.language;
     boot.seed = options.seed;
+    boot.keepLogThreshold = options.verbose;
     return boot;
 }
 
@@ -204,15 +203,13 @@ int GameHost::Run() {
     }
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
     Boot boot(MakeBootSettings(_options, content));
-    boot.StartScenes(MakeRunOptions(_options));
+    // The loading scene's state machine takes it from here: settings, save, main scene, menu.
+    boot.StartScenes(MakeRunOptions(_options), _options.animViewer);
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
 
     std::shared_ptr<ObserverSystem::EventTraceWriter> trace;
     if (!_options.traceEventsFile.empty() && !(trace = StartTrace(_options.traceEventsFile))) return 1;
-
-    boot.LoadSave();
-    boot.OpenScene(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName);
 
     Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
     std::unique_ptr<Engine::UI::UIDumpFile> uiDump;

@@ -28,6 +28,8 @@ struct PlatformServices {
     std::function<void()> startAnalytics;
     /// The save file's folder; empty: the engine's data folder.
     std::filesystem::path dataFolder;
+    /// The launch asked for a fuller log (`--verbose`): start-up leaves the log's threshold alone.
+    bool keepLogThreshold = false;
 
     /// The current engine context's services (made empty on first use).
     static PlatformServices& Get();

@@ -19,6 +19,8 @@
 #include "Scenes/BackgroundTemplates.h"
 #include "Scenes/EnemyTemplate.h"
 #include "Scenes/FigureTemplate.h"
+#include "Scenes/MenuStandIn.h"
+#include "Scenes/ResultsStandIn.h"
 #include "Scenes/RevivePrompt.h"
 #include "Scenes/RunBot.h"
 #include "Scenes/RunDirector.h"
@@ -124,6 +126,9 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     auto& revive = flow.AddComponent<RevivePrompt>();
     auto& director = flow.AddComponent<RunDirector>();
     director.options = options;
+    // Until the menu and the end-of-run popup are built.
+    MenuStandIn::Create(scene);
+    director.results = ResultsStandIn::Create(scene);
     if (options.bot) flow.AddComponent<RunBot>().revives = options.botRevives;
 
     SceneObject& overlayObject = scene.CreateObject("Run Overlay");
