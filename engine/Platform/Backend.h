@@ -81,8 +81,9 @@ public:
     /// Paces presented frames to `framesPerSecond` (0: the platform's own pacing). Headless
     /// frames are not paced.
     virtual void SetTargetFrameRate(int framesPerSecond) { (void)framesPerSecond; }
-    /// Renders at `width` × `height` from now on (`Display::SetResolution`). Headless, the output
-    /// takes that size; a desktop window stays the size the player gave it.
+    /// Asked to render at `width` × `height` (`Display::SetResolution`). A desktop window and the
+    /// headless output keep the size they were given (screenshots and scripts are sized by the
+    /// launch); only a phone's screen would change mode.
     virtual void SetResolution(int width, int height, bool fullScreen) {
         (void)width;
         (void)height;

@@ -32,14 +32,6 @@ void HeadlessBackend::Render(const DrawList& list, const Camera& camera) {
     if (_screenshotSaved) Log::Info("Screenshot written to " + path);
 }
 
-void HeadlessBackend::SetResolution(int width, int height, bool) {
-    if (width <= 0 || height <= 0 || (width == _width && height == _height)) return;
-    _width = width;
-    _height = height;
-    // The next screenshot draws at the new size.
-    _renderer.reset();
-}
-
 std::unique_ptr<AudioBackend> HeadlessBackend::CreateAudioBackend() {
     return std::make_unique<RecordingAudioBackend>();
 }

@@ -28,7 +28,6 @@ public:
     int GetRefreshRate() const override { return 60; }
     void SetFullscreen(bool) override {}
     bool IsFullscreen() const override { return false; }
-    void SetResolution(int width, int height, bool fullScreen) override;
     std::string GetRendererName() const override { return "headless"; }
     std::unique_ptr<AudioBackend> CreateAudioBackend() override;
 

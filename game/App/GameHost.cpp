@@ -14,6 +14,7 @@
 #include "engine/Input/InputScript.h"
 #include "engine/Platform/ApplicationLoop.h"
 #include "engine/Platform/Backend.h"
+#include "engine/Scene/Display.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/UI/UIDump.h"
 #include "engine/UI/UIPath.h"
@@ -202,6 +203,9 @@ int GameHost::Run() {
         return 4;
     }
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
+    // Before the loading scene wakes: its start-up sets the frame rate from the display's.
+    Engine::Display::Get().SetRefreshRate(
+        {static_cast<std::uint32_t>(std::max(backend->GetRefreshRate(), 0)), 1});
     Boot boot(MakeBootSettings(_options, content));
     // The loading scene's state machine takes it from here: settings, save, main scene, menu.
     boot.StartScenes(MakeRunOptions(_options), _options.animViewer);

@@ -28,7 +28,9 @@ HeadlessGame::HeadlessGame(Settings settings)
     boot.contentFolder = settings.contentFolder;
     boot.dataFolder = settings.dataFolder;
     boot.seed = settings.seed;
+    boot.offline = settings.offline;
     _boot = std::make_unique<Boot>(std::move(boot));
+    if (settings.booted) settings.booted();
     _boot->StartScenes(settings.run);
     if (settings.started) settings.started();
     if (settings.prepare) {

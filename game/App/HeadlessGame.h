@@ -26,6 +26,11 @@ public:
         std::filesystem::path contentFolder;
         std::filesystem::path dataFolder;
         Scenes::RunOptions run{};
+        /// Behave as if there were no network.
+        bool offline = false;
+        /// Runs once the launch's platform services are prepared, before the loading scene wakes
+        /// (a test replaces one there).
+        std::function<void()> booted{};
         /// Runs once the loading scene's services are up, before the first frame (a test watches
         /// the bus from there).
         std::function<void()> started{};

@@ -109,14 +109,16 @@ void MetaManager::FinishServices(bool online, std::string_view reason) {
     if (_state != MetaState::InitializingServices) return;
     try {
         std::shared_ptr<Engine::RemoteConfigService> remote = PlatformServices::Get().remoteConfig;
-        if (!remote) {
-            // No source at all: the manager goes on with the shipped settings at once.
-            remote = std::make_shared<Engine::LocalRemoteConfigService>(std::filesystem::path{});
-            PlatformServices::Get().remoteConfig = remote;
+        if (!online || !remote) {
+            // Offline nothing can arrive: the shipped settings, at once.
+            if (!online)
+                Engine::Log::Warning("Starting offline with the shipped settings: " + std::string(reason));
+            auto shipped = std::make_shared<Engine::LocalRemoteConfigService>(std::filesystem::path{});
+            shipped->Start();  // no file: no source
+            remote = std::move(shipped);
         }
         _remoteConfigService = remote;
         _remoteConfigManager = std::make_unique<RemoteConfigManager>(*remote);
-        if (!online) _remoteConfigManager->UseShippedSettings(reason);
         _iapManager = std::make_unique<IAPManager>();
     } catch (const std::exception& failure) {
         Engine::Log::Error(std::string("The services' start-up failed, starting offline: ") + failure.what());
