@@ -195,10 +195,9 @@ UiArt::Picture UiArt::Paint(std::string_view name) {
     if (name == "Spinner")
         return Icon([](Sketch& s) {
             // A comet's arc: a tail that fades towards its end.
-            for (int i = 0; i < 24; ++i) {
-                const float a0 = 90.0f - i * 12.0f, a1 = a0 - 12.5f;
-                s.Capsule(Turn({0, 3.8f}, a0), Turn({0, 3.8f}, a1), 0.55f + 0.3f * (1 - i / 24.0f),
-                          Fill(Color(1, 1, 1, 1.0f - i / 26.0f)));
+            for (int i = 0; i < 10; ++i) {
+                const Vector2 at = Turn({0, 3.6f}, 90.0f - i * 30.0f);
+                s.Circle(at, 0.95f - i * 0.05f, Fill(Color(1, 1, 1, 1.0f - i * 0.085f)));
             }
         });
     if (name == "Play")
@@ -286,7 +285,7 @@ UiArt::Picture UiArt::Paint(std::string_view name) {
                 const float dx = (x + 0.5f) / 64.0f - 1.0f, dy = (y + 0.5f) / 64.0f - 1.0f;
                 const float r = std::sqrt(dx * dx + dy * dy) / 1.4142f;
                 const float t = std::clamp((r - 0.25f) / 0.75f, 0.0f, 1.0f);
-                pic.image.SetPixel(x, y, Color(1, 1, 1, 0.72f + 0.28f * t * t));
+                pic.image.SetPixel(x, y, Color(1, 1, 1, 0.86f + 0.14f * t * t));
             }
         return pic;
     }

@@ -3,6 +3,7 @@
 #include "App/GameResources.h"
 #include "App/SettingsCatalogue.h"
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
+#include "Meta/MetaManager.h"
 #include "Meta/PlatformServices.h"
 #include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"
@@ -11,6 +12,7 @@
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/LoadingScene.h"
 #include "Scenes/MainScene.h"
+#include "Scenes/UIShowcaseScene.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
@@ -87,6 +89,11 @@ Boot::Boot(BootSettings settings)
     }
 }
 
+void Boot::LoadSave() {
+    Meta::SaveLoadManager::Initialize(_dataFolder);
+    if (Meta::MetaManager* meta = Meta::MetaManager::instance.Get()) meta->StandBy();
+}
+
 void Boot::ApplyRemoteSettings() {
     if (!_remoteSettings) _remoteSettings = std::make_unique<Meta::RemoteConfigManager>(*_remoteConfig);
 }
@@ -116,6 +123,8 @@ void Boot::StartScenes(const Scenes::RunOptions& run, bool animationViewer) {
     }
     Engine::SceneManager::RegisterScene(std::string(Scenes::AnimViewerSceneName),
                                         Scenes::BuildAnimViewerScene);
+    Engine::SceneManager::RegisterScene(std::string(Scenes::UIShowcaseSceneName),
+                                        Scenes::BuildUIShowcaseScene);
     Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
 }
 

@@ -80,6 +80,9 @@ public:
     void StartScenes(const Scenes::RunOptions& run, bool animationViewer = false);
     /// Applies the remote configuration's overrides now (programs without the loading scene).
     void ApplyRemoteSettings();
+    /// Loads the save now and stops the application's flow where it is (`MetaManager::StandBy`):
+    /// for tests of the loading scene's services on their own, without the street or the fades.
+    void LoadSave();
 
     const BootSettings& GetSettings() const { return _settings; }
     /// The data folder in use (the settings' or the engine's).

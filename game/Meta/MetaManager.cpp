@@ -106,7 +106,7 @@ Engine::Coroutine MetaManager::FinishServicesNextFrame(std::string reason) {
 }
 
 void MetaManager::FinishServices(bool online, std::string_view reason) {
-    if (_state != MetaState::InitializingServices) return;
+    if (_state != MetaState::InitializingServices || _standingBy) return;
     try {
         std::shared_ptr<Engine::RemoteConfigService> remote = PlatformServices::Get().remoteConfig;
         if (!online || !remote) {
@@ -128,6 +128,7 @@ void MetaManager::FinishServices(bool online, std::string_view reason) {
 }
 
 void MetaManager::Update() {
+    if (_standingBy) return;
     switch (_state) {
         case MetaState::Preload:
             if (!_remoteConfigManager) {
@@ -170,7 +171,7 @@ void MetaManager::Update() {
 }
 
 void MetaManager::ChangeState(MetaState state) {
-    if (_state == MetaState::Preload) {
+    if (_state == MetaState::Preload && !SaveLoadManager::IsInitialized()) {
         // Exactly once, after the remote settings are in: every record is built from them.
         SaveLoadManager::Initialize(PlatformServices::Get().dataFolder);
     }

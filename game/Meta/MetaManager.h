@@ -66,6 +66,10 @@ public:
 
     MetaState GetState() const { return _state; }
 
+    /// Stops the flow where it is, for good: no more state changes by themselves (tests of the
+    /// loading scene's services on their own). Presses and a run's end still answer as ever.
+    void StandBy() { _standingBy = true; }
+
     /// "UI_OnPlayPressed": in `MainMenu` only, spends one run's energy (no toast) and starts a
     /// regular run; without enough energy nothing changes (the economy announces the shortage).
     void OnPlayPressed();
@@ -165,6 +169,7 @@ private:
     Engine::Subscriptions _subscriptions;
     bool _fadeOutCompleted = false;
     bool _fadeInCompleted = false;
+    bool _standingBy = false;
     std::shared_ptr<RemoteSettings::StatSettings> _statSettings;
 };
 

@@ -66,17 +66,17 @@ void BuildRewardsPopup(UI::Popups::RewardsPopup& popup, RectTransform& canvas) {
     UIStyle::PopupLook look;
     look.size = {0, 0};
     look.closeButton = false;
-    look.fadeAmount = 0.9f;
+    look.fadeAmount = 0.94f;
     const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
     RectTransform& content = *parts.content;
 
-    RectTransform& rays = UIStyle::Place(content, "Rays", {0.5f, 0.5f}, {1250, 1250}, {0, 40});
+    RectTransform& rays = UIStyle::Place(content, "Rays", {0.5f, 0.5f}, {1150, 1150}, {0, 20});
     Engine::UI::AddImage(rays, UIStyle::Art("Rays"),
-                         Color(UIStyle::Gold.r, UIStyle::Gold.g, UIStyle::Gold.b, 0.3f))
+                         Color(UIStyle::Gold.r, UIStyle::Gold.g, UIStyle::Gold.b, 0.2f))
         .SetRaycastTarget(false);
     rays.GetSceneObject()->AddComponent<UI::Spinner>().degreesPerSecond = 10;
 
-    RectTransform& ribbon = UIStyle::Place(content, "Title", {0.5f, 1}, {900, 180}, {0, -150});
+    RectTransform& ribbon = UIStyle::Place(content, "Title", {0.5f, 1}, {860, 170}, {0, -28});
     Engine::UI::AddImage(ribbon, UIStyle::Art("Ribbon"), UIStyle::Gold).SetRaycastTarget(false);
     Engine::UI::Label& title = UIStyle::AddText(UIStyle::Fill(ribbon, "Text", {150, 150, 20, 52}),
                                                 Language::GetString("UI/Rewards"), TextStyle::Title);
@@ -84,18 +84,18 @@ void BuildRewardsPopup(UI::Popups::RewardsPopup& popup, RectTransform& canvas) {
     title.SetShrinkToFit(true, 24);
     for (int side = -1; side <= 1; side += 2) {
         RectTransform& sparkle = UIStyle::Place(content, side < 0 ? "SparkleLeft" : "SparkleRight", {0.5f, 1},
-                                                {70, 70}, {side * 500.0f, -110});
+                                                {70, 70}, {side * 470.0f, -18});
         Engine::UI::AddImage(sparkle, UIStyle::Art("Sparkle"), UIStyle::Cream).SetRaycastTarget(false);
     }
 
-    RectTransform& grid = TileGrid(content, 5, 36);
-    grid.Place({0.5f, 0.5f}, {0, 0}, {0, 10});
+    RectTransform& grid = TileGrid(content, 5, 28);
+    grid.Place({0.5f, 0.5f}, {0, 0}, {0, 6});
 
     auto& proceed = UIStyle::Button(content, "Continue", Language::GetString("UI/Continue"),
                                     ButtonKind::Primary, {460, UIStyle::ButtonHeight});
-    proceed.GetRect()->Place({0.5f, 0}, {460, UIStyle::ButtonHeight}, {0, 150});
+    proceed.GetRect()->Place({0.5f, 0}, {460, UIStyle::ButtonHeight}, {0, 84});
     proceed.OverrideOnClick([&popup] { popup.TryClose(); });
-    Engine::UI::Label& hint = UIStyle::AddText(UIStyle::Place(content, "Hint", {0.5f, 0}, {900, 50}, {0, 62}),
+    Engine::UI::Label& hint = UIStyle::AddText(UIStyle::Place(content, "Hint", {0.5f, 0}, {900, 46}, {0, 26}),
                                                Language::GetString("UI/TapToContinue"), TextStyle::Light);
     hint.SetFontSize(28);
     hint.SetColor(Color(UIStyle::Cream.r, UIStyle::Cream.g, UIStyle::Cream.b, 0.7f));
@@ -135,8 +135,8 @@ void BuildInfoPopup(UI::Popups::InfoPopup& popup) {
     RectTransform& row = UIStyle::Place(*parts.body, "Row", {0.5f, 0.5f}, {760, 240});
     auto& tile = UIStyle::RewardTile(row, "Reward", InterfaceTemplates::RewardItemSize, false);
     tile.GetRect()->Place({0, 0.5f}, {InterfaceTemplates::RewardItemSize, InterfaceTemplates::RewardItemSize},
-                          {InterfaceTemplates::RewardItemSize * 0.5f + 10, 0});
-    RectTransform& info = UIStyle::Place(row, "Info", {1, 0.5f}, {500, 220}, {-250, 0});
+                          {10, 0});
+    RectTransform& info = UIStyle::Place(row, "Info", {1, 0.5f}, {500, 220}, {0, 0});
     Engine::UI::Label& text = UIStyle::AddText(info, "", TextStyle::Body, Alignment::MiddleLeft);
     text.SetWrap(true);
     text.SetShrinkToFit(true, 20);
@@ -151,12 +151,12 @@ void BuildInfoPopup(UI::Popups::InfoPopup& popup) {
 /// A line of the item sheet: a stat's icon and its text.
 Engine::UI::Label& StatLine(RectTransform& parent, std::string name, std::string_view stat, float y,
                             Engine::SceneObject** holder) {
-    RectTransform& line = UIStyle::Place(parent, std::move(name), {0.5f, 1}, {660, 56}, {0, y});
-    Engine::UI::AddImage(UIStyle::Place(line, "Icon", {0, 0.5f}, {52, 52}, {26, 0}),
+    RectTransform& line = UIStyle::Place(parent, std::move(name), {0.5f, 1}, {600, 50}, {0, y});
+    Engine::UI::AddImage(UIStyle::Place(line, "Icon", {0, 0.5f}, {52, 52}, {0, 0}),
                          UIStyle::Picture("Stat/Icon/" + std::string(stat)))
         .SetRaycastTarget(false);
     if (holder) *holder = line.GetSceneObject();
-    return UIStyle::AddText(UIStyle::Place(line, "Value", {0, 0.5f}, {420, 56}, {76 + 210, 0}), "",
+    return UIStyle::AddText(UIStyle::Place(line, "Value", {0, 0.5f}, {380, 50}, {68, 0}), "",
                             TextStyle::BodyStrong, Alignment::MiddleLeft);
 }
 
@@ -171,39 +171,46 @@ void BuildItemInfoPopup(UI::Menu::Items::ItemInfoPopup& popup) {
                                             {700, UI::Menu::Items::ItemInfoPopup::ItemHeight});
     constexpr float TileSize = 180;
     auto& tile = UIStyle::RewardTile(details, "Item", TileSize, false);
-    tile.GetRect()->Place({0.5f, 1}, {TileSize, TileSize}, {0, -TileSize * 0.5f});
+    tile.GetRect()->Place({0.5f, 1}, {TileSize, TileSize}, {0, 0});
     Engine::UI::Label& rarity = UIStyle::AddText(
-        UIStyle::Place(details, "Rarity", {0.5f, 1}, {600, 44}, {0, -208}), "", TextStyle::Heading);
-    rarity.SetFontSize(34);
-    popup.ownedTmp = &StatLine(details, "Owned", "PowerDamageBonus", -254, nullptr);
+        UIStyle::Place(details, "Rarity", {0.5f, 1}, {600, 40}, {0, -198}), "", TextStyle::Heading);
+    rarity.SetFontSize(32);
+    popup.ownedTmp = &StatLine(details, "Owned", "PowerDamageBonus", -250, nullptr);
     Engine::SceneObject* amplifier = nullptr;
     popup.powerAmplifierTmp = &StatLine(details, "Amplifier", "PowerMultiplier", -304, &amplifier);
     popup.powerAmplifierHolder = amplifier;
     RectTransform& change =
-        UIStyle::Place(*RectTransform::Of(amplifier), "Change", {1, 0.5f}, {200, 56}, {-100, 0});
+        UIStyle::Place(*RectTransform::Of(amplifier), "Change", {1, 0.5f}, {150, 50}, {0, 0});
     popup.powerAmplifierChangeTmp =
         &UIStyle::AddText(change, "", TextStyle::BodyStrong, Alignment::MiddleRight);
-    RectTransform& skill = UIStyle::Place(details, "Skill", {0.5f, 1}, {660, 100}, {0, -330});
-    popup.skillIcon = &Engine::UI::AddImage(UIStyle::Place(skill, "Icon", {0, 0.5f}, {96, 96}, {48, 0}));
+    // Its pure green or red needs an edge to read on the cream panel.
+    popup.powerAmplifierChangeTmp->SetOutline(3, UIStyle::Ink);
+    RectTransform& skill = UIStyle::Place(details, "Skill", {0.5f, 1}, {600, 100}, {0, -296});
+    popup.skillIcon = &Engine::UI::AddImage(UIStyle::Place(skill, "Icon", {0, 0.5f}, {96, 96}, {0, 0}));
     popup.skillIcon->SetRaycastTarget(false);
-    UIStyle::AddText(UIStyle::Place(skill, "Caption", {0, 0.5f}, {420, 56}, {120 + 210, 0}),
+    UIStyle::AddText(UIStyle::Place(skill, "Caption", {0, 0.5f}, {460, 56}, {120, 0}),
                      Language::GetString("UI/CapeSkill"), TextStyle::BodyStrong, Alignment::MiddleLeft);
     popup.skillHolderGo = skill.GetSceneObject();
     RectTransform& bar = UIStyle::Place(details, "UpgradeBar", {0.5f, 1}, {560, 48}, {0, -372});
     Engine::UI::AddImage(bar, UIStyle::Art("Bar")).SetRaycastTarget(false);
     RectTransform& fill = UIStyle::Fill(bar, "Fill", Engine::UI::Padding::All(2));
-    Engine::UI::AddImage(fill, UIStyle::Art("BarFill"), UIStyle::Positive).SetRaycastTarget(false);
+    popup.upgradeBarFill = &Engine::UI::AddImage(fill, UIStyle::Art("BarFill"), UIStyle::Positive);
+    popup.upgradeBarFill->SetRaycastTarget(false);
+    popup.upgradeBarFill->SetFill(Engine::UI::Image::FillMethod::Horizontal);
+    Engine::UI::Label& count = UIStyle::AddText(UIStyle::Fill(bar, "Count"), "", TextStyle::Number);
+    count.SetFontSize(28);
+    popup.upgradeCountTmp = &count;
     popup.upgradeBarGo = bar.GetSceneObject();
 
     auto& upgrade = UIStyle::Button(details, "Upgrade", Language::GetString("UI/Upgrade"),
-                                    ButtonKind::Positive, {270, UIStyle::SmallButtonHeight + 8});
-    upgrade.GetRect()->Place({0.5f, 0}, {270, UIStyle::SmallButtonHeight + 8}, {-150, 60});
+                                    ButtonKind::Positive, {280, UIStyle::SmallButtonHeight + 8});
+    upgrade.GetRect()->Place({0.5f, 0}, {280, UIStyle::SmallButtonHeight + 8}, {-150, 30});
     upgrade.onClick.push_back([&popup] { popup.OnClickUpgrade(); });
     RectTransform& notify = UIStyle::Badge(*upgrade.GetRect(), "!");
     popup.upgradeNotify = notify.GetSceneObject();
     auto& equip = UIStyle::Button(details, "Equip", Language::GetString("UI/Equip"), ButtonKind::Primary,
-                                  {270, UIStyle::SmallButtonHeight + 8});
-    equip.GetRect()->Place({0.5f, 0}, {270, UIStyle::SmallButtonHeight + 8}, {150, 60});
+                                  {280, UIStyle::SmallButtonHeight + 8});
+    equip.GetRect()->Place({0.5f, 0}, {280, UIStyle::SmallButtonHeight + 8}, {150, 30});
     equip.onClick.push_back([&popup] { popup.OnClickEquip(); });
 
     popup.itemTile = &tile;

@@ -33,15 +33,17 @@ Meta::LoadingManager& BuildLoadingScreen(Engine::Scene& scene) {
     auto& canvas = root.AddComponent<Engine::UI::Canvas>();
     root.AddComponent<UI::CustomCanvasScaler>().cs = &canvas;
     RectTransform& screen = canvas.GetRect();
-    Engine::UI::AddImage(UIStyle::Fill(screen, "Backdrop"), {}, UIStyle::Night);
+    // Nothing on it takes a tap: the popups' canvas above is the only thing to press meanwhile.
+    Engine::UI::AddImage(UIStyle::Fill(screen, "Backdrop"), {}, UIStyle::Night).SetRaycastTarget(false);
     UIStyle::AddText(UIStyle::Place(screen, "Title", {0.5f, 0.5f}, {1200, 200}, {0, 120}), "KAVO 2",
                      UIStyle::TextStyle::Title)
         .SetFontSize(120);
 
     RectTransform& bar = UIStyle::Place(screen, "Bar", {0.5f, 0.5f}, {900, 56}, {0, -140});
-    Engine::UI::AddImage(bar, UIStyle::Art("Pill"), UIStyle::Ink);
+    Engine::UI::AddImage(bar, UIStyle::Art("Pill"), UIStyle::Ink).SetRaycastTarget(false);
     RectTransform& fillElement = UIStyle::Fill(bar, "Fill", {10, 10, 10, 10});
     auto& fill = Engine::UI::AddImage(fillElement, {}, UIStyle::Primary);
+    fill.SetRaycastTarget(false);
     fill.SetFill(Engine::UI::Image::FillMethod::Horizontal);
     fill.SetFillAmount(0);
     auto& loading = root.AddComponent<Meta::LoadingManager>();

@@ -2,12 +2,14 @@
 
 #include "Meta/Ads/RewardedAdData.h"
 #include "Meta/Savables/AdData.h"
+#include "Meta/Savables/EconomyData.h"
 #include "Meta/SaveLoadManager.h"
 #include "UI/Buttons/AdButton.h"
 #include "UI/Buttons/CustomButton.h"
 #include "UI/Popups/PopupManager.h"
 #include "UI/Popups/RewardsPopup.h"
 #include "UI/UIManager.h"
+#include "Utility/Language.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
@@ -95,13 +97,15 @@ bool WriteUIGallery(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
     Gallery gallery(folder);
+    // Copies of the item the sheet shows, so that it can be upgraded and equipped.
+    if (auto* economy = Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>())
+        economy->Gain("ITEM_WEAPON_RARE_3", 3, false);
     Engine::Engine::Current().RunFrames(30);
 
     // Every button state: one held down, an advert ready and one waiting, attempts used up.
     if (auto* adData = Meta::SaveLoadManager::GetSavable<Meta::Savables::AdData>()) {
         Meta::RewardedAdData* attempts = adData->GetRewardedAdData(Meta::RewardedType::DoubleReward);
-        while (attempts && attempts->TrySpendAttempt()) {
-        }
+        while (attempts && attempts->IsAvailable()) attempts->TrySpendAttempt();
     }
     auto* pressed = Find("ShowcaseCanvas/Buttons/Grid/Pressed");
     for (const char* path :
@@ -111,8 +115,9 @@ bool WriteUIGallery(const fs::path& folder) {
             button->GetSceneObject()->SetActive(true);
         }
     const auto adverts = [] {
-        if (auto* ready = Find<UI::Buttons::AdButton>("ShowcaseCanvas/Buttons/Grid/FreeAdvert"))
-            ready->UpdateAdState(true);
+        for (const char* path :
+             {"ShowcaseCanvas/Buttons/Grid/FreeAdvert", "ShowcaseCanvas/Buttons/Grid/EnergyAdvert"})
+            if (auto* ready = Find<UI::Buttons::AdButton>(path)) ready->UpdateAdState(true);
         if (auto* waiting = Find<UI::Buttons::AdButton>("ShowcaseCanvas/Buttons/Grid/WaitingAdvert"))
             waiting->UpdateAdState(false);
     };
@@ -121,7 +126,10 @@ bool WriteUIGallery(const fs::path& folder) {
     gallery.Shoot("showcase");
     if (pressed) pressed->Cancel();
 
-    if (auto* manager = UI::UIManager::instance.Get()) manager->ShowToast("Not enough gems!");
+    if (auto* manager = UI::UIManager::instance.Get())
+        manager->ShowToast(
+            Utilities::Language::Format(Utilities::Language::GetString("Toast/NotEnoughX"),
+                                        Utilities::Language::GetString("Economy/CURRENCY_GEM")));
     gallery.Shoot("toast", 12);
 
     Click("ShowcaseCanvas/TopBar/Settings");

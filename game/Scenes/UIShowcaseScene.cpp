@@ -6,7 +6,11 @@
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
 #include "Meta/SaveLoadManager.h"
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
 #include "Scenes/InterfaceTemplates.h"
+#include "Scenes/MainScene.h"
+#include "Scenes/RunDirector.h"
 #include "UI/Buttons/AdButton.h"
 #include "UI/Buttons/CustomButton.h"
 #include "UI/Buttons/PopupButton.h"
@@ -17,6 +21,7 @@
 #include "UI/UIStyle.h"
 #include "Utility/Language.h"
 #include "engine/Core/Scene.h"
+#include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
 #include "engine/UI/Canvas.h"
@@ -52,9 +57,16 @@ Meta::Savables::EconomyData* Economy() {
     return Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>();
 }
 
+/// Gains `rewards` with the rewards popup; a bonus one is shown as the doubled rewards of a run are.
 void Gain(const std::vector<Reward>& rewards) {
-    if (Meta::Savables::EconomyData* economy = Economy())
-        for (const Reward& reward : rewards) economy->Gain(reward.id, reward.amount, true);
+    Meta::Savables::EconomyData* economy = Economy();
+    if (!economy) return;
+    for (const Reward& reward : rewards) {
+        economy->Gain(reward.id, reward.amount, !reward.Bonus);
+        if (reward.Bonus)
+            ObserverSystem::ObserverService::instance->Notify(
+                ObserverSystem::ObserverEvent::OnEconomy::RewardsGained, std::make_shared<Reward>(reward));
+    }
 }
 
 /// A panel with a title strip and a two-column grid of buttons.
@@ -86,14 +98,14 @@ T& GridButton(RectTransform& grid, std::string name, std::string_view captionKey
 
 void BuildButtons(RectTransform& canvas) {
     constexpr Vector2 Cell{360, UIStyle::ButtonHeight};
-    RectTransform& grid = Panel(canvas, "Buttons", Language::GetString("UI/Buttons"), {0, 0.5f}, {808, 840},
-                                {40 + 404, -40}, Cell);
+    RectTransform& grid = Panel(canvas, "Buttons", Language::GetString("Showcase/Buttons"), {0, 0.5f},
+                                {808, 780}, {40, -10}, Cell);
     GridButton(grid, "Play", "UI/Play", ButtonKind::Primary, Cell);
     GridButton(grid, "Shop", "UI/Shop", ButtonKind::Secondary, Cell);
     GridButton(grid, "Claim", "UI/Claim", ButtonKind::Positive, Cell);
     GridButton(grid, "GiveUp", "UI/GiveUp", ButtonKind::Danger, Cell);
-    GridButton(grid, "Locked", "UI/Locked", ButtonKind::Primary, Cell).Disable();
-    GridButton(grid, "Pressed", "UI/Pressed", ButtonKind::Secondary, Cell);
+    GridButton(grid, "Locked", "Showcase/Locked", ButtonKind::Primary, Cell).Disable();
+    GridButton(grid, "Pressed", "Showcase/Pressed", ButtonKind::Secondary, Cell);
     auto& free = GridButton<UI::Buttons::AdButton>(grid, "FreeAdvert", "UI/Free", ButtonKind::Advert, Cell);
     UIStyle::AddAdvertIcons(free);
     auto& waiting =
@@ -101,12 +113,11 @@ void BuildButtons(RectTransform& canvas) {
     UIStyle::AddAdvertIcons(waiting);
     for (auto [name, type] : {std::pair{"EnergyAdvert", Meta::RewardedType::Energy},
                               std::pair{"DoubleRewardAdvert", Meta::RewardedType::DoubleReward}}) {
-        auto& timed = GridButton<UI::Buttons::TimedAttemptAdButton>(
-            grid, name, type == Meta::RewardedType::Energy ? "UI/Energy" : "UI/Double", ButtonKind::Advert,
-            Cell);
+        auto& timed =
+            GridButton<UI::Buttons::TimedAttemptAdButton>(grid, name, "UI/Free", ButtonKind::Advert, Cell);
         timed.rewardedType = type;
         UIStyle::AddAdvertIcons(timed);
-        RectTransform& attempts = UIStyle::Place(*timed.GetRect(), "Attempts", {1, 0}, {96, 44}, {-30, 10});
+        RectTransform& attempts = UIStyle::Place(*timed.GetRect(), "Attempts", {1, 1}, {96, 44}, {12, 14});
         Engine::UI::AddImage(attempts, UIStyle::Art("Pill"), UIStyle::Ink).SetRaycastTarget(false);
         timed.attemptTmp = &UIStyle::AddText(attempts, "", TextStyle::Light);
         timed.attemptTmp->SetFontSize(24);
@@ -115,13 +126,16 @@ void BuildButtons(RectTransform& canvas) {
 
 void BuildActions(RectTransform& canvas) {
     constexpr Vector2 Cell{330, UIStyle::SmallButtonHeight + 8};
-    RectTransform& grid = Panel(canvas, "Popups", Language::GetString("UI/Popups"), {1, 0.5f}, {748, 840},
-                                {-40 - 374, -40}, Cell);
+    RectTransform& grid = Panel(canvas, "Popups", Language::GetString("Showcase/Popups"), {1, 0.5f},
+                                {748, 560}, {-40, 100}, Cell);
     const auto action = [&](std::string name, std::string_view key, ButtonKind kind,
                             std::function<void()> run) {
-        GridButton(grid, std::move(name), key, kind, Cell).onClick.push_back(std::move(run));
+        auto& button = GridButton(grid, std::move(name), key, kind, Cell);
+        // One size for the panel's captions, small enough for the longest to fit unshrunk.
+        if (button.text) button.text->SetFontSize(34);
+        button.onClick.push_back(std::move(run));
     };
-    action("Rewards", "UI/Rewards", ButtonKind::Primary, [] {
+    action("Rewards", "Showcase/Rewards", ButtonKind::Primary, [] {
         Gain({{"CURRENCY_GOLD", 2500, false},
               {"CURRENCY_GEM", 120, false},
               {"ITEM_WEAPON_EPIC_2", 1, false},
@@ -129,7 +143,7 @@ void BuildActions(RectTransform& canvas) {
               {"ITEM_HAT_LEGENDARY_1", 1, false},
               {"CURRENCY_ENERGY", 10, false}});
     });
-    action("ManyRewards", "UI/ManyRewards", ButtonKind::Primary, [] {
+    action("ManyRewards", "Showcase/ManyRewards", ButtonKind::Primary, [] {
         std::vector<Reward> rewards;
         const char* rarities[] = {"COMMON", "UNCOMMON", "RARE", "EPIC", "LEGENDARY", "MYTHIC", "ARTIFACT"};
         for (int i = 0; i < 14; ++i)
@@ -138,10 +152,10 @@ void BuildActions(RectTransform& canvas) {
                                1, false});
         Gain(rewards);
     });
-    action("Info", "UI/Info", ButtonKind::Secondary, [] {
+    action("Info", "Showcase/Info", ButtonKind::Secondary, [] {
         if (UI::UIManager* manager = Manager()) manager->ShowInfoPopup({{"CURRENCY_GEM", 250, false}});
     });
-    action("Bundle", "UI/Bundle", ButtonKind::Secondary, [] {
+    action("Bundle", "Showcase/Bundle", ButtonKind::Secondary, [] {
         if (UI::UIManager* manager = Manager())
             manager->ShowInfoPopup({{"CURRENCY_GOLD", 5000, false},
                                     {"CURRENCY_GEM", 300, false},
@@ -149,19 +163,19 @@ void BuildActions(RectTransform& canvas) {
                                     {"ITEM_CAPE_EPIC_0", 1, false},
                                     {"SPECIAL_FEATURE_SUMMON", 1, false}});
     });
-    action("Item", "UI/Item", ButtonKind::Secondary, [] {
+    action("Item", "Showcase/Item", ButtonKind::Secondary, [] {
         auto* items = Meta::SaveLoadManager::GetSavable<Meta::Savables::ItemData>();
         if (UI::UIManager* manager = Manager(); manager && manager->itemInfoPopup && items)
             manager->itemInfoPopup->InitializeAndOpen(items->GetItem("ITEM_WEAPON_RARE_3"), false);
     });
-    action("ItemReward", "UI/ItemReward", ButtonKind::Secondary, [] {
+    action("ItemReward", "Showcase/ItemReward", ButtonKind::Secondary, [] {
         if (UI::UIManager* manager = Manager()) manager->ShowInfoPopup({{"ITEM_HAT_MYTHIC_4", 1, false}});
     });
-    action("Toast", "UI/Toast", ButtonKind::Positive, [] {
+    action("Toast", "Showcase/Toast", ButtonKind::Positive, [] {
         if (UI::UIManager* manager = Manager())
             manager->ShowToast(Language::GetString("Toast/ProgressNotSaved"));
     });
-    action("Transition", "UI/Transition", ButtonKind::Positive, [] {
+    action("Transition", "Showcase/Transition", ButtonKind::Positive, [] {
         if (UI::UIManager* manager = Manager()) manager->StartScreenTransition(false);
     });
 }
@@ -179,7 +193,7 @@ void BuildTopBar(RectTransform& canvas) {
     float x = 40;
     for (auto [name, id] : {std::pair{"Gold", "CURRENCY_GOLD"}, std::pair{"Gems", "CURRENCY_GEM"},
                             std::pair{"Energy", "CURRENCY_ENERGY"}}) {
-        RectTransform& pill = UIStyle::Place(bar, name, {0, 0.5f}, {300, 76}, {x + 150, 0});
+        RectTransform& pill = UIStyle::Place(bar, name, {0, 0.5f}, {300, 76}, {x, 0});
         Engine::UI::AddImage(pill, UIStyle::Art("Pill"),
                              Color(UIStyle::Ink.r, UIStyle::Ink.g, UIStyle::Ink.b, 0.8f));
         UIStyle::CurrencyAmount(pill, "Amount", id, amount(id), 62, {0.5f, 0.5f}, {0, 0});
@@ -187,11 +201,26 @@ void BuildTopBar(RectTransform& canvas) {
     }
     auto& settings =
         UIStyle::RoundButton<UI::Buttons::PopupButton>(bar, "Settings", "Gear", ButtonKind::Secondary, 100);
-    settings.GetRect()->Place({1, 0.5f}, {100, 100}, {-50, 0});
+    settings.GetRect()->Place({1, 0.5f}, {100, 100}, {-20, 0});
     settings.popupTemplate = std::string(InterfaceTemplates::SettingsPopup);
 }
 
+/// Once the street's demonstration has begun, the stand-ins for the menus step aside: a tap on the
+/// showcase must not start a run, and their text would cover the screens shown.
+class StandInsAside final : public Engine::Component {
+public:
+    void LateUpdate() override {
+        const Engine::Scene* street = Engine::SceneManager::GetSceneByName(MainSceneName);
+        if (!street) return;
+        if (Engine::SceneObject* flow = street->FindObject("Run Flow"))
+            if (auto* director = flow->GetComponent<RunDirector>()) director->SetEnabled(false);
+        if (Engine::SceneObject* overlay = street->FindObject("Run Overlay")) overlay->SetActive(false);
+        SetEnabled(false);
+    }
+};
+
 void BuildShowcase(Engine::SceneObject& root) {
+    root.AddComponent<StandInsAside>();
     root.AddComponent<RectTransform>();
     auto& canvas = root.AddComponent<Engine::UI::Canvas>();
     root.AddComponent<UI::CustomCanvasScaler>().cs = &canvas;

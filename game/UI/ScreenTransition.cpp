@@ -69,8 +69,10 @@ void ScreenTransition::Build(Engine::UI::DrawContext& context, Engine::UI::RectT
             for (int column = 0; column < columns; ++column) {
                 const Vector2 center{box.x + (column + 0.5f) * cellWidth, box.y + (row + 0.5f) * cell};
                 const float sweep = ((column + 0.5f) / columns + (row + 0.5f) / Rows) * 0.5f;
-                const float grown = std::min(CellProgress(transition, sweep) + lead, 1.0f + lead);
-                if (CellProgress(transition, sweep) <= 0.0f) continue;
+                const float progress = CellProgress(transition, sweep);
+                if (progress <= 0.0f) continue;
+                // The edge leads a growing diamond and fades into the cover as it fills its cell.
+                const float grown = progress + lead * (1.0f - progress);
                 const float a = grown * cellWidth * 1.02f, b = grown * cell * 1.02f;
                 const std::array<Vector2, 4> corners{
                     Vector2{center.x, center.y - b}, Vector2{center.x + a, center.y},

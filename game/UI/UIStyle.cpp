@@ -15,6 +15,8 @@
 #include "engine/UI/OpacityGroup.h"
 #include "engine/UI/UIBuilder.h"
 
+#include <algorithm>
+
 namespace Mirefold::Kavo2::UI {
 
 using Engine::Color;
@@ -179,22 +181,22 @@ void UIStyle::StyleRoundButton(Buttons::CustomButton& button, RectTransform& ele
 void UIStyle::AdvertIcons(RectTransform& button, Engine::SceneObject*& icon, Engine::SceneObject*& loading) {
     const float height = button.GetSizeDelta().y;
     const float size = height * 0.56f;
-    RectTransform& film = Place(button, "AdIcon", {0, 0.5f}, {size, size}, {size * 0.5f + 26, 5});
+    RectTransform& film = Place(button, "AdIcon", {0, 0.5f}, {size, size}, {30, 5});
     AddArt(film, "Play").SetRaycastTarget(false);
     RectTransform& wait =
-        Place(button, "AdLoading", {0, 0.5f}, {size * 0.8f, size * 0.8f}, {size * 0.5f + 26, 5});
+        Place(button, "AdLoading", {0, 0.5f}, {size * 0.8f, size * 0.8f}, {30 + size * 0.1f, 5});
     AddArt(wait, "Spinner").SetRaycastTarget(false);
     wait.GetSceneObject()->AddComponent<Spinner>();
     Hide(wait);
     // The caption makes room for the icon.
     if (RectTransform* text = RectTransform::Of(button.GetSceneObject()->FindChild("Text")))
-        text->Stretch({size + 40, 24, 6, 16});
+        text->Stretch({size + 44, 24, 6, 16});
     icon = film.GetSceneObject();
     loading = wait.GetSceneObject();
 }
 
 RectTransform& UIStyle::Badge(RectTransform& parent, std::string_view text) {
-    RectTransform& badge = Place(parent, "Badge", {1, 1}, {60, 60}, {-8, -8});
+    RectTransform& badge = Place(parent, "Badge", {1, 1}, {60, 60}, {16, 16});
     AddArt(badge, "Badge").SetRaycastTarget(false);
     Label& label = AddText(badge, text, TextStyle::Number);
     label.SetFontSize(30);
@@ -223,6 +225,19 @@ Label& UIStyle::CurrencyAmount(RectTransform& parent, std::string name, std::str
     Label& label = AddText(value, amount, TextStyle::Number, Alignment::MiddleLeft);
     label.SetFontSize(height * 0.72f);
     return label;
+}
+
+int UIStyle::BalancedColumns(int count, int maxColumns) {
+    maxColumns = std::max(maxColumns, 1);
+    if (count <= 0) return 1;
+    const int rows = (count + maxColumns - 1) / maxColumns;
+    return (count + rows - 1) / rows;
+}
+
+void UIStyle::BalanceGrid(RectTransform& grid, int count, int maxColumns) {
+    if (auto* cells = dynamic_cast<Engine::UI::GridLayout*>(grid.GetLayoutGroup()))
+        cells->SetConstraint(Engine::UI::GridLayout::Constraint::FixedColumnCount,
+                             BalancedColumns(count, maxColumns));
 }
 
 RectTransform& UIStyle::RarityFrame(RectTransform& parent, std::string name, Enums::ItemRarity rarity,
@@ -348,7 +363,7 @@ void UIStyle::LayoutRewardTile(RewardItem& tile, float size, bool tappable) {
     AddArt(Place(check, "Mark", {0.5f, 0.5f}, {size * 0.22f, size * 0.22f}), "Check").SetRaycastTarget(false);
     Hide(check);
     RectTransform& bonus =
-        Place(element, "Bonus", {0, 1}, {size * 0.62f, size * 0.24f}, {size * 0.26f, -size * 0.02f});
+        Place(element, "Bonus", {0, 1}, {size * 0.62f, size * 0.24f}, {-size * 0.06f, size * 0.08f});
     AddArt(bonus, "Pill", Danger).SetRaycastTarget(false);
     Label& bonusText = AddText(Fill(bonus, "Text", {8, 8, 2, 6}), Utilities::Language::GetString("UI/Bonus"),
                                TextStyle::Number);
@@ -377,13 +392,13 @@ UISwitch& UIStyle::SettingsSwitch(RectTransform& parent, std::string name, Enums
     static constexpr const char* Names[] = {"UI/Sound", "UI/Music", "UI/Vibration"};
     const auto index = static_cast<std::size_t>(type);
     RectTransform& row = Place(parent, std::move(name), {0.5f, 0.5f}, {width, 96});
-    RectTransform& iconElement = Place(row, "Icon", {0, 0.5f}, {76, 76}, {38, 0});
+    RectTransform& iconElement = Place(row, "Icon", {0, 0.5f}, {76, 76}, {0, 0});
     Image& icon = AddArt(iconElement, Icons[index], Header);
     icon.SetRaycastTarget(false);
-    AddText(Place(row, "Name", {0, 0.5f}, {width - 300, 80}, {100 + (width - 300) * 0.5f, 0}),
+    AddText(Place(row, "Name", {0, 0.5f}, {width - 300, 80}, {104, 0}),
             Utilities::Language::GetString(Names[index]), TextStyle::BodyStrong, Alignment::MiddleLeft);
 
-    RectTransform& track = Place(row, "Switch", {1, 0.5f}, {168, 76}, {-84, 0});
+    RectTransform& track = Place(row, "Switch", {1, 0.5f}, {168, 76}, {0, 0});
     Image& background = AddArt(track, "SwitchOn");
     RectTransform& stateElement = Place(track, "State", {0.5f, 0.5f}, {92, 60}, {-30, 2});
     Label& state = AddText(stateElement, "", TextStyle::Number);
@@ -414,14 +429,14 @@ UISwitch& UIStyle::SettingsSwitch(RectTransform& parent, std::string name, Enums
 }
 
 Toast& UIStyle::LayoutToast(RectTransform& parent) {
-    RectTransform& banner = Place(parent, "Toast", {0.5f, 0.7f}, {0, 88});
+    RectTransform& banner = Place(parent, "Toast", {0.5f, 0.7f}, {0, 96});
     auto& group = banner.GetSceneObject()->AddComponent<Engine::UI::OpacityGroup>();
     group.SetAlpha(0);
     group.SetBlocksPointer(false);
     Image& pill = AddArt(banner, "Pill", WithAlpha(Ink, 0.94f));
     pill.SetRaycastTarget(false);
     auto& row = banner.GetSceneObject()->AddComponent<Engine::UI::HorizontalLayout>();
-    row.SetPadding({48, 48, 16, 20});
+    row.SetPadding({56, 56, 18, 22});
     row.SetChildAlignment(Alignment::MiddleCenter);
     row.SetControlChildSize(true, true);
     auto& fit = banner.GetSceneObject()->AddComponent<Engine::UI::ContentSizeFitter>();
@@ -429,7 +444,7 @@ Toast& UIStyle::LayoutToast(RectTransform& parent) {
     fit.SetVerticalFit(Engine::UI::ContentSizeFitter::Fit::PreferredSize);
     RectTransform& text = Engine::UI::CreateElement(banner, "Text");
     Label& label = AddText(text, "", TextStyle::Light);
-    label.SetFontSize(34);
+    label.SetFontSize(40);
     auto& toast = banner.GetSceneObject()->AddComponent<Toast>();
     toast.tmp = &label;
     toast.rt = &banner;

@@ -165,6 +165,11 @@ public:
     static Engine::UI::Label& CurrencyAmount(Engine::UI::RectTransform& parent, std::string name,
                                              std::string_view economyId, std::string_view amount,
                                              float height, Engine::Vector2 point, Engine::Vector2 position);
+    /// Columns for `count` tiles in rows of at most `maxColumns`, as even as the rows can be (6 tiles
+    /// in 5 columns make two rows of 3); at least 1.
+    static int BalancedColumns(int count, int maxColumns);
+    /// Gives the grid layout on `grid` `BalancedColumns(count, maxColumns)` fixed columns.
+    static void BalanceGrid(Engine::UI::RectTransform& grid, int count, int maxColumns);
     /// A square frame in `rarity`'s colour, `size` across.
     static Engine::UI::RectTransform& RarityFrame(Engine::UI::RectTransform& parent, std::string name,
                                                   Enums::ItemRarity rarity, float size);
@@ -192,7 +197,7 @@ public:
         bool closeButton = true;
         /// A dimming backdrop that also takes the taps on what lies behind.
         bool fade = true;
-        float fadeAmount = 0.82f;
+        float fadeAmount = 0.86f;
         /// The frame grows to what is put in `body`, stacked top to bottom and centred (`size` is
         /// then its least width, and its height is ignored).
         bool fitToBody = false;

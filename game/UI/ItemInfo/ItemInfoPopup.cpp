@@ -74,6 +74,8 @@ void ItemInfoPopup::Initialize(ItemData::ItemPtr item, bool isRewardInfo) {
     const auto* cape = dynamic_cast<const Meta::Items::Cape*>(_item.get());
     Show(upgradeBarGo, !cape && !isRewardInfo);
     Show(upgradeButton, !cape && !isRewardInfo);
+    // The reward form explains; equipping is the items screen's.
+    Show(equipButton, !isRewardInfo);
     Show(skillHolderGo, cape != nullptr);
     Show(powerAmplifierHolder, cape == nullptr);
     if (cape) {
@@ -119,6 +121,13 @@ void ItemInfoPopup::UpdateState() {
                                                           : Engine::Color(0.5f, 0.5f, 0.5f, 1));
             }
         }
+        const double cost = _item->GetCurrentLevelCost();
+        const double balance = _item->GetCurrentLevelBalance();
+        if (upgradeBarFill)
+            upgradeBarFill->SetFillAmount(cost > 0 ? static_cast<float>(balance / cost) : 1.0f);
+        SetText(upgradeCountTmp,
+                Language::Format(Language::GetString("UI/xDividedY"), Language::FormatNumber(balance, 2),
+                                 Language::FormatNumber(cost, 2)));
         if (upgradeButton) upgradeButton->ToggleDisabled(!_item->CanUpgrade());
         Show(upgradeNotify, _item->CanUpgrade() && !_isRewardInfo);
     }

@@ -37,6 +37,9 @@ public:
     /// The sheet's body, whose height follows the form.
     Engine::UI::RectTransform* content = nullptr;
     Engine::SceneObject* upgradeBarGo = nullptr;
+    /// The upgrade bar's fill and its count of copies towards the next level.
+    Engine::UI::Image* upgradeBarFill = nullptr;
+    Engine::UI::Label* upgradeCountTmp = nullptr;
     Engine::SceneObject* skillHolderGo = nullptr;
     Engine::SceneObject* powerAmplifierHolder = nullptr;
     Engine::SceneObject* upgradeNotify = nullptr;

@@ -1,6 +1,7 @@
 #include "UI/Popups/MultiRewardInfoPopup.h"
 
 #include "UI/RewardItem.h"
+#include "UI/UIStyle.h"
 #include "engine/Core/Coroutine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
@@ -25,11 +26,14 @@ void MultiRewardInfoPopup::InitializeAndOpen(const std::vector<Structs::Reward>&
                                    "\" made no tile");
                 break;
             }
+            tile->GetSceneObject()->SetName("Reward" + std::to_string(_rewardItems.size()));
             tile->Initialize(reward);
             tile->GetSceneObject()->SetActive(true);
             _rewardItems.push_back(tile);
         }
     }
+    if (rewardItemParent)
+        UIStyle::BalanceGrid(*rewardItemParent, static_cast<int>(_rewardItems.size()), gridColumns);
     Open();
     Engine::UI::UISystem::Get().Refresh();
     // The grid's size is known once its new tiles have been through a whole frame.

@@ -26,6 +26,8 @@ public:
     Engine::UI::RectTransform* scaleRt = nullptr;
     std::string rewardItemTemplate;
     Engine::UI::RectTransform* rewardItemParent = nullptr;
+    /// Most columns of the grid's rows (rows are balanced).
+    int gridColumns = 4;
 
     /// One tile per reward, in order; opens the popup and fits the tiles a frame later.
     void InitializeAndOpen(const std::vector<Structs::Reward>& rewards);

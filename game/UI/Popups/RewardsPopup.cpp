@@ -3,6 +3,7 @@
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "UI/RewardItem.h"
+#include "UI/UIStyle.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
@@ -42,8 +43,11 @@ void RewardsPopup::Initialize(const Structs::Reward& reward) {
         Engine::Log::Error("The rewards popup's tile template \"" + rewardItemTemplate + "\" made no tile");
         return;
     }
+    // Paths name each tile by its place: "Reward0", "Reward1", ...
+    tile->GetSceneObject()->SetName("Reward" + std::to_string(_rewardItems.size()));
     tile->GetSceneObject()->SetActive(false);
     _rewardItems.push_back(tile);
+    UIStyle::BalanceGrid(*rewardItemParent, static_cast<int>(_rewardItems.size()), gridColumns);
     tile->Initialize(reward);
     _tweenChain->AddAndPlay(tile->Appear(AppearDuration, [this] { OnAppear(); }));
     if (!IsOpen) Open();

@@ -31,8 +31,9 @@ public:
     Engine::UI::RectTransform* canvasRt = nullptr;
     /// The template path of the tiles.
     std::string rewardItemTemplate;
-    /// The grid the tiles go in.
+    /// The grid the tiles go in, and how many columns its rows have at most (rows are balanced).
     Engine::UI::RectTransform* rewardItemParent = nullptr;
+    int gridColumns = 5;
 
     /// Adds a tile for `reward` and queues its reveal; opens the popup when it is closed.
     void Initialize(const Structs::Reward& reward);
