@@ -41,22 +41,22 @@ void Build(Engine::SceneObject& root) {
 
     RectTransform& info = UIStyle::Place(content, "Info", {0.5f, 1}, {900, 220}, {0, -150});
     UIStyle::AddPanel(info, true);
-    menu.chapterLabel = &UIStyle::AddText(UIStyle::Place(info, "Chapter", {0.5f, 1}, {860, 90}, {0, -60}), "",
-                                          TextStyle::Title);
-    menu.energyLabel = &UIStyle::AddText(UIStyle::Place(info, "Energy", {0.5f, 0}, {860, 70}, {0, 60}), "",
-                                         TextStyle::Light);
-    menu.noticeLabel = &UIStyle::AddText(UIStyle::Place(content, "Notice", {0.5f, 0}, {1000, 60}, {0, 300}),
+    menu.chapterLabel = &UIStyle::AddText(UIStyle::Place(info, "Chapter", {0.5f, 0.5f}, {860, 90}, {0, 35}),
+                                          "", TextStyle::Title);
+    menu.energyLabel = &UIStyle::AddText(UIStyle::Place(info, "Energy", {0.5f, 0.5f}, {860, 60}, {0, -55}),
+                                         "", TextStyle::Light);
+    menu.noticeLabel = &UIStyle::AddText(UIStyle::Place(content, "Notice", {0.5f, 0}, {1000, 60}, {0, 250}),
                                          "", TextStyle::Light);
 
     constexpr Engine::Vector2 ButtonSize{460, UIStyle::ButtonHeight};
     auto& play = UIStyle::Button<UI::Buttons::EventButton>(content, "Play", "PLAY",
                                                            UIStyle::ButtonKind::Primary, ButtonSize);
-    play.GetRect()->Place({0.5f, 0}, ButtonSize, {0, 160});
+    play.GetRect()->Place({0.5f, 0}, ButtonSize, {0, 110});
     play.eventId = std::string(ObserverEvent::UI::OnPlayPressed.GetText());
     menu.playButton = &play;
     auto& trial = UIStyle::Button<UI::Buttons::EventButton>(content, "Trial", "TRIAL",
                                                             UIStyle::ButtonKind::Danger, ButtonSize);
-    trial.GetRect()->Place({0.5f, 0}, ButtonSize, {0, 160});
+    trial.GetRect()->Place({0.5f, 0}, ButtonSize, {0, 110});
     trial.eventId = std::string(ObserverEvent::UI::OnTrialPressed.GetText());
     menu.trialButton = &trial;
 }
