@@ -8,6 +8,7 @@
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/AnimationSheet.h"
+#include "Scenes/FpsOverlay.h"
 #include "Scenes/UIGallery.h"
 #include "Scenes/UIShowcaseScene.h"
 #include "engine/Art/AppIconArt.h"
@@ -243,6 +244,7 @@ int GameHost::Run() {
     boot.StartScenes(MakeRunOptions(_options), _options.animViewer);
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
+    if (_options.fps) Scenes::FpsOverlay::Create();
 
     std::shared_ptr<ObserverSystem::EventTraceWriter> trace;
     if (!_options.traceEventsFile.empty() && !(trace = StartTrace(_options.traceEventsFile))) return 1;
