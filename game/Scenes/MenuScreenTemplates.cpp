@@ -588,39 +588,41 @@ void MenuScreenTemplates::LayoutItemInfoPopup(Items::ItemInfoPopup& popup) {
     RectTransform& tileElement = UIStyle::Place(details, "Item", {0.5f, 1}, {TileSize, TileSize}, {0, 0});
     auto& tile = tileElement.GetSceneObject()->AddComponent<Items::UIItem>();
     LayoutItemTile(tile, TileSize, false);
-    Label& rarity = UIStyle::AddText(UIStyle::Place(details, "Rarity", {0.5f, 1}, {600, 40}, {0, -190}), "",
+    Label& rarity = UIStyle::AddText(UIStyle::Place(details, "Rarity", {0.5f, 1}, {600, 40}, {0, -198}), "",
                                      TextStyle::Heading);
     rarity.SetFontSize(32);
-    popup.ownedTmp = &StatLine(details, "Owned", "PowerDamageBonus", -236, nullptr);
+    popup.ownedTmp = &StatLine(details, "Owned", "PowerDamageBonus", -250, nullptr);
     Engine::SceneObject* amplifier = nullptr;
-    popup.powerAmplifierTmp = &StatLine(details, "Amplifier", "PowerMultiplier", -288, &amplifier);
+    popup.powerAmplifierTmp = &StatLine(details, "Amplifier", "PowerMultiplier", -304, &amplifier);
     popup.powerAmplifierHolder = amplifier;
     RectTransform& amplifierLine = *RectTransform::Of(amplifier);
     RectTransform& change = UIStyle::Place(amplifierLine, "Change", {1, 0.5f}, {150, 50}, {0, 0});
     popup.powerAmplifierChangeTmp =
         &UIStyle::AddText(change, "", TextStyle::BodyStrong, Alignment::MiddleRight);
+    // Its pure green or red needs an edge to read on the cream panel.
+    popup.powerAmplifierChangeTmp->SetOutline(3, UIStyle::Ink);
     popup.equipPowerIncrease = Sign(amplifierLine, "Increase", "ArrowUp", UIStyle::Gain);
     popup.equipPowerDecrease = Sign(amplifierLine, "Decrease", "ArrowDown", UIStyle::Loss);
     popup.equipPowerEqual = Sign(amplifierLine, "Equal", "Divider", UIStyle::Muted);
-    RectTransform& skill = UIStyle::Place(details, "Skill", {0.5f, 1}, {600, 100}, {0, -288});
+    RectTransform& skill = UIStyle::Place(details, "Skill", {0.5f, 1}, {600, 100}, {0, -296});
     popup.skillIcon = &Picture(UIStyle::Place(skill, "Icon", {0, 0.5f}, {96, 96}, {0, 0}), {});
     UIStyle::AddText(UIStyle::Place(skill, "Caption", {0, 0.5f}, {460, 56}, {120, 0}),
                      Language::GetString("UI/CapeSkill"), TextStyle::BodyStrong, Alignment::MiddleLeft);
     popup.skillHolderGo = skill.GetSceneObject();
     Label* count = nullptr;
     popup.upgradeBarFill =
-        &Bar(details, "UpgradeBar", {0.5f, 1}, {560, 48}, {0, -350}, &count, UIStyle::Positive);
+        &Bar(details, "UpgradeBar", {0.5f, 1}, {560, 48}, {0, -372}, &count, UIStyle::Positive);
     popup.upgradeCountTmp = count;
     popup.upgradeBarGo = popup.upgradeBarFill->GetRect()->GetParentRect()->GetSceneObject();
 
     auto& upgrade = UIStyle::Button(details, "Upgrade", Language::GetString("UI/Upgrade"),
-                                    ButtonKind::Positive, {270, UIStyle::SmallButtonHeight + 8});
-    upgrade.GetRect()->Place({0.5f, 0}, {270, UIStyle::SmallButtonHeight + 8}, {-150, 22});
+                                    ButtonKind::Positive, {280, UIStyle::SmallButtonHeight + 8});
+    upgrade.GetRect()->Place({0.5f, 0}, {280, UIStyle::SmallButtonHeight + 8}, {-150, 30});
     upgrade.onClick.push_back([&popup] { popup.OnClickUpgrade(); });
     popup.upgradeNotify = UIStyle::Badge(*upgrade.GetRect(), "!").GetSceneObject();
     auto& equip = UIStyle::Button(details, "Equip", Language::GetString("UI/Equip"), ButtonKind::Primary,
-                                  {270, UIStyle::SmallButtonHeight + 8});
-    equip.GetRect()->Place({0.5f, 0}, {270, UIStyle::SmallButtonHeight + 8}, {150, 22});
+                                  {280, UIStyle::SmallButtonHeight + 8});
+    equip.GetRect()->Place({0.5f, 0}, {280, UIStyle::SmallButtonHeight + 8}, {150, 30});
     equip.onClick.push_back([&popup] { popup.OnClickEquip(); });
 
     popup.uiItem = &tile;

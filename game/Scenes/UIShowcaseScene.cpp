@@ -131,7 +131,10 @@ void BuildActions(RectTransform& canvas) {
                                 {748, 800}, {-40, 0}, Cell);
     const auto action = [&](std::string name, std::string_view key, ButtonKind kind,
                             std::function<void()> run) {
-        GridButton(grid, std::move(name), key, kind, Cell).onClick.push_back(std::move(run));
+        auto& button = GridButton(grid, std::move(name), key, kind, Cell);
+        // One size for the panel's captions, small enough for the longest to fit unshrunk.
+        if (button.text) button.text->SetFontSize(34);
+        button.onClick.push_back(std::move(run));
     };
     action("Rewards", "Showcase/Rewards", ButtonKind::Primary, [] {
         Gain({{"CURRENCY_GOLD", 2500, false},
