@@ -156,9 +156,9 @@ Items::HeroPreview& Preview(RectTransform& parent, Vector2 size, Vector2 positio
     part("Neck", "Tile", {50, 40}, {0, 106});
     part("Head", "Circle", {124, 124}, {0, 168});
     item(Meta::ItemSlot::Accessory, {86, 86}, {0, 30});
-    item(Meta::ItemSlot::Hat, {170, 150}, {0, 232});
+    item(Meta::ItemSlot::Hat, {170, 150}, {0, 218});
     part("ArmRight", "Tile", {42, 160}, {104, -10});
-    item(Meta::ItemSlot::Weapon, {240, 240}, {160, -30});
+    item(Meta::ItemSlot::Weapon, {200, 200}, {150, -30});
     return preview;
 }
 
@@ -361,19 +361,19 @@ void BuildCategory(RectTransform& stage, Summon::SummonPopup& popup, Enums::Summ
     category.summonGlow = &Picture(glow, UIStyle::Art("Glow"));
     Hide(glow);
 
-    Text(panel, "Title", Language::GetString("Summon/" + name), TextStyle::Heading, {0.5f, 1}, {380, 70},
-         {-50, -22});
+    Text(panel, "Title", Language::GetString("Summon/" + name), TextStyle::Heading, {0, 1}, {360, 70},
+         {28, -22}, 0, Alignment::MiddleLeft);
     auto& odds =
         UIStyle::Button(panel, "Odds", Language::GetString("Summon/Odds"), ButtonKind::Secondary, {150, 70});
     odds.GetRect()->Place({1, 1}, {150, 70}, {-22, -22});
     odds.onClick.push_back([&category] { category.OnShowOdds(); });
 
-    category.character = &Preview(panel, {300, 400}, {0, 160});
+    category.character = &Preview(panel, {300, 390}, {0, 196});
     category.revealTmp = &Text(panel, "Reveal", "", TextStyle::Title, {0.5f, 0.5f}, {520, 90}, {0, 300}, 66);
 
-    category.levelTmp = &Text(panel, "Level", "", TextStyle::Light, {0.5f, 0.5f}, {500, 46}, {0, -66}, 34);
+    category.levelTmp = &Text(panel, "Level", "", TextStyle::Light, {0.5f, 0.5f}, {500, 46}, {0, -20}, 34);
     category.fillImage =
-        &Bar(panel, "LevelBar", {0.5f, 0.5f}, {480, 44}, {0, -116}, &category.countTmp, UIStyle::Gem);
+        &Bar(panel, "LevelBar", {0.5f, 0.5f}, {480, 44}, {0, -66}, &category.countTmp, UIStyle::Gem);
 
     category.openMinTmp = &SummonButton(panel, "Small", ButtonKind::Primary, {-126, 190}, category.minCostTmp,
                                         [&category] { category.OnMinSummon(); });
