@@ -431,6 +431,19 @@ void BuildTalentPopup(Engine::SceneObject& root) {
     root.AddComponent<RectTransform>();
     auto& popup = root.AddComponent<Talents::TalentPopup>();
     RectTransform& stage = FullScreen(popup, Language::GetString("UI/Talents"));
+    // A tap anywhere during the roulette skips it; the buttons above it still take their taps.
+    RectTransform& skipArea = UIStyle::Fill(*stage.GetParentRect(), "Skip");
+    skipArea.GetTransform().SetSiblingIndex(1);
+    Picture(skipArea, UIStyle::Art("White"), Color::Clear()).SetRaycastTarget(true);
+    auto& skip = skipArea.GetSceneObject()->AddComponent<UI::Buttons::CustomButton>();
+    skip.hasScaleAnimation = false;
+    skip.playSound = false;
+    skip.onClick.push_back([&popup] { popup.Skip(); });
+    Text(skipArea, "Hint", Language::GetString("UI/Skip"), TextStyle::Light, {0.5f, 0}, {400, 50}, {0, 240},
+         30)
+        .SetColor(WithAlpha(UIStyle::Cream, 0.7f));
+    popup.skipButtonGo = skipArea.GetSceneObject();
+    Hide(skipArea);
 
     RectTransform& total = UIStyle::Place(stage, "TotalPower", {0.5f, 1}, {520, 80}, {0, -130});
     Picture(total, UIStyle::Art("Pill"), WithAlpha(UIStyle::Ink, 0.9f));
@@ -496,19 +509,6 @@ void BuildTalentPopup(Engine::SceneObject& root) {
         &Text(waiting, "Time", "", TextStyle::Light, {0.5f, 0.5f}, {400, 60}, {0, 0}, 32);
     popup.adRemainingTimeGo = waiting.GetSceneObject();
     Hide(waiting);
-
-    // A tap anywhere during the roulette skips it.
-    RectTransform& skipArea = UIStyle::Fill(*popup.GetRect(), "Skip");
-    Picture(skipArea, UIStyle::Art("White"), Color::Clear()).SetRaycastTarget(true);
-    auto& skip = skipArea.GetSceneObject()->AddComponent<UI::Buttons::CustomButton>();
-    skip.hasScaleAnimation = false;
-    skip.playSound = false;
-    skip.onClick.push_back([&popup] { popup.Skip(); });
-    Text(skipArea, "Hint", Language::GetString("UI/Skip"), TextStyle::Light, {0.5f, 0}, {400, 50}, {0, 240},
-         30)
-        .SetColor(WithAlpha(UIStyle::Cream, 0.7f));
-    popup.skipButtonGo = skipArea.GetSceneObject();
-    Hide(skipArea);
 }
 
 }  // namespace
