@@ -477,8 +477,7 @@ void BuildTalentPopup(Engine::SceneObject& root) {
     RectTransform& frame = UIStyle::Place(stage, "Highlight", {0.5f, 0.5f}, {350, 280});
     popup.highlightGlow = &Picture(UIStyle::Fill(frame, "Glow", Engine::UI::Padding::All(-40)),
                                    UIStyle::Art("Glow"), UIStyle::Gold);
-    popup.highlightBorder =
-        &Picture(UIStyle::Fill(frame, "Border"), UIStyle::Art("Highlight"), UIStyle::Gold);
+    popup.highlightBorder = &Picture(UIStyle::Fill(frame, "Border"), UIStyle::Art("Frame"), UIStyle::Gold);
     popup.highlight = &frame;
     Hide(frame);
 

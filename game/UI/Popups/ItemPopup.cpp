@@ -14,6 +14,7 @@
 #include "engine/Core/SceneObject.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/ScrollView.h"
+#include "engine/UI/UISystem.h"
 
 namespace Mirefold::Kavo2::UI::Menu::Items {
 
@@ -88,7 +89,24 @@ void ItemPopup::ChangeTab(int index, bool force) {
     if (scrollView) {
         scrollView->StopMovement();
         scrollView->SetNormalizedPosition({0, 1});
+        ScrollToHint();
     }
+}
+
+void ItemPopup::ScrollToHint() {
+    // The item the badge speaks of (the best one), else the worn one, is shown without a search.
+    UIItem* focus = nullptr;
+    for (UIItem* tile : uiItems) {
+        if (!tile || !tile->GetSceneObject()->IsActiveSelf() || !tile->GetItem()) continue;
+        if (tile->bisNotification && tile->bisNotification->IsActiveSelf()) {
+            focus = tile;
+            break;
+        }
+        if (!focus && tile->GetItem()->IsEquipped()) focus = tile;
+    }
+    if (!focus || !focus->GetRect()) return;
+    Engine::UI::UISystem::Get().Refresh();
+    scrollView->ScrollIntoView(*focus->GetRect());
 }
 
 void ItemPopup::OnUpgradeAll() {

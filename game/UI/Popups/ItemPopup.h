@@ -25,8 +25,9 @@ class UIItem;
 /// The items screen, full screen: the hero wearing his equipment, a tab per slot (weapon, hat,
 /// accessory, cape), a scrolling grid of every item of the chosen slot, the power the equipped
 /// items multiply and the owned items add, the hero's total power, and the action that upgrades
-/// everything at once. A tile's tap opens the screen's own item sheet and dresses the hero in that
-/// item until the sheet closes. Made from its template each time the menu opens it.
+/// everything at once. Each tab shows the slot's best unworn item, or the worn one, in view. A tile's tap
+/// opens the screen's own item sheet and dresses the hero in that item until the sheet closes. Made from its
+/// template each time the menu opens it.
 class ItemPopup : public Popups::CustomPopup {
 public:
     // Scene data.
@@ -41,7 +42,7 @@ public:
     ItemInfoPopup* itemInfoPopup = nullptr;
     HeroPreview* character = nullptr;
     Engine::SceneObject* upgradeAllNotificationGo = nullptr;
-    /// The grid's scroll view; back to the top on each new tab.
+    /// The grid's scroll view; on each new tab it shows the slot's best item (or the worn one).
     Engine::UI::ScrollView* scrollView = nullptr;
 
     void Open() override;
@@ -62,6 +63,8 @@ private:
     void OnItemChanged(const std::string& id);
     void OnOpenItemSlot(int slot);
     void OnItemInfoClosed();
+    /// Scrolls the grid to the tile with the best-in-slot mark, else to the worn item's.
+    void ScrollToHint();
 
     int _currentTabIndex = -1;
 };

@@ -7,6 +7,7 @@
 #include "UI/Items/UIItem.h"
 #include "UI/Popups/ItemPopup.h"
 #include "engine/UI/Graphic.h"
+#include "engine/UI/ScrollView.h"
 #include "game/UI/MenuScreenTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,31 @@ TEST_F(ItemPopupTests, ClosingTakesThePreviewsCapeOffAndReleasesTheScreen) {
     EXPECT_EQ(handle->character->GetWornId(ItemSlot::Cape), "");
     Frames(30);
     EXPECT_EQ(handle.Get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemPopupTests, ATabShowsItsBestUnwornItemInViewWithoutAScroll) {
+    Gain("ITEM_WEAPON_COMMON_0", 1);
+    Gain("ITEM_WEAPON_EPIC_2", 1);
+    ItemRecord().EquipItem(ItemRecord().GetItem("ITEM_WEAPON_COMMON_0"));
+    ItemPopup& popup = Open();
+    ASSERT_EQ(popup.uiItems[20]->GetItem()->Id(), "ITEM_WEAPON_EPIC_2");
+    ASSERT_TRUE(IsShown(popup.uiItems[20]->bisNotification));
+    Ui().Refresh();
+    Mirefold::Engine::Vector2 point;
+    EXPECT_EQ(Mirefold::Engine::UI::CheckClickable(Ui(), *popup.uiItems[20]->GetRect(), point), "");
+    // Worn, it stays in view; a tab without owned items starts at the top.
+    Tap(Tile(20));
+    Tap(std::string(Sheet) + "Equip");
+    Frames(20);
+    Tap(std::string(Screen) + "Tabs/Hat");
+    EXPECT_FLOAT_EQ(popup.scrollView->GetNormalizedPosition().y, 1.0f);
+    Tap(std::string(Screen) + "Tabs/Weapon");
+    Ui().Refresh();
+    EXPECT_EQ(Mirefold::Engine::UI::CheckClickable(Ui(), *popup.uiItems[20]->GetRect(), point), "");
 }
 
 }  // namespace

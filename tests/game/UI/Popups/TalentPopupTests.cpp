@@ -78,7 +78,7 @@ TEST_F(TalentPopupTests, WithoutEnoughGoldTheButtonLooksDisabledAndATapOnlyShows
     EXPECT_EQ(Talents().UpgradeCount(), 0);
     EXPECT_FALSE(popup.IsRoulettePlaying());
     EXPECT_EQ(topBarBlock, 0);
-    EXPECT_EQ(popup.upgradeTmp->GetText(), "Upgraded 0 times");
+    EXPECT_EQ(popup.upgradeTmp->GetText(), "Upgrades made: 0");
 }
 
 TEST_F(TalentPopupTests, TheRouletteHopsTwentyTimesLandsOnTheRaisedTalentAndHoldsTheTopBarMeanwhile) {
@@ -111,7 +111,7 @@ TEST_F(TalentPopupTests, TheRouletteHopsTwentyTimesLandsOnTheRaisedTalentAndHold
     EXPECT_EQ(Sounds(), expected);
     EXPECT_EQ(topBarBlock, 0);
     EXPECT_FALSE(IsShown(popup.skipButtonGo));
-    EXPECT_EQ(popup.upgradeTmp->GetText(), "Upgraded 1 times");
+    EXPECT_EQ(popup.upgradeTmp->GetText(), "Upgrades made: 1");
     EXPECT_EQ(popup.totalPowerTmp->GetText(), Power());
 }
 
