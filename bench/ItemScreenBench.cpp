@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -80,6 +81,16 @@ int ShownTiles(const ItemPopup& popup) {
 void BM_ItemsScreenOpen(benchmark::State& state) {
     LongPlayedSave game;
     int tiles = 0;
+    // The very first open also paints the pictures and the glyphs its texts need; later ones find
+    // them made.
+    const auto start = std::chrono::steady_clock::now();
+    if (auto* first = MenuScreenTemplates::Open(MenuScreenTemplates::ItemPopup)) {
+        LongPlayedSave::Frame();
+        state.counters["first_open_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        Engine::Destroy(first->GetSceneObject());
+        game.engine.FlushDestroyed();
+    }
     for (auto _ : state) {
         auto* popup = dynamic_cast<ItemPopup*>(MenuScreenTemplates::Open(MenuScreenTemplates::ItemPopup));
         LongPlayedSave::Frame();
