@@ -133,6 +133,10 @@ void SummonCategory::Summoning(F&& summon) {
     _collected.reset();
     summon();
     _collecting = false;
+    Reveal();
+}
+
+void SummonCategory::Reveal() {
     if (!_collected) return;
     _lastReveal = _collected;
     const Engine::Color color = Utilities::ColorPresets::GetRarityColor(*_collected);
@@ -183,8 +187,10 @@ void SummonCategory::OnMaxSummon() {
 void SummonCategory::OnAdSummon() {
     SummonData* summons = Summons();
     if (!summons) return;
-    // A paid advert summons inside this call or later; the gains are counted while it runs.
-    Summoning([&] { summons->SummonWithAd(summonType, false); });
+    // The advert pays later (or at once): its gains are counted until "OnSummon_WithAd" says done.
+    _awaitingAdvert = true;
+    _collected.reset();
+    summons->SummonWithAd(summonType, false);
     UpdateState();
 }
 
@@ -196,20 +202,29 @@ void SummonCategory::OnShowOdds() {
 void SummonCategory::OnEnable() {
     auto& bus = *ObserverService::instance;
     auto& subscriptions = GetSubscriptions();
-    subscriptions += bus.Subscribe<&SummonCategory::UpdateAdButton>(ObserverEvent::OnSummon::WithAd, this);
+    subscriptions += bus.Subscribe<&SummonCategory::OnSummonWithAd>(ObserverEvent::OnSummon::WithAd, this);
     subscriptions += bus.Subscribe<&SummonCategory::OnItemGained>(ObserverEvent::Item::OnItemGained, this);
 }
 
 void SummonCategory::OnDisable() {
     _playChangeItem = false;
+    _awaitingAdvert = false;
 }
 
 void SummonCategory::OnDestroy() {
     _revealSequence.Kill();
 }
 
+void SummonCategory::OnSummonWithAd() {
+    UpdateAdButton();
+    if (!_awaitingAdvert) return;
+    _awaitingAdvert = false;
+    UpdateState();
+    Reveal();
+}
+
 void SummonCategory::OnItemGained(const std::string& id) {
-    if (!_collecting) return;
+    if (!_collecting && !_awaitingAdvert) return;
     const auto* items = SaveLoadManager::GetSavable<Meta::Savables::ItemData>();
     const auto item = items ? items->GetItem(id) : nullptr;
     if (item && (!_collected || item->Rarity() > *_collected)) _collected = item->Rarity();

@@ -87,6 +87,10 @@ public:
 private:
     void ChangeItem();
     void OnItemGained(const std::string& id);
+    /// "OnSummon_WithAd": the advert button's state, and the flash of the advert's summon.
+    void OnSummonWithAd();
+    /// Flashes the rarest rarity counted.
+    void Reveal();
     /// Counts what the summon in `summon` brings and flashes its rarest rarity.
     template <class F>
     void Summoning(F&& summon);
@@ -98,6 +102,8 @@ private:
     /// Unscaled time of the preview's next item; below 0 before the first.
     double _nextChangeTime = -1;
     bool _collecting = false;
+    /// An advert summon was asked for and has not paid yet.
+    bool _awaitingAdvert = false;
     std::optional<Enums::ItemRarity> _collected;
     std::optional<Enums::ItemRarity> _lastReveal;
     Engine::Sequence _revealSequence;

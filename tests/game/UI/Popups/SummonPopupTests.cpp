@@ -135,6 +135,9 @@ TEST_F(SummonPopupTests, AfterAnAdvertSummonTheButtonGivesWayToTheCooldownThenTo
     Frames(2);
     DismissRewards();
     EXPECT_EQ(Summons().GetTotalItemCount(SummonType::Weapon), 11);
+    EXPECT_EQ(weapons.GetLastRevealedRarity(), ItemRarity::Common);
+    EXPECT_EQ(weapons.countTmp->GetText(), "11/35");
+    EXPECT_FALSE(Category(popup, SummonType::Hat).GetLastRevealedRarity().has_value());
     EXPECT_FALSE(IsShown(weapons.adButtonGo));
     EXPECT_TRUE(IsShown(weapons.adRemainingTimeGo));
     EXPECT_EQ(weapons.adAttemptText->GetText(), "1/3");
