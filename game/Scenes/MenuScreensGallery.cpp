@@ -105,6 +105,9 @@ bool WriteMenuScreensGallery(const std::filesystem::path& folder) {
     shoot("summon_levels");
     CloseAll();
 
+    // Short of the price: the draw's button looks disabled.
+    if (auto* economy = Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>())
+        economy->TrySpend("CURRENCY_GOLD", economy->GetBalance("CURRENCY_GOLD"), false);
     MenuScreenTemplates::Open(MenuScreenTemplates::TalentPopup);
     shoot("talents_poor");
     CloseAll();
