@@ -31,12 +31,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace Mirefold::Engine;
 
@@ -51,6 +53,13 @@ std::unique_ptr<Backend> OpenWindow(benchmark::State& state) {
     options.vsync = false;
     options.framePacing = false;
     std::unique_ptr<Backend> backend = Backend::Create(options);
+    // On a loaded machine xvfb-run's server may not take clients yet when the first benchmark
+    // starts: with a display named, try again for a few seconds before giving up.
+    for (int attempt = 0; attempt < 30 && backend->IsHeadless() && std::getenv("DISPLAY"); ++attempt) {
+        backend.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        backend = Backend::Create(options);
+    }
     if (!backend->IsHeadless()) return backend;
     state.SkipWithError("no display: run under xvfb-run");
     return nullptr;
