@@ -68,6 +68,65 @@ int ClipTriangle(const SDL_Vertex (&in)[3], float width, float height, SDL_Verte
     return n;
 }
 
+/// SDL 2's software triangle blit works out a corner's texture coordinate (in texels) times the
+/// triangle's doubled area (in half pixels) in 32 bits: past 2^31 it reads outside the texture and
+/// crashes. This limit, a quarter of that, leaves room for rounding.
+constexpr double SoftwareBlitLimit = 536870912.0;  // 2^29
+
+/// How many times each triangle of indices `first`… (whole triangles of `vertices`), drawn from a
+/// texture of `texels` texels at most on a side, is to be cut in four for the largest to fit the
+/// software blit.
+int CutsForSoftwareBlit(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+                        std::size_t first, int texels) {
+    double largest = 0.0;
+    for (std::size_t i = first; i + 2 < indices.size(); i += 3) {
+        const SDL_FPoint a = vertices[static_cast<std::size_t>(indices[i])].position;
+        const SDL_FPoint b = vertices[static_cast<std::size_t>(indices[i + 1])].position;
+        const SDL_FPoint c = vertices[static_cast<std::size_t>(indices[i + 2])].position;
+        const double doubled = std::abs(static_cast<double>(b.x - a.x) * (c.y - a.y) -
+                                        static_cast<double>(b.y - a.y) * (c.x - a.x));
+        largest = std::max(largest, doubled * 4.0 * texels);  // in half pixels: four times the area
+    }
+    int cuts = 0;
+    for (; largest > SoftwareBlitLimit && cuts < 8; largest /= 4.0) ++cuts;
+    return cuts;
+}
+
+/// The middle of an edge, the same whichever end it is worked out from: the two triangles along an
+/// edge cut it at exactly one point, and no crack opens between them.
+SDL_Vertex Middle(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto byte = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+    return {{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
+             byte(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
+}
+
+/// Indices `first`… of `indices` are whole triangles drawn from a texture of `texels` texels at
+/// most on a side. When one is too large for the software blit, every one of them is cut in four
+/// at its edges' middles, as many times as the largest needs: cut alike, neighbours still meet
+/// edge to edge. The picture stays the same.
+void CutForSoftwareBlit(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, std::size_t first,
+                        int texels) {
+    if (texels <= 0) return;
+    for (int cuts = CutsForSoftwareBlit(vertices, indices, first, texels); cuts > 0; --cuts) {
+        const std::size_t end = indices.size();
+        for (std::size_t i = first; i < end; i += 3) {
+            const int t[3] = {indices[i], indices[i + 1], indices[i + 2]};
+            const int ab = static_cast<int>(vertices.size()), bc = ab + 1, ca = ab + 2;
+            const SDL_Vertex a = vertices[static_cast<std::size_t>(t[0])];
+            const SDL_Vertex b = vertices[static_cast<std::size_t>(t[1])];
+            const SDL_Vertex c = vertices[static_cast<std::size_t>(t[2])];
+            vertices.push_back(Middle(a, b));
+            vertices.push_back(Middle(b, c));
+            vertices.push_back(Middle(c, a));
+            // The middle piece takes the triangle's place; the corners go after the item's last.
+            indices[i] = ab, indices[i + 1] = bc, indices[i + 2] = ca;
+            indices.insert(indices.end(), {t[0], ab, ca, ab, t[1], bc, ca, bc, t[2]});
+        }
+    }
+}
+
 /// The source and destination of a textured quad that covers whole pixels one to one (pixel-exact
 /// text and icons): an axis-aligned rectangle with one colour whose texture rectangle has the same
 /// size in texels and the same orientation. False for anything else.
@@ -275,6 +334,7 @@ void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
                 continue;
             }
         }
+        const std::size_t itemIndices = r.indices.size();
         for (std::uint32_t i = 0; i + 2 < item.indexCount; i += 3) {
             const int t[3] = {base + static_cast<int>(indices[item.firstIndex + i]),
                               base + static_cast<int>(indices[item.firstIndex + i + 1]),
@@ -299,6 +359,9 @@ void Renderer::Draw(const DrawList& list, const Camera& cameraIn) {
             for (int k = 1; k + 1 < n; ++k)
                 r.indices.insert(r.indices.end(), {first, first + k, first + k + 1});
         }
+        if (r.clipToOutput && texture)
+            CutForSoftwareBlit(r.vertices, r.indices, itemIndices,
+                               std::max(item.texture.GetWidth(), item.texture.GetHeight()));
     }
     flush();
     if (++r.frame % 120 == 0) r.ReleaseUnused();

@@ -9,7 +9,7 @@
 namespace Mirefold::Kavo2::Simulation {
 
 /// What one simulated run left behind: the outcome and the player's state right after it. A plain
-/// value, copied byte for byte between the balancing tool's processes.
+/// value; compare records with ==, never byte for byte (the layout has padding).
 struct RunRecord {
     /// The simulated player, from 0.
     int player = 0;
@@ -50,6 +50,8 @@ struct RunRecord {
     static constexpr std::uint8_t FeatureBit(Enums::FeatureType feature) {
         return static_cast<std::uint8_t>(1u << static_cast<unsigned>(feature));
     }
+
+    bool operator==(const RunRecord&) const = default;
 };
 
 }  // namespace Mirefold::Kavo2::Simulation
