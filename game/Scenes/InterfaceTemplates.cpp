@@ -3,6 +3,7 @@
 #include "UI/Buttons/CustomButton.h"
 #include "UI/CustomCanvasScaler.h"
 #include "UI/ItemInfo/ItemInfoPopup.h"
+#include "UI/Popups/DailyLoginPopup.h"
 #include "UI/Popups/EnergyPopup.h"
 #include "UI/Popups/InfoPopup.h"
 #include "UI/Popups/MultiRewardInfoPopup.h"
@@ -282,6 +283,7 @@ void InterfaceTemplates::Register() {
     Engine::Templates::Register(std::string(RewardItem), BuildRewardItem);
     Engine::Templates::Register(std::string(SettingsPopup), BuildSettingsPopup);
     UI::Menu::Energy::EnergyPopup::RegisterTemplate();
+    UI::Menu::DailyLogin::DailyLoginPopup::RegisterTemplate();
 }
 
 Engine::SceneObject* InterfaceTemplates::Instantiate(Engine::Scene& scene) {
