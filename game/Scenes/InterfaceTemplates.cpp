@@ -6,6 +6,7 @@
 #include "UI/Popups/DailyLoginPopup.h"
 #include "UI/Popups/EnergyPopup.h"
 #include "UI/Popups/InfoPopup.h"
+#include "UI/Popups/JourneyUI.h"
 #include "UI/Popups/MultiRewardInfoPopup.h"
 #include "UI/Popups/PopupManager.h"
 #include "UI/Popups/RewardsPopup.h"
@@ -284,6 +285,7 @@ void InterfaceTemplates::Register() {
     Engine::Templates::Register(std::string(SettingsPopup), BuildSettingsPopup);
     UI::Menu::Energy::EnergyPopup::RegisterTemplate();
     UI::Menu::DailyLogin::DailyLoginPopup::RegisterTemplate();
+    UI::Menu::Journey::JourneyUI::RegisterTemplates();
 }
 
 Engine::SceneObject* InterfaceTemplates::Instantiate(Engine::Scene& scene) {
