@@ -18,7 +18,7 @@ struct FeatureUnlockSettings : ::Mirefold::Engine::Serialization::AssetRecord {
         /// sub-stage, stage from 0): 2 is reached by clearing the first sub-stage, 10001 by
         /// winning the first chapter's trial.
         int cumulativeStage = 0;
-        /// Granted with the reward display when the position is first reached.
+        /// Granted (without the rewards popup) when the position is first reached.
         std::vector<Structs::RewardPtr> rewards;
 
         static constexpr auto Fields() {

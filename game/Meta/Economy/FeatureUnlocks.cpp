@@ -41,8 +41,11 @@ void FeatureUnlocks::OnPositionAdvanced(int from, int to) {
     const auto settings = GetSettings();
     if (!economy || !settings || to <= from) return;
     for (const Milestone* milestone : InOrder(*settings)) {
-        if (milestone->cumulativeStage > from && milestone->cumulativeStage <= to) {
-            economy->Gain(milestone->rewards);
+        if (milestone->cumulativeStage <= from || milestone->cumulativeStage > to) continue;
+        // Without the rewards popup: the position moves at the end of a run, whose own screens
+        // are up then; the menu shows the new button as soon as the balance changes.
+        for (const auto& reward : milestone->rewards) {
+            if (reward) economy->Gain(reward->id, reward->amount, false);
         }
     }
 }

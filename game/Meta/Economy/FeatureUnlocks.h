@@ -20,8 +20,8 @@ public:
 
     /// The position moved from cumulative stage `from` to `to` (the stage record calls this on
     /// every advance): grants the rewards of every milestone above `from` and at or below `to`,
-    /// lowest position first, with the reward display. Positions only grow, so each milestone
-    /// pays once.
+    /// lowest position first, without the rewards popup (a run's end screens are up then).
+    /// Positions only grow, so each milestone pays once.
     static void OnPositionAdvanced(int from, int to);
 
     /// On load: unlocks, without the reward display, every feature that a milestone at or below

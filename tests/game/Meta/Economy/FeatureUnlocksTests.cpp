@@ -70,7 +70,7 @@ TEST_F(FeatureUnlocksTest, ANewGameHasEveryFeatureLocked) {
     EXPECT_EQ(economy->GetBalance("CURRENCY_GEM"), 0.0);
 }
 
-TEST_F(FeatureUnlocksTest, EachFeatureUnlocksWhenThePositionReachesItsMilestone) {
+TEST_F(FeatureUnlocksTest, EachFeatureUnlocksWhenThePositionReachesItsMilestoneWithoutAPopup) {
     std::vector<RewardPtr> shown;
     bus->Subscribe(ObserverEvent::OnEconomy::RewardsGained,
                    Mirefold::ObserverSystem::Handler<RewardPtr>::Bind(
@@ -79,12 +79,11 @@ TEST_F(FeatureUnlocksTest, EachFeatureUnlocksWhenThePositionReachesItsMilestone)
     stage->IncreaseSubStage();  // 2
     EXPECT_EQ(Unlocked(), std::vector<FeatureType>{FeatureType::Summon});
     EXPECT_EQ(economy->GetBalance("CURRENCY_GEM"), 10.0);
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0]->id, "SPECIAL_FEATURE_SUMMON");
 
     stage->IncreaseSubStage();  // 3
     EXPECT_EQ(Unlocked(), (std::vector<FeatureType>{FeatureType::Items, FeatureType::Summon}));
-    EXPECT_EQ(shown.back()->id, "SPECIAL_FEATURE_ITEMS");   // the listed lower case is the economy's id
+    EXPECT_EQ(economy->GetBalance("SPECIAL_FEATURE_ITEMS"),
+              1.0);                                         // the listed lower case is the economy's id
     for (int i = 0; i < 3; ++i) stage->IncreaseSubStage();  // 6, the trial
     EXPECT_TRUE(FeatureUnlocks::IsUnlocked(FeatureType::Talents));
     EXPECT_FALSE(FeatureUnlocks::IsUnlocked(FeatureType::Shop));
@@ -99,7 +98,8 @@ TEST_F(FeatureUnlocksTest, EachFeatureUnlocksWhenThePositionReachesItsMilestone)
     // Each milestone paid once: the gift was not repeated and every balance is 1.
     EXPECT_EQ(economy->GetBalance("CURRENCY_GEM"), 10.0);
     EXPECT_EQ(economy->GetBalance("SPECIAL_FEATURE_SUMMON"), 1.0);
-    EXPECT_EQ(shown.size(), 6u);
+    // The end of a run has its own screens up: no rewards popup on top of them.
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(FeatureUnlocksTest, AJumpOverSeveralMilestonesGrantsEachLowestFirst) {
