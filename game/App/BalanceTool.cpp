@@ -1,21 +1,26 @@
 #include "App/BalanceTool.h"
 
 #include "App/Boot.h"
+#include "Meta/Economy/FeatureUnlocks.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/StageDifficultySettings.h"
 #include "Simulation/BalanceCsv.h"
+#include "Simulation/FeatureUnlockReport.h"
 #include "Simulation/PlayerPool.h"
 #include "Simulation/ProgressBand.h"
 #include "Simulation/ProgressChart.h"
 #include "Simulation/SimulatedPlayer.h"
+#include "Utility/EnumText.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/TemporaryFolder.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -41,6 +46,20 @@ std::vector<int> GetSubStageCounts() {
 
 std::string Describe(int cumulativeStage) {
     return std::to_string(cumulativeStage / 10000) + "_" + std::to_string(cumulativeStage % 10000);
+}
+
+std::string DescribeRun(int run) {
+    if (run == FeatureUnlockReport::Never) return "never";
+    return std::to_string(run);
+}
+
+/// Where each feature's milestone is, as the settings to play stand.
+std::array<std::optional<int>, static_cast<std::size_t>(Enums::FeatureType::count)> GetUnlockPositions() {
+    std::array<std::optional<int>, static_cast<std::size_t>(Enums::FeatureType::count)> positions{};
+    for (const auto feature : Utilities::EnumValues<Enums::FeatureType>()) {
+        positions[static_cast<std::size_t>(feature)] = Meta::FeatureUnlocks::GetUnlockPosition(feature);
+    }
+    return positions;
 }
 
 }  // namespace
@@ -73,6 +92,7 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
     // what it loaded, and a group played on this one thread keeps the process single-threaded.
     std::shared_ptr<const Meta::ResourceManager::Snapshot> settingsToPlay;
     std::vector<int> subStageCounts;
+    std::array<std::optional<int>, static_cast<std::size_t>(Enums::FeatureType::count)> unlockPositions{};
     {
         Engine::Engine engine;
         BootSettings bootSettings;
@@ -90,6 +110,7 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
             return 2;
         }
         subStageCounts = GetSubStageCounts();
+        unlockPositions = GetUnlockPositions();
         settingsToPlay = ResourceManager::TakeSnapshot();
     }
 
@@ -164,6 +185,20 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
             out << std::setw(8) << point.run << std::setw(12) << point.p10 << std::setw(12) << point.median
                 << std::setw(12) << point.p90 << "   Stage_" << Describe(point.median) << "\n";
         }
+    }
+
+    const FeatureUnlockReport unlocks = FeatureUnlockReport::Compute(result.players);
+    out << "Run after which each feature unlocks (0: unlocked before the first run), over " << unlocks.players
+        << (unlocks.players == 1 ? " player" : " players") << ":\n";
+    out << std::setw(12) << "feature" << std::setw(8) << "p10" << std::setw(8) << "median" << std::setw(8)
+        << "p90" << std::setw(10) << "players"
+        << "   milestone\n";
+    for (const auto& row : unlocks.rows) {
+        const auto& position = unlockPositions[static_cast<std::size_t>(row.feature)];
+        out << std::setw(12) << Utilities::EnumToString(row.feature) << std::setw(8) << DescribeRun(row.p10)
+            << std::setw(8) << DescribeRun(row.median) << std::setw(8) << DescribeRun(row.p90)
+            << std::setw(10) << row.unlockedBy << "   "
+            << (position ? "Stage_" + Describe(*position) : std::string("none")) << "\n";
     }
 
     int code = 0;

@@ -8,6 +8,7 @@
 #include "RemoteSettings/EnemySettings.h"
 #include "RemoteSettings/EnemySpawnPresetSettings.h"
 #include "RemoteSettings/EnergySettings.h"
+#include "RemoteSettings/FeatureUnlockSettings.h"
 #include "RemoteSettings/IapItemSettings.h"
 #include "RemoteSettings/InterstitialSettings.h"
 #include "RemoteSettings/ItemSettings.h"
@@ -58,6 +59,7 @@ void RegisterSettingsRecordTypes() {
     Register<InterstitialSettings>("InterstitialSettings");
     Register<DailyLoginSettings>("DailyLoginSettings");
     Register<JourneySettings>("JourneySettings");
+    Register<FeatureUnlockSettings>("FeatureUnlockSettings");
     Register<IapItemSettings>("IapItemSettings");
     Register<SFX::SfxSetting>("SfxSetting");
 }

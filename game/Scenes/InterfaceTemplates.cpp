@@ -4,7 +4,10 @@
 #include "UI/Buttons/CustomButton.h"
 #include "UI/CustomCanvasScaler.h"
 #include "UI/ItemInfo/ItemInfoPopup.h"
+#include "UI/Popups/DailyLoginPopup.h"
+#include "UI/Popups/EnergyPopup.h"
 #include "UI/Popups/InfoPopup.h"
+#include "UI/Popups/JourneyUI.h"
 #include "UI/Popups/MultiRewardInfoPopup.h"
 #include "UI/Popups/PopupManager.h"
 #include "UI/Popups/RewardsPopup.h"
@@ -207,6 +210,9 @@ void InterfaceTemplates::Register() {
     Engine::Templates::Register(std::string(PopupCanvas), BuildPopupCanvas);
     Engine::Templates::Register(std::string(RewardItem), BuildRewardItem);
     Engine::Templates::Register(std::string(SettingsPopup), BuildSettingsPopup);
+    UI::Menu::Energy::EnergyPopup::RegisterTemplate();
+    UI::Menu::DailyLogin::DailyLoginPopup::RegisterTemplate();
+    UI::Menu::Journey::JourneyUI::RegisterTemplates();
 }
 
 Engine::SceneObject* InterfaceTemplates::Instantiate(Engine::Scene& scene) {

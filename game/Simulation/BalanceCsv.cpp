@@ -1,6 +1,7 @@
 #include "Simulation/BalanceCsv.h"
 
 #include "Simulation/ReportFile.h"
+#include "Utility/EnumText.h"
 
 #include <charconv>
 #include <ostream>
@@ -24,19 +25,28 @@ void AppendNumber(std::string& text, int value) {
 }  // namespace
 
 const std::vector<std::string>& BalanceCsv::GetColumns() {
-    static const std::vector<std::string> columns = {"player",
-                                                     "run",
-                                                     "won",
-                                                     "stage_id",
-                                                     "cumulative_stage",
-                                                     "dph",
-                                                     "total_power",
-                                                     "gems",
-                                                     "gold",
-                                                     "talent_draws",
-                                                     "summon_level_weapon",
-                                                     "summon_level_hat",
-                                                     "summon_level_accessory"};
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> names = {"player",
+                                          "run",
+                                          "won",
+                                          "stage_id",
+                                          "cumulative_stage",
+                                          "dph",
+                                          "total_power",
+                                          "gems",
+                                          "gold",
+                                          "talent_draws",
+                                          "summon_level_weapon",
+                                          "summon_level_hat",
+                                          "summon_level_accessory"};
+        for (const auto feature : Utilities::EnumValues<Enums::FeatureType>()) {
+            std::string name = "unlocked_";
+            for (const char c : Utilities::EnumToString(feature))
+                name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            names.push_back(std::move(name));
+        }
+        return names;
+    }();
     return columns;
 }
 
@@ -72,6 +82,9 @@ std::string BalanceCsv::Row(const RunRecord& record) {
     for (const int level : record.summonLevels) {
         text += ',';
         AppendNumber(text, level);
+    }
+    for (const auto feature : Utilities::EnumValues<Enums::FeatureType>()) {
+        text += record.HasFeature(feature) ? ",1" : ",0";
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "Simulation/RunRecord.h"
 
 #include "Meta/Economy/EconomyID.h"
+#include "Meta/Economy/FeatureUnlocks.h"
 #include "Meta/MetaManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/StageData.h"
@@ -8,6 +9,7 @@
 #include "Meta/Savables/TalentData.h"
 #include "Meta/SaveLoadManager.h"
 #include "Structs/Enums/SummonType.h"
+#include "Utility/EnumText.h"
 #include "Utility/Formulas.h"
 
 #include <stdexcept>
@@ -16,6 +18,7 @@
 namespace Mirefold::Kavo2::Simulation {
 
 static_assert(std::is_trivially_copyable_v<RunRecord>, "run records travel between processes as bytes");
+static_assert(static_cast<int>(Enums::FeatureType::count) <= 8, "a run record keeps the features in 8 bits");
 
 using Meta::SaveLoadManager;
 
@@ -23,7 +26,15 @@ std::string RunRecord::GetStageId() const {
     return Meta::Savables::StageData::GetStageId(stage, subStage);
 }
 
-RunRecord RunRecord::Capture(int player, int run, bool won) {
+std::uint8_t RunRecord::GetFeatureMask() {
+    std::uint8_t mask = 0;
+    for (const auto feature : Utilities::EnumValues<Enums::FeatureType>()) {
+        if (Meta::FeatureUnlocks::IsUnlocked(feature)) mask |= FeatureBit(feature);
+    }
+    return mask;
+}
+
+RunRecord RunRecord::Capture(int player, int run, bool won, std::uint8_t featuresBefore) {
     const auto* stage = SaveLoadManager::GetSavable<Meta::Savables::StageData>();
     const auto* economy = SaveLoadManager::GetSavable<Meta::Savables::EconomyData>();
     const auto* summons = SaveLoadManager::GetSavable<Meta::Savables::SummonData>();
@@ -48,6 +59,8 @@ RunRecord RunRecord::Capture(int player, int run, bool won) {
         const int total = summons->GetTotalItemCount(static_cast<Enums::SummonType>(type));
         record.summonLevels[static_cast<std::size_t>(type)] = Utilities::Formulas::GetSummonLevel(total) + 1;
     }
+    record.features = GetFeatureMask();
+    record.newFeatures = static_cast<std::uint8_t>(record.features & ~featuresBefore);
     return record;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Structs/Enums/FeatureType.h"
+
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace Mirefold::Kavo2::Simulation {
@@ -27,12 +30,26 @@ struct RunRecord {
     int talentDraws = 0;
     /// Summon level per type (Weapon, Hat, Accessory) as the summon screen shows it, from 1.
     std::array<int, 3> summonLevels{};
+    /// The features unlocked after the run, one bit per `FeatureType` (bit 1 << value).
+    std::uint8_t features = 0;
+    /// Those of them that the run unlocked (not held before it).
+    std::uint8_t newFeatures = 0;
 
     /// "Stage_{0}_{1}" of the position after the run.
     std::string GetStageId() const;
+    bool HasFeature(Enums::FeatureType feature) const { return (features & FeatureBit(feature)) != 0; }
+    bool UnlockedFeature(Enums::FeatureType feature) const {
+        return (newFeatures & FeatureBit(feature)) != 0;
+    }
 
-    /// The loaded records' state after run `run` of `player`; `won` as the run decided it.
-    static RunRecord Capture(int player, int run, bool won);
+    /// The loaded records' state after run `run` of `player`; `won` as the run decided it;
+    /// `featuresBefore` the features held before the run (`GetFeatureMask` then).
+    static RunRecord Capture(int player, int run, bool won, std::uint8_t featuresBefore);
+    /// The features the loaded economy holds now, one bit per `FeatureType`.
+    static std::uint8_t GetFeatureMask();
+    static constexpr std::uint8_t FeatureBit(Enums::FeatureType feature) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(feature));
+    }
 
     bool operator==(const RunRecord&) const = default;
 };

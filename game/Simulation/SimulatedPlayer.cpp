@@ -121,10 +121,11 @@ std::string SimulatedPlayer::Play(const Settings& settings, const RunCallback& o
     const auto* stage = SaveLoadManager::GetSavable<Meta::Savables::StageData>();
     for (int run = 1; run <= settings.runs; ++run) {
         const int before = stage->GetCurrentCumulativeStage();
+        const std::uint8_t featuresBefore = RunRecord::GetFeatureMask();
         Simulation::Run();
         // A won run always moves the position on; a lost one leaves it.
         const bool won = stage->GetCurrentCumulativeStage() != before;
-        if (onRun) onRun(RunRecord::Capture(settings.player, run, won));
+        if (onRun) onRun(RunRecord::Capture(settings.player, run, won, featuresBefore));
     }
     if (settings.saveAtEnd) SaveLoadManager::SaveAllDirty();
     return {};

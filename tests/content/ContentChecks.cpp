@@ -3,8 +3,10 @@
 #include "App/Boot.h"
 #include "App/GameResources.h"
 #include "Meta/Economy/EconomyIds.h"
+#include "Meta/Economy/FeatureUnlocks.h"
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/Items/ItemSlot.h"
+#include "Meta/Objective/ObjectiveData.h"
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CameraSettings.h"
 #include "RemoteSettings/CapeSettings.h"
@@ -12,6 +14,7 @@
 #include "RemoteSettings/EnemySettings.h"
 #include "RemoteSettings/EnemySpawnPresetSettings.h"
 #include "RemoteSettings/EnergySettings.h"
+#include "RemoteSettings/FeatureUnlockSettings.h"
 #include "RemoteSettings/IapItemSettings.h"
 #include "RemoteSettings/InterstitialSettings.h"
 #include "RemoteSettings/ItemSettings.h"
@@ -77,6 +80,7 @@ const std::vector<std::pair<std::string, std::string>> RequiredAssets = {
     {"JourneySettings", "JourneySettings"},
     {"Features/TalentSettings", "TalentSettings"},
     {"Features/SubFeatures/DailyLoginSettings", "DailyLoginSettings"},
+    {"Features/FeatureUnlockSettings", "FeatureUnlockSettings"},
     {"AdSettings/SummonAdSettings", "TimedAttemptSettings"},
     {"AdSettings/TalentAdSettings", "TimedAttemptSettings"},
     {"AdSettings/GoldAdSettings", "TimedAttemptSettings"},
@@ -110,6 +114,7 @@ public:
         CheckItems();
         CheckTalentsAndStats();
         CheckEconomy();
+        CheckFeatureUnlocks();
         CheckVisuals();
         CheckSounds();
     }
@@ -499,6 +504,65 @@ private:
                 Fail("no shop pack in " + std::string(EnumToString(category)));
         }
         if (!noAds) Fail("no shop pack grants SPECIAL_NOAD");
+    }
+
+    /// Every feature screen unlocks at a position a player can reach, and the journey never sends
+    /// a player to a screen before its feature unlocks: an objective whose go-now opens a feature's
+    /// screen comes after a chapter objective at or beyond that feature's milestone.
+    void CheckFeatureUnlocks() {
+        const auto unlocks = ResourceManager::LoadDirect<FeatureUnlockSettings>(
+            std::string(Meta::FeatureUnlocks::SettingsPath));
+        if (!unlocks) return;
+        const auto difficulties =
+            ResourceManager::LoadDirect<StageDifficultySettings>(Root + "/StageDifficultySettings");
+        for (std::size_t m = 0; m < unlocks->milestones.size(); ++m) {
+            const auto& milestone = unlocks->milestones[m];
+            const std::string what = "milestones[" + std::to_string(m) + "]";
+            CheckRewards(unlocks.get(), what, milestone.rewards);
+            const int stage = milestone.cumulativeStage / 10000;
+            const int subStage = milestone.cumulativeStage % 10000;
+            // The next sub-stage to play: a new game starts at 1 and can never reach 0 of a stage.
+            bool reachable = milestone.cumulativeStage >= 2 && subStage >= 1;
+            if (difficulties && reachable) {
+                const auto& chapters = difficulties->Difficulties;
+                const bool last = stage + 1 >= static_cast<int>(chapters.size());
+                reachable = stage < static_cast<int>(chapters.size()) &&
+                            (last || subStage <= chapters[static_cast<std::size_t>(stage)].SubstageCount + 1);
+            }
+            if (!reachable) {
+                Fail(unlocks.get(), what + ": cumulativeStage " + std::to_string(milestone.cumulativeStage) +
+                                        " is not a position a player reaches");
+            }
+        }
+        std::map<Enums::FeatureType, int> unlockAt;
+        for (auto feature : EnumValues<Enums::FeatureType>()) {
+            if (const auto position = Meta::FeatureUnlocks::GetUnlockPosition(feature)) {
+                unlockAt[feature] = *position;
+            } else {
+                Fail(unlocks.get(), "no milestone unlocks " + std::string(EnumToString(feature)));
+            }
+        }
+        const auto journey = ResourceManager::LoadDirect<JourneySettings>(Root + "/JourneySettings");
+        if (!journey) return;
+        int reached = 1;
+        for (std::size_t o = 0; o < journey->objectives.size(); ++o) {
+            const auto& objective = journey->objectives[o];
+            if (objective.steps.empty()) continue;
+            const auto feature = Meta::Objective::ObjectiveData::GetGoNowTarget(
+                                     objective.type, objective.steps.front().targetProgress)
+                                     .feature;
+            if (feature && unlockAt.contains(*feature) && reached < unlockAt[*feature]) {
+                Fail(journey.get(), "objectives[" + std::to_string(o) + "] (" +
+                                        std::string(EnumToString(objective.type)) + ") can come before " +
+                                        std::string(EnumToString(*feature)) +
+                                        " unlocks at cumulative stage " + std::to_string(unlockAt[*feature]) +
+                                        "; put a ReachChapterX of " + std::to_string(unlockAt[*feature]) +
+                                        " or more before it");
+            }
+            if (objective.type == Enums::ObjectiveType::ReachChapterX) {
+                reached = std::max(reached, objective.steps.front().targetProgress);
+            }
+        }
     }
 
     void CheckVisuals() {

@@ -5,11 +5,13 @@
 #include "TestNames.h"
 #include "content/ContentChecks.h"
 #include "engine/Core/Engine.h"
+#include "engine/Core/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,8 +81,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpectedProblem{"Stages/Autoplay", "the game reads a SubStageSettings record here"},
                       ExpectedProblem{"no WeaponCategorySettings for", "Revolver"},
                       ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Thud\" has no valid recipe"},
-                      ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Clank\" does not resolve as a Sound"}),
+                      ExpectedProblem{"SFX/Settings/Thud", "\"SFX/Clank\" does not resolve as a Sound"},
+                      ExpectedProblem{"Features/FeatureUnlockSettings",
+                                      "cumulativeStage 1 is not a position"},
+                      ExpectedProblem{"Features/FeatureUnlockSettings", "no milestone unlocks Summon"}),
     TestNames::Field<&ExpectedProblem::second>);
+
+TEST(ContentChecks, FindAJourneyThatLeadsToAScreenBeforeItsFeatureUnlocks) {
+    const Engine::TemporaryFolder folder("kavo2-content-");
+    ASSERT_FALSE(folder.GetPath().empty());
+    std::filesystem::copy(KAVO2_SOURCE_CONTENT_DIR, folder.GetPath(),
+                          std::filesystem::copy_options::recursive);
+    // The shipped first milestones unlock the summons at 2 and the items at 3.
+    std::ofstream(folder.GetPath() / "RemoteConfigSettings/JourneySettings.json")
+        << R"({"$type": "JourneySettings",
+        "objectives": [{"type": "ReachChapterX", "steps": [{"targetProgress": 2, "rewards": [{"id": "CURRENCY_GEM", "amount": 1}]}]},
+                       {"type": "SummonXHat", "steps": [{"targetProgress": 11, "rewards": [{"id": "CURRENCY_GEM", "amount": 1}]}]},
+                       {"type": "EquipXSlot", "steps": [{"targetProgress": 1, "rewards": [{"id": "CURRENCY_GEM", "amount": 1}]}]}]})";
+
+    const std::vector<std::string> problems = CheckSettingsContent(folder.GetPath());
+
+    const auto mentions = [&](const std::string& text) {
+        return std::count_if(problems.begin(), problems.end(), [&](const std::string& line) {
+            return line.find("JourneySettings") != std::string::npos && line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(mentions("objectives[2] (EquipXSlot) can come before Items unlocks at cumulative stage 3"), 1)
+        << Join(problems);
+    EXPECT_EQ(mentions("before Summon unlocks"), 0) << Join(problems);
+}
 
 TEST(ContentChecks, FindNothingWhereThereIsNoContent) {
     EXPECT_TRUE(

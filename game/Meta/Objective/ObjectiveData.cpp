@@ -187,30 +187,45 @@ std::string ObjectiveData::GetTitle() const {
     }
 }
 
-void ObjectiveData::GoNow() const {
-    auto& bus = *ObserverService::instance;
-    bus.Notify(ObserverEvent::UI::OnCloseAllPopups);
-    switch (_remoteData.type) {
+ObjectiveData::GoNowTarget ObjectiveData::GetGoNowTarget(ObjectiveType type, int target) {
+    switch (type) {
         case ObjectiveType::ReachChapterX:
         case ObjectiveType::DefeatXEnemies:
         case ObjectiveType::DefeatXSpecialEnemies:
         case ObjectiveType::CollectXRunes:
         case ObjectiveType::CastXSpells:
-            bus.Notify(ObserverEvent::UI::OnAnimatePlayButton);
-            break;
+            return {GoNowScreen::PlayButton, std::nullopt, -1};
         case ObjectiveType::EquipXSlot:
-            bus.Notify(ObserverEvent::UI::OnOpenItemPopup);
-            bus.Notify(ObserverEvent::UI::OnOpenItemSlot, GetCurrentTarget());
-            break;
+            return {GoNowScreen::Items, Enums::FeatureType::Items, target};
         case ObjectiveType::UpgradeXTalent:
-            bus.Notify(ObserverEvent::UI::OnOpenTalentPopup);
-            break;
+            return {GoNowScreen::Talents, Enums::FeatureType::Talents, -1};
         case ObjectiveType::SummonXWeapon:
         case ObjectiveType::SummonXHat:
         case ObjectiveType::SummonXAccessory:
-            bus.Notify(ObserverEvent::UI::OnOpenSummonPopup);
-            break;
+            return {GoNowScreen::Summon, Enums::FeatureType::Summon, -1};
         default:
+            // A type from a newer settings file: the play button is never a wrong place to go.
+            return {GoNowScreen::PlayButton, std::nullopt, -1};
+    }
+}
+
+void ObjectiveData::GoNow() const {
+    auto& bus = *ObserverService::instance;
+    bus.Notify(ObserverEvent::UI::OnCloseAllPopups);
+    const GoNowTarget target = GetGoNowTarget();
+    switch (target.screen) {
+        case GoNowScreen::PlayButton:
+            bus.Notify(ObserverEvent::UI::OnAnimatePlayButton);
+            break;
+        case GoNowScreen::Items:
+            bus.Notify(ObserverEvent::UI::OnOpenItemPopup);
+            bus.Notify(ObserverEvent::UI::OnOpenItemSlot, target.slot);
+            break;
+        case GoNowScreen::Talents:
+            bus.Notify(ObserverEvent::UI::OnOpenTalentPopup);
+            break;
+        case GoNowScreen::Summon:
+            bus.Notify(ObserverEvent::UI::OnOpenSummonPopup);
             break;
     }
 }

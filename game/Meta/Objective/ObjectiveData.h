@@ -2,11 +2,13 @@
 
 #include "Meta/Objective/ObjectiveEventTracker.h"
 #include "RemoteSettings/ObjectiveSetting.h"
+#include "Structs/Enums/FeatureType.h"
 #include "Structs/Enums/ObjectiveType.h"
 #include "Structs/Reward.h"
 #include "engine/Serialization/Fields.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -65,10 +67,33 @@ public:
     /// chapter stage + 1 and sub-stage), or "Objective/EquipXSlot{slot}" as it stands.
     std::string GetTitle() const;
 
-    /// Sends the player where the objective is worked on: "UI_OnCloseAllPopups", then
-    /// "UI_OnAnimatePlayButton" (chapter, enemies, runes, spells), "UI_OnOpenItemPopup" and
-    /// "UI_OnOpenItemSlot" with the target slot (equip), "UI_OnOpenTalentPopup" (talents) or
-    /// "UI_OnOpenSummonPopup" (summons).
+    /// Where go-now leads the player.
+    enum class GoNowScreen {
+        /// The main menu's play (or trial) button, which is pointed at.
+        PlayButton,
+        /// The items screen, opened on a slot.
+        Items,
+        Talents,
+        Summon,
+    };
+    struct GoNowTarget {
+        GoNowScreen screen = GoNowScreen::PlayButton;
+        /// The feature whose menu button opens that screen; none for the play button. Until the
+        /// feature unlocks the menu hides that button.
+        std::optional<Enums::FeatureType> feature;
+        /// The slot the items screen opens on (the objective's target); -1 for other screens.
+        int slot = -1;
+    };
+    /// Where an objective of `type` with target `target` is worked on: the play button for the
+    /// chapter, enemies, special enemies, runes and spells; the items screen on slot `target` for
+    /// an equip; the talents screen for talent draws; the summon screen for the three summons.
+    static GoNowTarget GetGoNowTarget(Enums::ObjectiveType type, int target);
+    /// This objective's, with its current target.
+    GoNowTarget GetGoNowTarget() const { return GetGoNowTarget(_remoteData.type, GetCurrentTarget()); }
+
+    /// Sends the player to `GetGoNowTarget()`: "UI_OnCloseAllPopups", then
+    /// "UI_OnAnimatePlayButton" (play button), "UI_OnOpenItemPopup" and "UI_OnOpenItemSlot" with
+    /// the slot (items), "UI_OnOpenTalentPopup" (talents) or "UI_OnOpenSummonPopup" (summon).
     void GoNow() const;
 
     /// When the current step can be claimed: grants its rewards (with the reward display), marks

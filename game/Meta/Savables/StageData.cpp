@@ -1,5 +1,6 @@
 #include "Meta/Savables/StageData.h"
 
+#include "Meta/Economy/FeatureUnlocks.h"
 #include "Meta/Generation/Editor/StageSettings.h"
 #include "Meta/Objective/ObjectiveReport.h"
 #include "Meta/ResourceManager.h"
@@ -37,16 +38,20 @@ bool StageData::IsTrial() const {
 }
 
 void StageData::IncreaseStage() {
+    const int before = GetCurrentCumulativeStage();
     SetDirty();
     ++_currentStage;
     _currentSubStage = 1;
     ReportChapterReached();
+    FeatureUnlocks::OnPositionAdvanced(before, GetCurrentCumulativeStage());
 }
 
 void StageData::IncreaseSubStage() {
+    const int before = GetCurrentCumulativeStage();
     SetDirty();
     ++_currentSubStage;
     ReportChapterReached();
+    FeatureUnlocks::OnPositionAdvanced(before, GetCurrentCumulativeStage());
 }
 
 void StageData::IncreaseAttempt() {
@@ -171,6 +176,7 @@ void StageData::OnEveryLoad() {
     }
     if (!_stageSettings)
         Engine::Log::Error("StageData: no stage settings at " + std::string(StageSettingsPath));
+    FeatureUnlocks::GrantPassedFeatures(GetCurrentCumulativeStage());
 }
 
 const StageData::DifficultySetting* StageData::GetDifficultySetting(int stage) const {

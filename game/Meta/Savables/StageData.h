@@ -61,9 +61,11 @@ public:
     /// the stage is not the last one (which has no trial and goes on with regular sub-stages).
     bool IsTrial() const;
 
-    /// Moves to sub-stage 1 of the next stage (a trial was won); reports `ReachChapterX`.
+    /// Moves to sub-stage 1 of the next stage (a trial was won); reports `ReachChapterX`, then
+    /// grants the feature unlock milestones passed (`FeatureUnlocks::OnPositionAdvanced`).
     void IncreaseStage();
-    /// Moves to the next sub-stage (a regular run was cleared); reports `ReachChapterX`.
+    /// Moves to the next sub-stage (a regular run was cleared); reports `ReachChapterX`, then
+    /// grants the feature unlock milestones passed.
     void IncreaseSubStage();
     /// Counts a run started at the current position (a trial too counts here).
     void IncreaseAttempt();
@@ -107,7 +109,8 @@ public:
                           Field{"_attempts", &StageData::_attempts}};
     }
 
-    /// Fetches the stage difficulty and stage settings.
+    /// Fetches the stage difficulty and stage settings, and unlocks the features that the
+    /// position has passed and the economy lacks (`FeatureUnlocks::GrantPassedFeatures`).
     void OnEveryLoad() override;
 
 private:

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +62,41 @@ TEST_F(BalanceToolTest, ManyPlayersGiveTheProgressTableTheCsvAndTheChart) {
     const std::string svg = ReadText(options.svgFile);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
     EXPECT_NE(svg.find("median of 4 players"), std::string::npos);
+}
+
+TEST_F(BalanceToolTest, TheReportTellsAfterWhichRunEachFeatureUnlocks) {
+    content.Write("RemoteConfigSettings/Features/FeatureUnlockSettings", R"({"$type": "FeatureUnlockSettings",
+        "milestones": [{"cumulativeStage": 2, "rewards": [{"id": "SPECIAL_FEATURE_SUMMON", "amount": 1}]},
+                       {"cumulativeStage": 4, "rewards": [{"id": "SPECIAL_FEATURE_ITEMS", "amount": 1}]}]})");
+    options.players = 3;
+    options.threads = 1;
+    options.runs = 6;  // every run of this content is won: positions 2 to 7
+    options.csvFile = (folder / "runs.csv").string();
+
+    ASSERT_EQ(Run(), 0) << err.str();
+
+    const std::string text = out.str();
+    const auto section = text.find("Run after which each feature unlocks");
+    ASSERT_NE(section, std::string::npos) << text;
+    const auto lineOf = [&](const std::string& feature) {
+        const auto start = text.find(" " + feature + " ", section);
+        return start == std::string::npos ? std::string()
+                                          : text.substr(start, text.find('\n', start) - start);
+    };
+    const auto words = [](const std::string& line) {
+        std::istringstream stream(line);
+        std::vector<std::string> all;
+        for (std::string word; stream >> word;) all.push_back(word);
+        return all;
+    };
+    // feature, p10, median, p90, players who have it, the milestone
+    EXPECT_EQ(words(lineOf("Summon")), (std::vector<std::string>{"Summon", "1", "1", "1", "3", "Stage_0_2"}));
+    EXPECT_EQ(words(lineOf("Items")), (std::vector<std::string>{"Items", "3", "3", "3", "3", "Stage_0_4"}));
+    EXPECT_EQ(words(lineOf("Shop")),
+              (std::vector<std::string>{"Shop", "never", "never", "never", "0", "none"}));
+    EXPECT_LT(text.find(" Summon ", section), text.find(" Items ", section));  // earliest first
+    const std::string csv = ReadText(options.csvFile);
+    EXPECT_NE(csv.find(",unlocked_summon,"), std::string::npos);
 }
 
 TEST_F(BalanceToolTest, ARemoteTuningChangeShowsInTheOutcome) {

@@ -10,6 +10,7 @@
 
 namespace {
 
+using Mirefold::Kavo2::Enums::FeatureType;
 using Mirefold::Kavo2::Simulation::BalanceCsv;
 using Mirefold::Kavo2::Simulation::RunRecord;
 
@@ -27,18 +28,20 @@ RunRecord Sample() {
     record.gold = 4500;
     record.talentDraws = 12;
     record.summonLevels = {3, 2, 10};
+    record.features = RunRecord::FeatureBit(FeatureType::Summon) | RunRecord::FeatureBit(FeatureType::Shop);
     return record;
 }
 
 TEST(BalanceCsv, TheHeaderNamesEveryColumnInOrder) {
     EXPECT_EQ(BalanceCsv::Header(),
               "player,run,won,stage_id,cumulative_stage,dph,total_power,gems,gold,talent_draws,"
-              "summon_level_weapon,summon_level_hat,summon_level_accessory");
+              "summon_level_weapon,summon_level_hat,summon_level_accessory,"
+              "unlocked_shop,unlocked_items,unlocked_talents,unlocked_summon,unlocked_dailylogin");
 }
 
 TEST(BalanceCsv, ARowHoldsOneValuePerColumnWithExactNumbers) {
     const std::string row = BalanceCsv::Row(Sample());
-    EXPECT_EQ(row, "3,12,1,Stage_1_4,10004,21650.00032633543,100.5,15,4500,12,3,2,10");
+    EXPECT_EQ(row, "3,12,1,Stage_1_4,10004,21650.00032633543,100.5,15,4500,12,3,2,10,1,0,0,1,0");
 
     std::vector<std::string> cells;
     std::stringstream stream(row);

@@ -30,7 +30,13 @@ protected:
         Popup().goToMainMenu = [this] { ++leftRuns; };
     }
     EndGamePopup& Popup() { return *Hud().endGamePopup; }
-    std::map<std::string, double> Balances() { return Economy().GetBalances(); }
+    /// The balances but the feature unlocks, which a cleared sub-stage may grant by itself.
+    std::map<std::string, double> Balances() {
+        std::map<std::string, double> balances = Economy().GetBalances();
+        std::erase_if(balances,
+                      [](const auto& entry) { return entry.first.starts_with("SPECIAL_FEATURE_"); });
+        return balances;
+    }
     /// What `rewards` add to `before`, by id.
     static std::map<std::string, double> Plus(std::map<std::string, double> before,
                                               const std::vector<RewardPtr>& rewards, double times = 1) {
