@@ -5,8 +5,9 @@
 
 namespace Mirefold::Engine {
 
-/// What the process's allocator holds: the game's own heap, apart from what libraries map for
-/// themselves (the OpenGL driver's buffers, fonts mapped by the system).
+/// What the process's allocator holds: the game's heap and that of the libraries that allocate
+/// through malloc (the software OpenGL driver keeps its copies of the textures there), apart from
+/// what libraries map for themselves (driver buffers, fonts and code mapped by the system).
 struct HeapStatistics {
     /// Bytes handed out by malloc and new and not yet freed.
     std::size_t inUse = 0;

@@ -225,7 +225,7 @@ int GameHost::Run() {
     // The last frame is the one --screenshot shows.
     const bool dumpFailed = uiDump && !uiDump->CaptureNow("exit", _options.screenshotFile);
     if (!quit.received) engine.NotifyApplicationQuit();
-    // Our own heap, apart from what the graphics driver and other libraries map for themselves.
+    // The allocator's figures, apart from what the graphics driver and other libraries map themselves.
     if (Engine::Log::IsEnabled(Engine::LogLevel::Info))
         Engine::Log::Info("Memory at exit: " + Engine::ReadHeapStatistics().Describe());
     bool screenshotFailed = false;
