@@ -7,12 +7,15 @@
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
 #include "Scenes/MainScene.h"
+#include "Scenes/UIGallery.h"
+#include "Scenes/UIShowcaseScene.h"
 #include "engine/Art/AppIconArt.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/HeapStatistics.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Core/TemporaryFolder.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/InputScript.h"
 #include "engine/Platform/ApplicationLoop.h"
@@ -194,6 +197,14 @@ int GameHost::Run() {
         }
     }
 
+    // The gallery gains rewards and spends adverts: on a save of its own, without a window.
+    const bool gallery = !_options.uiGalleryFolder.empty();
+    std::optional<Engine::TemporaryFolder> galleryData;
+    if (gallery) {
+        _options.headless = true;
+        galleryData.emplace("kavo2-ui-gallery-");
+    }
+
     EngineContext engine;
     std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(MakeBackendOptions(_options));
     if (!_options.headless && backend->IsHeadless()) {
@@ -204,7 +215,9 @@ int GameHost::Run() {
         return 4;
     }
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
-    Boot boot(MakeBootSettings(_options, content));
+    BootSettings bootSettings = MakeBootSettings(_options, content);
+    if (galleryData) bootSettings.dataFolder = galleryData->GetPath();
+    Boot boot(std::move(bootSettings));
     boot.StartScenes(MakeRunOptions(_options));
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
@@ -214,6 +227,8 @@ int GameHost::Run() {
 
     boot.LoadSave();
     boot.OpenScene(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName);
+    if (_options.uiShowcase || gallery) boot.OpenScene(Scenes::UIShowcaseSceneName);
+    if (gallery) return Scenes::WriteUIGallery(_options.uiGalleryFolder) ? 0 : 1;
 
     Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
     std::unique_ptr<Engine::UI::UIDumpFile> uiDump;
