@@ -103,6 +103,8 @@ protected:
             world.Lanes().SetEnemySpeed();
         }
         world.RunFrames(1);
+        // The street is the test's from here: what the menu's demonstration did is not counted.
+        world.recorder->Clear();
         world.Bus().Subscribe(ObserverEvent::Gameplay::OnPlayerStateChanged,
                               Handler<PlayerState>::Bind(this, 1, [this](PlayerState state) {
                                   states.push_back(state);
@@ -404,6 +406,8 @@ TEST_F(PlayerTwoHitPointsTest,
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);
     EXPECT_EQ(Trace({"Sound_OnPlayGameplaySound", "ToggleGameplayInputBlock"}, mark),
               (std::vector<std::string>{R"(Sound_OnPlayGameplaySound["PlayerDeath"])",
+                                        // the end-of-run popup shows the loss
+                                        R"(Sound_OnPlayGameplaySound["GameplayLose"])",
                                         "ToggleGameplayInputBlock[false]"}));
     EXPECT_EQ(Hero().GetRevives(), 1);
 }
