@@ -7,6 +7,7 @@
 #include "engine/Core/Transform.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/Serialization/Json.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Controls.h"
 #include "engine/UI/Graphic.h"
@@ -17,8 +18,6 @@
 #include "engine/UI/UIBuilder.h"
 #include "engine/UI/UIDump.h"
 #include "engine/UI/UISystem.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>

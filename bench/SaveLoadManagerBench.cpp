@@ -8,9 +8,9 @@
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Serialization/Json.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,8 @@
 #include "engine/Audio/SfxRecipe.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Serialization/Json.h"
 #include "engine/Serialization/JsonText.h"
-
-#include <nlohmann/json.hpp>
 
 namespace Mirefold::Engine {
 namespace {

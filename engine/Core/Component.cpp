@@ -1,5 +1,6 @@
 #include "engine/Core/Component.h"
 
+#include "engine/Core/Coroutine.h"
 #include "engine/Core/CoroutineScheduler.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/SceneObject.h"

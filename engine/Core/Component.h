@@ -1,15 +1,20 @@
 #pragma once
 
-#include "engine/Core/Coroutine.h"
 #include "engine/Core/Handle.h"
 #include "engine/Core/Object.h"
 #include "engine/Core/Subscriptions.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Mirefold::Engine {
 
+// Declared only: nearly every file includes this header, few start coroutines, and those include
+// "engine/Core/Coroutine.h" (with <coroutine> and <functional>) for the waits anyway.
+class Coroutine;
+/// Identifies a started coroutine; 0 is none (as in Coroutine.h).
+using CoroutineId = std::uint64_t;
 class SceneObject;
 class Transform;
 

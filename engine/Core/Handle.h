@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <type_traits>
 
 namespace Mirefold::Engine {
+
+/// Throws std::logic_error for a dereferenced absent handle (out of line: every file includes
+/// handles, few need <stdexcept>).
+[[noreturn]] void ThrowAbsentHandle();
 
 /// A weak reference to a scene object or component that reads as absent (false, `Get()` null)
 /// once its target has been deleted. Deletion happens at the end-of-frame flush, so a target
@@ -33,7 +36,7 @@ public:
     T* operator->() const { return &**this; }
     T& operator*() const {
         T* target = Get();
-        if (!target) throw std::logic_error("dereferenced an absent handle");
+        if (!target) ThrowAbsentHandle();
         return *target;
     }
     void Reset() { _block.reset(); }

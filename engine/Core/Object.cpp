@@ -1,7 +1,10 @@
 #include "engine/Core/Object.h"
 
 #include "engine/Core/Component.h"
+#include "engine/Core/Handle.h"
 #include "engine/Core/SceneObject.h"
+
+#include <stdexcept>
 
 namespace Mirefold::Engine {
 
@@ -24,6 +27,10 @@ bool IsGoneOrGoing(const Object* object) {
         if (owner->IsMarkedForDestroy()) return true;
     }
     return false;
+}
+
+void ThrowAbsentHandle() {
+    throw std::logic_error("dereferenced an absent handle");
 }
 
 }  // namespace Mirefold::Engine

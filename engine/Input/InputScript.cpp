@@ -1,8 +1,7 @@
 #include "engine/Input/InputScript.h"
 
+#include "engine/Serialization/Json.h"
 #include "engine/Serialization/JsonText.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>

@@ -2,10 +2,9 @@
 
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
+#include "engine/Serialization/Json.h"
 #include "engine/Serialization/JsonText.h"
 #include "engine/Skeleton/SkeletonLoader.h"
-
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

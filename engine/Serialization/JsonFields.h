@@ -18,10 +18,9 @@
 #include "engine/Serialization/AssetResolver.h"
 #include "engine/Serialization/DateTimeText.h"
 #include "engine/Serialization/Fields.h"
+#include "engine/Serialization/Json.h"
 #include "engine/Serialization/JsonText.h"
 #include "engine/Serialization/RecordType.h"
-
-#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/Serialization/JsonText.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/Serialization/Json.h"
 
 namespace Mirefold::Engine::Serialization {
 
@@ -60,3 +60,5 @@ std::string DescribeJson(const nlohmann::json& value) {
 }
 
 }  // namespace Mirefold::Engine::Serialization
+
+template class nlohmann::basic_json<>;

@@ -3,8 +3,7 @@
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/Serialization/Json.h"
 
 #include <chrono>
 #include <cmath>

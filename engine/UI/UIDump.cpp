@@ -3,12 +3,11 @@
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
+#include "engine/Serialization/Json.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/UIPath.h"
 #include "engine/UI/UISystem.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>

@@ -14,6 +14,7 @@
 #include "engine/Art/AppIconArt.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
+#include "engine/Core/HeapStatistics.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
@@ -277,6 +278,9 @@ int GameHost::Run() {
     // The last frame is the one --screenshot shows.
     const bool dumpFailed = uiDump && !uiDump->CaptureNow("exit", _options.screenshotFile);
     if (!quit.received) engine.NotifyApplicationQuit();
+    // The allocator's figures, apart from what the graphics driver and other libraries map themselves.
+    if (Engine::Log::IsEnabled(Engine::LogLevel::Info))
+        Engine::Log::Info("Memory at exit: " + Engine::ReadHeapStatistics().Describe());
     bool screenshotFailed = false;
     if (!_options.screenshotFile.empty() && !loop.WasScreenshotSaved()) {
         Engine::Log::Error("The screenshot " + _options.screenshotFile + " was not written");

@@ -2,10 +2,9 @@
 
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
+#include "engine/Serialization/Json.h"
 #include "engine/Serialization/JsonText.h"
 #include "engine/Serialization/RecordType.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -439,8 +438,23 @@ std::shared_ptr<const ResourceManager::Snapshot> ResourceManager::TakeSnapshot()
 }
 
 void ResourceManager::StartFrom(const Snapshot& snapshot) {
+    State state = CopyOf(snapshot.state);
+    // The records stay shared (only read), but each context counts its references on a count of
+    // its own, which holds one on the snapshot's: players on many threads copying references to the
+    // same settings would otherwise contend for one counter's cache line at every lookup.
+    std::unordered_map<const void*, std::shared_ptr<void>> local;
+    auto rehome = [&local](std::shared_ptr<void>& record) {
+        if (!record) return;
+        auto& own = local[record.get()];
+        if (!own) own = std::shared_ptr<void>(record.get(), [shared = record](void*) {});
+        record = own;
+    };
+    for (auto& [type, records] : state.resources) {
+        for (auto& [path, record] : records) rehome(record);
+    }
+    for (auto& [path, asset] : state.assets) rehome(asset.record);
     // Moving keeps the map's nodes, and the pointers into them.
-    GetState() = CopyOf(snapshot.state);
+    GetState() = std::move(state);
 }
 
 }  // namespace Mirefold::Kavo2::Meta

@@ -6,8 +6,7 @@
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Save/SaveStore.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/Serialization/Json.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -16,12 +16,11 @@
 #include "engine/Core/SceneObject.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/Serialization/Json.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/UIDump.h"
 #include "engine/UI/UIPath.h"
 #include "engine/UI/UISystem.h"
-
-#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <string>

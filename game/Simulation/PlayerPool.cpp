@@ -51,9 +51,15 @@ std::string PlayOne(const PlayerPool::Settings& settings, const ResourceManager:
                     std::vector<RunRecord>& runs) {
     try {
         PlayerContext context(start);
-        runs.reserve(static_cast<std::size_t>(std::max(settings.runs, 0)));
-        return SimulatedPlayer::Play(MakePlayerSettings(settings, player),
-                                     [&](const RunRecord& record) { runs.push_back(record); });
+        // Collected in a vector of the thread's own and handed over at the end: the result's
+        // vectors sit side by side, and neighbouring players play at once on other threads, so
+        // growing them in place would share their cache lines at every run.
+        std::vector<RunRecord> own;
+        own.reserve(static_cast<std::size_t>(std::max(settings.runs, 0)));
+        std::string problem = SimulatedPlayer::Play(MakePlayerSettings(settings, player),
+                                                    [&](const RunRecord& record) { own.push_back(record); });
+        runs = std::move(own);
+        return problem;
     } catch (const std::exception& error) {
         return std::string("the simulation failed: ") + error.what();
     }

@@ -5,9 +5,8 @@
 #include "Simulation/Simulation.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
+#include "engine/Serialization/Json.h"
 #include "engine/Serialization/JsonText.h"
-
-#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>

@@ -2,9 +2,8 @@
 
 #include "Utility/EnumText.h"
 #include "engine/Core/Log.h"
+#include "engine/Serialization/Json.h"
 #include "engine/Serialization/JsonText.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>

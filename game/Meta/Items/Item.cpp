@@ -45,8 +45,14 @@ double Item::GetCurrentLevelBalance() const {
 }
 
 void Item::UpgradeMax() {
-    // An upgrade step changes no balance, so the level the balance reaches is found at once.
-    if (_owner) _owner->UpgradeToLevel(_id, _owner->GetReachableLevel(_level, GetBalance()));
+    // An upgrade step changes no balance, so the level the balance reaches is found at once. Every
+    // summon asks it of every owned item and most upgrade nothing: the next threshold tells at once.
+    if (_owner) {
+        const double balance = GetBalance();
+        const auto next = _owner->GetUpgradeThreshold(_level);
+        if (next && balance >= *next)
+            _owner->UpgradeToLevel(*this, _owner->GetReachableLevel(_level, balance));
+    }
     ObserverSystem::ObserverService::instance->Notify(ObserverSystem::ObserverEvent::Item::OnItemUpgraded,
                                                       _id);
 }

@@ -59,6 +59,11 @@ ItemData::ItemPtr ItemData::GetItem(const std::string& id) const {
     return found == _itemsDictionary.end() ? nullptr : found->second;
 }
 
+Items::Item* ItemData::FindItem(const std::string& id) const {
+    const auto found = _itemsDictionary.find(id);
+    return found == _itemsDictionary.end() ? nullptr : found->second.get();
+}
+
 const std::vector<ItemData::ItemPtr>* ItemData::GetItems(ItemSlot slot) const {
     const auto found = _itemsBySlotDictionary.find(slot);
     return found == _itemsBySlotDictionary.end() ? nullptr : &found->second;
@@ -118,7 +123,12 @@ void ItemData::EquipBestInSlotItems() {
     for (ItemSlot slot : AllSlots) {
         const auto best = _bestInSlotItemsDictionary.find(slot);
         if (best == _bestInSlotItemsDictionary.end() || best->second.IdSet.empty()) continue;
-        EquipItem(GetItem(best->second.IdSet.front()));
+        const std::string& id = best->second.IdSet.front();
+        // Nearly every summon ends with the best item still equipped: nothing to look up then.
+        if (const auto equipped = _equippedItems.find(slot);
+            equipped != _equippedItems.end() && equipped->second == id)
+            continue;
+        EquipItem(GetItem(id));
     }
 }
 
@@ -171,7 +181,7 @@ bool ItemData::HasBetterItemForAnySlot() const {
 
 bool ItemData::AnyUpgradeAvailable() const {
     return std::any_of(_ownedItems.begin(), _ownedItems.end(), [this](const std::string& id) {
-        const ItemPtr item = GetItem(id);
+        const Items::Item* item = FindItem(id);
         return item && item->CanUpgrade();
     });
 }
@@ -233,13 +243,18 @@ int ItemData::GetReachableLevel(int level, double balance) const {
 }
 
 void ItemData::UpgradeToLevel(const std::string& id, int level) {
-    const ItemPtr item = GetItem(id);
-    if (!item || level <= GetItemLevel(id)) return;
-    _itemLevels[id] = std::min(level, MaxItemLevel);
-    SetItemLevel(*item, _itemLevels[id]);
+    if (Items::Item* item = FindItem(id)) UpgradeToLevel(*item, level);
+}
+
+void ItemData::UpgradeToLevel(Items::Item& item, int level) {
+    // The item's copy of its level is the record's (kept by every change), so no lookup by id.
+    if (item._owner != this || level <= item._level) return;
+    int& stored = _itemLevels[item.Id()];
+    stored = std::min(level, MaxItemLevel);
+    SetItemLevel(item, stored);
     RecalculateFlatPower();
     RecalculatePowerMultiplier();
-    UpdateBestInSlot(*item);
+    UpdateBestInSlot(item);
     SetDirty();
 }
 
@@ -387,12 +402,12 @@ void ItemData::ReleaseItems() {
 }
 
 void ItemData::OnItemBalanceChanged(const std::string& id, double balance) {
-    const ItemPtr item = GetItem(id);
+    Items::Item* item = FindItem(id);
     if (item && !item->_balance && _economy) item->_balance = _economy->FindBalance(id);
     // Owning means a positive balance: a change that leaves nothing does not make the item owned.
     if (item && balance > 0.0 && _ownedLookup.insert(id).second) {
         _ownedItems.push_back(id);
-        _ownedItemPointers.push_back(item.get());
+        _ownedItemPointers.push_back(item);
         RecalculateFlatPower();
         UpdateBestInSlot(*item);
         if (item->Slot() == ItemSlot::Cape) RecalculateStats();
@@ -426,8 +441,11 @@ void ItemData::RecalculateFlatPower() {
 
 void ItemData::RecalculatePowerMultiplier() {
     double multiplier = Formulas::BaseEquippedItemPower;
+    // Every upgrade step recomputes it: the equipped ids are looked up in place, without copies.
     for (ItemSlot slot : PlainSlots) {
-        if (const ItemPtr item = GetEquippedItem(slot)) multiplier *= item->GetEquippedPower(false);
+        const auto equipped = _equippedItems.find(slot);
+        if (equipped == _equippedItems.end()) continue;
+        if (const Items::Item* item = FindItem(equipped->second)) multiplier *= item->GetEquippedPower(false);
     }
     _equippedPowerMultiplier = multiplier;
 }
@@ -435,7 +453,7 @@ void ItemData::RecalculatePowerMultiplier() {
 void ItemData::RecalculateStats() {
     _stats.clear();
     for (const auto& id : _ownedItems) {
-        if (const auto cape = std::dynamic_pointer_cast<Items::Cape>(GetItem(id))) {
+        if (const auto* cape = dynamic_cast<const Items::Cape*>(FindItem(id))) {
             const auto [stat, value] = cape->GetStat();
             _stats[stat] += value;
         }

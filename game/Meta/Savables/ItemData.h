@@ -151,6 +151,12 @@ public:
     void OnEveryLoad() override;
 
 private:
+    friend class Items::Item;
+
+    /// `GetItem` without a shared reference (lookups on every summon count none).
+    Items::Item* FindItem(const std::string& id) const;
+    /// `UpgradeToLevel` of an item of this record, found without its id.
+    void UpgradeToLevel(Items::Item& item, int level);
     static std::optional<int> GetExtendedUpgradeThreshold(int level, std::span<const int> costs);
     void LoadSettings();
     void BuildCatalogue();

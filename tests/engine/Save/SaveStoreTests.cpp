@@ -1,8 +1,8 @@
 #include "engine/Core/Log.h"
 #include "engine/Save/SaveStore.h"
+#include "engine/Serialization/Json.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>

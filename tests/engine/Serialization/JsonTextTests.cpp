@@ -1,7 +1,7 @@
+#include "engine/Serialization/Json.h"
 #include "engine/Serialization/JsonText.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -1,8 +1,7 @@
 #include "UIFixture.h"
+#include "engine/Serialization/Json.h"
 #include "engine/UI/OpacityGroup.h"
 #include "engine/UI/UIDump.h"
-
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -12,10 +12,10 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Serialization/FieldCompare.h"
+#include "engine/Serialization/Json.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <optional>

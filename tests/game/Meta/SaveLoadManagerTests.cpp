@@ -13,9 +13,8 @@
 #include "Meta/SaveLoadManager.h"
 #include "Utility/Formulas.h"
 #include "engine/Serialization/FieldCompare.h"
+#include "engine/Serialization/Json.h"
 #include "game/Meta/MetaTestEnvironment.h"
-
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <optional>

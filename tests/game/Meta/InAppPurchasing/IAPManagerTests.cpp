@@ -1,9 +1,8 @@
 #include "Meta/Economy/EconomyID.h"
 #include "Meta/InAppPurchasing/IAPManager.h"
 #include "Meta/Savables/EconomyData.h"
+#include "engine/Serialization/Json.h"
 #include "game/Meta/MetaTestEnvironment.h"
-
-#include <nlohmann/json.hpp>
 
 namespace Mirefold::Kavo2::Meta {
 namespace {

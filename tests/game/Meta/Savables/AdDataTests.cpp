@@ -1,7 +1,6 @@
 #include "Meta/Savables/AdData.h"
+#include "engine/Serialization/Json.h"
 #include "game/Meta/Ads/AdTestEnvironment.h"
-
-#include <nlohmann/json.hpp>
 
 namespace Mirefold::Kavo2::Meta::Savables {
 namespace {

@@ -10,10 +10,10 @@
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Log.h"
 #include "engine/Serialization/FieldCompare.h"
+#include "engine/Serialization/Json.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <ostream>

@@ -8,10 +8,10 @@
 #include "Utility/Formulas.h"
 #include "engine/Core/Log.h"
 #include "engine/Serialization/FieldCompare.h"
+#include "engine/Serialization/Json.h"
 #include "game/Meta/MetaTestEnvironment.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <string>
 #include <utility>
