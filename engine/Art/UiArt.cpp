@@ -51,7 +51,7 @@ const std::vector<std::string_view>& UiArt::GetNames() {
         "Shadow",   "PopupFrame", "Header",    "Ribbon",    "ButtonFlat", "RoundButton", "Pill",
         "Knob",     "SwitchOn",   "SwitchOff", "Spinner",   "Play",       "Gift",        "Sound",
         "SoundOff", "Music",      "MusicOff",  "Vibrate",   "VibrateOff", "Highlight",   "Vignette",
-        "Rays",     "Divider",    "Sparkle"};
+        "Rays",     "Divider",    "Sparkle",   "Home",      "Screen",     "Globe"};
     return names;
 }
 
@@ -370,6 +370,30 @@ UiArt::Picture UiArt::Paint(std::string_view name) {
         return Icon([](Sketch& s) {
             s.Capsule({-3, -3}, {3, 3}, 0.9f, Fill(Color(1, 1, 1)));
             s.Capsule({-3, 3}, {3, -3}, 0.9f, Fill(Color(1, 1, 1)));
+        });
+    if (name == "Home")
+        return Icon([](Sketch& s) {
+            s.Polygon({{-4.8f, 0.4f}, {0, 4.8f}, {4.8f, 0.4f}}, Fill(Color(1, 1, 1)));
+            s.RoundRect({-3.4f, -4.4f}, {3.4f, 0.9f}, 0.5f, Fill(Color(1, 1, 1)));
+        });
+    if (name == "Screen")
+        return Icon([](Sketch& s) {
+            const Fill white(Color(1, 1, 1));
+            s.Capsule({-4.4f, 3.6f}, {4.4f, 3.6f}, 0.6f, white);
+            s.Capsule({-4.4f, -1.8f}, {4.4f, -1.8f}, 0.6f, white);
+            s.Capsule({-4.4f, 3.6f}, {-4.4f, -1.8f}, 0.6f, white);
+            s.Capsule({4.4f, 3.6f}, {4.4f, -1.8f}, 0.6f, white);
+            s.Capsule({0, -1.8f}, {0, -3.8f}, 0.6f, white);
+            s.Capsule({-2.4f, -4.2f}, {2.4f, -4.2f}, 0.6f, white);
+        });
+    if (name == "Globe")
+        return Icon([](Sketch& s) {
+            const Fill white(Color(1, 1, 1));
+            s.Ring({0, 0}, 4.2f, 0.9f, white);
+            s.Capsule({-4.0f, 0}, {4.0f, 0}, 0.4f, white);
+            s.Capsule({0, -4.0f}, {0, 4.0f}, 0.4f, white);
+            s.Capsule({-3.2f, 2.2f}, {3.2f, 2.2f}, 0.35f, white);
+            s.Capsule({-3.2f, -2.2f}, {3.2f, -2.2f}, 0.35f, white);
         });
     if (name == "Gear")
         return Icon([](Sketch& s) {

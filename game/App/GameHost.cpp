@@ -7,6 +7,7 @@
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
 #include "Scenes/MainScene.h"
+#include "Scenes/MenuPreviewScene.h"
 #include "Scenes/UIGallery.h"
 #include "Scenes/UIShowcaseScene.h"
 #include "engine/Art/AppIconArt.h"
@@ -227,6 +228,7 @@ int GameHost::Run() {
     boot.LoadSave();
     boot.OpenScene(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName);
     if (_options.uiShowcase || gallery) boot.OpenScene(Scenes::UIShowcaseSceneName);
+    if (_options.menuPreview) boot.OpenScene(Scenes::MenuPreviewSceneName);
     if (gallery) return Scenes::WriteUIGallery(_options.uiGalleryFolder) ? 0 : 1;
 
     Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));

@@ -8,6 +8,7 @@
 #include "Scenes/EffectTemplates.h"
 #include "Scenes/EnemyTemplate.h"
 #include "Scenes/InterfaceTemplates.h"
+#include "Scenes/MenuTemplates.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Art/SpriteFactory.h"
 #include "engine/Core/Engine.h"
@@ -50,6 +51,7 @@ void GameResources::RegisterTemplates() {
     Scenes::RegisterBackgroundTemplates();
     Scenes::EffectTemplates::Register();
     Scenes::InterfaceTemplates::Register();
+    Scenes::MenuTemplates::Register();
 }
 
 void GameResources::RegisterResolvers() {

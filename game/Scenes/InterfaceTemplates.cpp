@@ -1,5 +1,6 @@
 #include "Scenes/InterfaceTemplates.h"
 
+#include "Scenes/MenuTemplates.h"
 #include "UI/Buttons/CustomButton.h"
 #include "UI/CustomCanvasScaler.h"
 #include "UI/ItemInfo/ItemInfoPopup.h"
@@ -256,18 +257,6 @@ void BuildPopupCanvas(Engine::SceneObject& root) {
     manager.popupLayer = &layer;
 }
 
-void BuildSettingsPopup(Engine::SceneObject& root) {
-    root.AddComponent<RectTransform>();
-    auto& popup = root.AddComponent<UI::Popups::CustomPopup>();
-    UIStyle::PopupLook look;
-    look.size = {720, 0};
-    look.title = Language::GetString("UI/Settings");
-    look.fitToBody = true;
-    const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
-    for (auto type : {Enums::SwitchType::Sound, Enums::SwitchType::Music, Enums::SwitchType::Haptic})
-        UIStyle::SettingsSwitch(*parts.body, std::string(Utilities::EnumToString(type)), type, 600);
-}
-
 void BuildRewardItem(Engine::SceneObject& root) {
     auto& element = root.AddComponent<RectTransform>();
     element.SetSizeDelta({InterfaceTemplates::RewardItemSize, InterfaceTemplates::RewardItemSize});
@@ -279,7 +268,7 @@ void BuildRewardItem(Engine::SceneObject& root) {
 void InterfaceTemplates::Register() {
     Engine::Templates::Register(std::string(PopupCanvas), BuildPopupCanvas);
     Engine::Templates::Register(std::string(RewardItem), BuildRewardItem);
-    Engine::Templates::Register(std::string(SettingsPopup), BuildSettingsPopup);
+    Engine::Templates::Register(std::string(SettingsPopup), MenuTemplates::BuildSettingsPopup);
 }
 
 Engine::SceneObject* InterfaceTemplates::Instantiate(Engine::Scene& scene) {
