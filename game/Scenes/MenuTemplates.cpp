@@ -166,7 +166,7 @@ T& FeatureButton(RectTransform& column, std::string name, std::string_view icon,
     RectTransform& element = *button.GetRect();
     // The round button's star gives way to the feature's own picture.
     if (Engine::SceneObject* star = element.GetSceneObject()->FindChild("Icon")) star->SetActive(false);
-    Engine::UI::AddImage(UIStyle::Place(element, "Picture", {0.5f, 0.5f}, {112, 112}, {0, 6}),
+    Engine::UI::AddImage(UIStyle::Place(element, "Picture", {0.5f, 0.5f}, {84, 84}, {0, 4}),
                          UIStyle::Picture(icon))
         .SetRaycastTarget(false);
     RectTransform& caption = UIStyle::Place(element, "Name", {0.5f, 0}, {230, 52}, {0, -46});
@@ -255,25 +255,22 @@ void BuildMenu(Engine::SceneObject& root) {
     auto& notifications = overlay.GetSceneObject()->AddComponent<UI::Menu::MenuNotificationManager>();
     RectTransform& left = FeatureColumn(scene, "Left", 60, 0);
     RectTransform& right = FeatureColumn(scene, "Right", -60, 1);
-    auto& items = FeatureButton<UI::Buttons::EventButton>(left, "Items", "Reward/Icon/SPECIAL_FEATURE_ITEMS",
-                                                          "UI/Items", &notifications.itemNotification);
+    auto& items = FeatureButton<UI::Buttons::EventButton>(left, "Items", "UI/Sword", "UI/Items",
+                                                          &notifications.itemNotification);
     items.eventId = "UI_OnOpenItemPopup";
     Gate(*items.GetSceneObject(), Enums::FeatureType::Items);
-    auto& talents =
-        FeatureButton<UI::Buttons::EventButton>(left, "Talents", "Reward/Icon/SPECIAL_FEATURE_TALENTS",
-                                                "UI/Talents", &notifications.talentNotification);
+    auto& talents = FeatureButton<UI::Buttons::EventButton>(left, "Talents", "UI/Talent", "UI/Talents",
+                                                            &notifications.talentNotification);
     talents.eventId = "UI_OnOpenTalentPopup";
     Gate(*talents.GetSceneObject(), Enums::FeatureType::Talents);
-    auto& summon = FeatureButton<UI::Buttons::EventButton>(
-        left, "Summon", "Reward/Icon/SPECIAL_FEATURE_SUMMON", "UI/Summon", &notifications.summonNotification);
+    auto& summon = FeatureButton<UI::Buttons::EventButton>(left, "Summon", "UI/Summon", "UI/Summon",
+                                                           &notifications.summonNotification);
     summon.eventId = "UI_OnOpenSummonPopup";
     Gate(*summon.GetSceneObject(), Enums::FeatureType::Summon);
-    auto& shop = FeatureButton<UI::Buttons::CustomButton>(right, "Shop", "Reward/Icon/SPECIAL_FEATURE_SHOP",
-                                                          "UI/Shop", nullptr);
+    auto& shop = FeatureButton<UI::Buttons::CustomButton>(right, "Shop", "UI/Bag", "UI/Shop", nullptr);
     Gate(*shop.GetSceneObject(), Enums::FeatureType::Shop);
     auto& login = FeatureButton<UI::Buttons::CustomButton>(
-        right, "DailyLogin", "Reward/Icon/SPECIAL_FEATURE_DAILYLOGIN", "UI/DailyLogin",
-        &notifications.dailyLoginNotification);
+        right, "DailyLogin", "UI/Calendar", "UI/DailyLogin", &notifications.dailyLoginNotification);
     Gate(*login.GetSceneObject(), Enums::FeatureType::DailyLogin);
     auto& journey =
         FeatureButton<UI::Buttons::CustomButton>(right, "Journey", "UI/Star", "UI/Journey", nullptr);
