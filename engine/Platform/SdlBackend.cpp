@@ -378,6 +378,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& requested) {
     // Hidden until the first frame is presented: no blank window while the first scene loads.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    PrepareWindowSurfaceAttributes();
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {

@@ -6,6 +6,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
+#include "Scenes/FpsOverlay.h"
 #include "Scenes/MainScene.h"
 #include "Scenes/MenuPreviewScene.h"
 #include "Scenes/UIGallery.h"
@@ -221,6 +222,7 @@ int GameHost::Run() {
     boot.StartScenes(MakeRunOptions(_options));
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
+    if (_options.fps) Scenes::FpsOverlay::Create();
 
     std::shared_ptr<ObserverSystem::EventTraceWriter> trace;
     if (!_options.traceEventsFile.empty() && !(trace = StartTrace(_options.traceEventsFile))) return 1;

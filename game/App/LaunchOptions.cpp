@@ -45,6 +45,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--autoplay", [&] { o.autoplay = true; }},
         {"--trial", [&] { o.trial = true; }},
         {"--bot", [&] { o.bot = true; }},
+        {"--fps", [&] { o.fps = true; }},
     };
     // Each valued option reads its text and says whether it was acceptable.
     using Valued = std::function<bool(const std::string&)>;
@@ -198,6 +199,8 @@ Development:
   --ui-gallery DIR       write pictures of the interface (every popup kind, the toast, the
                          switches and every button state) at 1280x720 and 2340x1080 with their
                          interface dumps to DIR, on a throw-away save, and quit
+  --fps                  show the frame rate in the top-right corner (average, highest and
+                         lowest since the start, and the frame time) and log it at exit
 )";
 }
 

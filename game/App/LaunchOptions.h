@@ -60,6 +60,8 @@ struct LaunchOptions {
     std::string animSheetFile;
     /// Development: the sheet shows only animations whose names start with this.
     std::string animSheetPrefix;
+    /// Development: show the frame-rate recorder's figures on screen and log them at exit.
+    bool fps = false;
 };
 
 /// The outcome of reading a command line: the options, or the reason they could not be read.
