@@ -40,7 +40,7 @@ public:
 
     void LateUpdate() override {
         if (!_started) {
-            Start();
+            Begin();
             return;
         }
         if (_overAt >= 0 && Engine::Time::GetUnscaledTime() - _overAt >= EndShowSeconds) {
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    void Start() {
+    void Begin() {
         const Engine::Scene* street = Engine::SceneManager::GetSceneByName(MainSceneName);
         if (!street) return;
         if (Engine::SceneObject* flow = street->FindObject("Run Flow"))
