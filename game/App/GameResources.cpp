@@ -7,6 +7,7 @@
 #include "Scenes/CapeTemplate.h"
 #include "Scenes/EffectTemplates.h"
 #include "Scenes/EnemyTemplate.h"
+#include "Scenes/HudTemplates.h"
 #include "Scenes/InterfaceTemplates.h"
 #include "Scenes/MenuTemplates.h"
 #include "Scenes/RagdollTemplate.h"
@@ -52,6 +53,7 @@ void GameResources::RegisterTemplates() {
     Scenes::EffectTemplates::Register();
     Scenes::InterfaceTemplates::Register();
     Scenes::MenuTemplates::Register();
+    Scenes::HudTemplates::Register();
 }
 
 void GameResources::RegisterResolvers() {
