@@ -1,13 +1,14 @@
 #include "App/GameHost.h"
 
 #include "App/Boot.h"
+#include "Meta/MetaManager.h"
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/EventTraceWriter.h"
+#include "ObserverSystem/Handler.h"
+#include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
-#include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
 #include "Scenes/FpsOverlay.h"
-#include "Scenes/MainScene.h"
 #include "Scenes/MenuPreviewScene.h"
 #include "Scenes/UIGallery.h"
 #include "Scenes/UIShowcaseScene.h"
@@ -15,12 +16,14 @@
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/TemporaryFolder.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/InputScript.h"
 #include "engine/Platform/ApplicationLoop.h"
 #include "engine/Platform/Backend.h"
+#include "engine/Scene/Display.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/UI/UIDump.h"
 #include "engine/UI/UIPath.h"
@@ -152,6 +155,7 @@ BootSettings MakeBootSettings(const LaunchOptions& options, const std::filesyste
     boot.offline = options.offline;
     boot.language = options.language;
     boot.seed = options.seed;
+    boot.keepLogThreshold = options.verbose;
     return boot;
 }
 
@@ -165,6 +169,21 @@ Scenes::RunOptions MakeRunOptions(const LaunchOptions& options) {
     run.botRevives = options.botRevives;
     run.quitWhenOver = options.run && options.headless && options.frames == 0;
     return run;
+}
+
+/// Steps the game without a loop until its flow has reached the menu or a run, and a frame more
+/// for the scenes opened on the way; false when it did not within a minute of game time.
+bool RunUntilSettled(EngineContext& engine) {
+    for (int frame = 0; frame < 3600; ++frame) {
+        engine.RunFrames(1);
+        const Meta::MetaManager* meta = Meta::MetaManager::instance.Get();
+        if (meta && (meta->GetState() == Meta::MetaState::MainMenu ||
+                     meta->GetState() == Meta::MetaState::Gameplay)) {
+            engine.RunFrames(1);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -216,10 +235,14 @@ int GameHost::Run() {
         return 4;
     }
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
+    // Before the loading scene wakes: its start-up sets the frame rate from the display's.
+    Engine::Display::Get().SetRefreshRate(
+        {static_cast<std::uint32_t>(std::max(backend->GetRefreshRate(), 0)), 1});
     BootSettings bootSettings = MakeBootSettings(_options, content);
     if (galleryData) bootSettings.dataFolder = galleryData->GetPath();
     Boot boot(std::move(bootSettings));
-    boot.StartScenes(MakeRunOptions(_options));
+    // The loading scene's state machine takes it from here: settings, save, main scene, menu.
+    boot.StartScenes(MakeRunOptions(_options), _options.animViewer);
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
     if (_options.fps) Scenes::FpsOverlay::Create();
@@ -227,11 +250,31 @@ int GameHost::Run() {
     std::shared_ptr<ObserverSystem::EventTraceWriter> trace;
     if (!_options.traceEventsFile.empty() && !(trace = StartTrace(_options.traceEventsFile))) return 1;
 
-    boot.LoadSave();
-    boot.OpenScene(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName);
-    if (_options.uiShowcase || gallery) boot.OpenScene(Scenes::UIShowcaseSceneName);
-    if (_options.menuPreview) boot.OpenScene(Scenes::MenuPreviewSceneName);
-    if (gallery) return Scenes::WriteUIGallery(_options.uiGalleryFolder) ? 0 : 1;
+    // The showcase opens over the main scene once the save is in and the menu fades in.
+    Engine::ScopedConnection showcase;
+    if (_options.uiShowcase || gallery) {
+        showcase = ObserverSystem::ObserverService::instance->Subscribe(
+            ObserverSystem::ObserverEvent::OnMetaStateBegin::FadingInToMainMenu,
+            ObserverSystem::Handler<>::Bind(&showcase, 0, [opened = false]() mutable {
+                if (std::exchange(opened, true)) return;
+                Engine::SceneManager::LoadSceneAdditive(std::string(Scenes::UIShowcaseSceneName));
+            }));
+    }
+    if (_options.menuPreview) {
+        showcase = ObserverSystem::ObserverService::instance->Subscribe(
+            ObserverSystem::ObserverEvent::OnMetaStateBegin::FadingInToMainMenu,
+            ObserverSystem::Handler<>::Bind(&showcase, 0, [opened = false]() mutable {
+                if (std::exchange(opened, true)) return;
+                Engine::SceneManager::LoadSceneAdditive(std::string(Scenes::MenuPreviewSceneName));
+            }));
+    }
+    if (gallery) {
+        if (!RunUntilSettled(engine)) {
+            Engine::Log::Error("The game did not reach its menu or first run; no gallery was written");
+            return 1;
+        }
+        return Scenes::WriteUIGallery(_options.uiGalleryFolder) ? 0 : 1;
+    }
 
     Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
     std::unique_ptr<Engine::UI::UIDumpFile> uiDump;

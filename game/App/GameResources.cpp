@@ -9,6 +9,7 @@
 #include "Scenes/EnemyTemplate.h"
 #include "Scenes/HudTemplates.h"
 #include "Scenes/InterfaceTemplates.h"
+#include "Scenes/MenuScreenTemplates.h"
 #include "Scenes/MenuTemplates.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Art/SpriteFactory.h"
@@ -53,6 +54,7 @@ void GameResources::RegisterTemplates() {
     Scenes::EffectTemplates::Register();
     Scenes::InterfaceTemplates::Register();
     Scenes::MenuTemplates::Register();
+    Scenes::MenuScreenTemplates::Register();
     Scenes::HudTemplates::Register();
 }
 

@@ -1,11 +1,13 @@
 #include "Scenes/MenuPreviewScene.h"
 
+#include "Meta/MetaManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/EnergyData.h"
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/MainScene.h"
+#include "Scenes/MenuStandIn.h"
 #include "Scenes/MenuTemplates.h"
 #include "Scenes/RunDirector.h"
 #include "UI/Menu/MenuUIManager.h"
@@ -56,11 +58,20 @@ private:
         if (Engine::SceneObject* flow = street->FindObject("Run Flow"))
             if (auto* director = flow->GetComponent<RunDirector>()) director->SetEnabled(false);
         if (Engine::SceneObject* overlay = street->FindObject("Run Overlay")) overlay->SetActive(false);
+        const std::string_view standIn = MenuStandIn::TemplatePath;
+        if (Engine::SceneObject* menu = street->FindObject(standIn.substr(standIn.rfind('/') + 1)))
+            menu->SetActive(false);
         Engine::SceneObject* menu = MenuTemplates::Instantiate(*GetSceneObject()->GetScene());
         if (menu)
             if (auto* manager = menu->GetComponent<UI::Menu::MenuUIManager>())
                 manager->requireInitialTutorial = false;
         _started = true;
+        // With the application's state machine running, it drives the runs; the menu, made after
+        // the fade-in was announced, is faded in once more.
+        if (Meta::MetaManager::instance) {
+            ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
+            return;
+        }
         FadeIn();
     }
 
@@ -72,6 +83,7 @@ private:
     }
 
     void OnPlay() {
+        if (Meta::MetaManager::instance) return;
         if (!_inMenu) return;
         auto* economy = Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>();
         const auto* energy = Meta::SaveLoadManager::GetSavable<Meta::Savables::EnergyData>();
@@ -81,6 +93,7 @@ private:
     }
 
     void OnTrial() {
+        if (Meta::MetaManager::instance) return;
         if (_inMenu) StartRun(true);
     }
 
@@ -93,6 +106,7 @@ private:
     }
 
     void OnGameOver(bool, float, float delay) {
+        if (Meta::MetaManager::instance) return;
         if (_inMenu) return;
         _overAt = Engine::Time::GetUnscaledTime() + delay;
     }
