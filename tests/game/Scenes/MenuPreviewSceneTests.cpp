@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -27,6 +28,10 @@ protected:
         options.scriptFile = (_folder.GetPath() / "script.json").string();
         options.dumpUiFile = (_folder.GetPath() / "ui.json").string();
         std::ofstream(options.scriptFile) << script;
+        // Past the first lesson, so that the menu is shown rather than the lesson's run.
+        std::filesystem::create_directories(options.dataDir);
+        std::ofstream(std::filesystem::path(options.dataDir) / "kavo2_save_v1.json")
+            << R"({"v1_Mirefold.Kavo2.Meta.Savables.TutorialData": {"_completedTutorials": ["Initial"]}})";
         const int code = GameHost(options, "kavo2").Run();
         std::ifstream dump(options.dumpUiFile);
         _dump = nlohmann::json::parse(dump, nullptr, false);

@@ -124,7 +124,7 @@ TEST_F(MenuUIManagerTest, NotEnoughEnergyOpensTheEnergyScreenByItsNameAndReusesI
 }
 
 TEST_F(MenuUIManagerTest, AFeatureScreenOpensOnceWhileItIsOpenAndAFullScreenOneHidesTheStreet) {
-    RegisterScreen("UI/ItemPopup", true);
+    RegisterScreen("UI/ItemPopup", true);  // in place of the items screen, whatever it is
     CompleteFirstLesson();
     FadeIn();
     Notify("UI_OnOpenItemPopup");
@@ -142,9 +142,12 @@ TEST_F(MenuUIManagerTest, AScreenWithNoTemplateYetIsLoggedAndNothingOpens) {
     Mirefold::Engine::LogCapture capture;
     CompleteFirstLesson();
     FadeIn();
-    Notify("UI_OnOpenSummonPopup");
+    if (Mirefold::Engine::Templates::IsRegistered("UI/JourneyPopup") ||
+        Mirefold::Engine::Templates::IsRegistered("JourneyPopup"))
+        GTEST_SKIP() << "the journey screen is registered";
+    Click(Path("Right/Journey"));
     EXPECT_EQ(Popups().GetOpenPopupCount(), 0);
-    EXPECT_EQ(capture.CountErrors("SummonPopup"), 1);
+    EXPECT_EQ(capture.CountErrors("JourneyPopup"), 1);
 }
 
 TEST_F(MenuUIManagerTest, ThePlayButtonGlowsOnRequestAndTheGlowIsResetWhenTheMenuFadesIn) {
