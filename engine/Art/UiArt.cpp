@@ -51,7 +51,8 @@ const std::vector<std::string_view>& UiArt::GetNames() {
         "Shadow",   "PopupFrame", "Header",    "Ribbon",    "ButtonFlat", "RoundButton", "Pill",
         "Knob",     "SwitchOn",   "SwitchOff", "Spinner",   "Play",       "Gift",        "Sound",
         "SoundOff", "Music",      "MusicOff",  "Vibrate",   "VibrateOff", "Highlight",   "Vignette",
-        "Rays",     "Divider",    "Sparkle"};
+        "Rays",     "Divider",    "Sparkle",   "Home",      "Screen",     "Globe",       "Sword",
+        "Talent",   "Summon",     "Bag",       "Calendar"};
     return names;
 }
 
@@ -370,6 +371,67 @@ UiArt::Picture UiArt::Paint(std::string_view name) {
         return Icon([](Sketch& s) {
             s.Capsule({-3, -3}, {3, 3}, 0.9f, Fill(Color(1, 1, 1)));
             s.Capsule({-3, 3}, {3, -3}, 0.9f, Fill(Color(1, 1, 1)));
+        });
+    if (name == "Home")
+        return Icon([](Sketch& s) {
+            s.Polygon({{-4.8f, 0.4f}, {0, 4.8f}, {4.8f, 0.4f}}, Fill(Color(1, 1, 1)));
+            s.RoundRect({-3.4f, -4.4f}, {3.4f, 0.9f}, 0.5f, Fill(Color(1, 1, 1)));
+        });
+    if (name == "Sword")
+        return Icon([](Sketch& s) {
+            const Fill white(Color(1, 1, 1));
+            s.Polygon({{-0.7f, -1.6f}, {0.7f, -1.6f}, {0.7f, 3.6f}, {0, 4.8f}, {-0.7f, 3.6f}}, white);
+            s.Capsule({-2.4f, -1.8f}, {2.4f, -1.8f}, 0.6f, white);
+            s.Capsule({0, -2.2f}, {0, -4.2f}, 0.55f, white);
+            s.Circle({0, -4.6f}, 0.8f, white);
+        });
+    if (name == "Talent")
+        return Icon([](Sketch& s) {
+            const Fill white(Color(1, 1, 1));
+            for (float y : {-3.2f, 0.2f}) {
+                s.Capsule({-3.6f, y}, {0, y + 3.0f}, 0.8f, white);
+                s.Capsule({3.6f, y}, {0, y + 3.0f}, 0.8f, white);
+            }
+        });
+    if (name == "Summon")
+        return Icon([](Sketch& s) {
+            const Fill white(Color(1, 1, 1));
+            s.Polygon({{0, 4.8f}, {3.4f, 1.2f}, {0, -4.8f}, {-3.4f, 1.2f}}, white);
+            s.Circle({-3.8f, 3.8f}, 0.7f, white);
+            s.Circle({3.9f, -2.6f}, 0.55f, white);
+        });
+    if (name == "Bag")
+        return Icon([](Sketch& s) {
+            const Fill white(Color(1, 1, 1));
+            s.RoundRect({-4.0f, -4.2f}, {4.0f, 1.8f}, 1.0f, white);
+            s.Ring({0, 2.0f}, 2.0f, 0.7f, white);
+        });
+    if (name == "Calendar")
+        return Icon([](Sketch& s) {
+            const Fill white(Color(1, 1, 1));
+            s.RoundRect({-4.2f, -4.0f}, {4.2f, 2.6f}, 0.8f, white);
+            s.Capsule({-4.2f, 3.0f}, {4.2f, 3.0f}, 0.7f, white);
+            s.Capsule({-2.2f, 3.2f}, {-2.2f, 4.6f}, 0.5f, white);
+            s.Capsule({2.2f, 3.2f}, {2.2f, 4.6f}, 0.5f, white);
+        });
+    if (name == "Screen")
+        return Icon([](Sketch& s) {
+            const Fill white(Color(1, 1, 1));
+            s.Capsule({-4.4f, 3.6f}, {4.4f, 3.6f}, 0.6f, white);
+            s.Capsule({-4.4f, -1.8f}, {4.4f, -1.8f}, 0.6f, white);
+            s.Capsule({-4.4f, 3.6f}, {-4.4f, -1.8f}, 0.6f, white);
+            s.Capsule({4.4f, 3.6f}, {4.4f, -1.8f}, 0.6f, white);
+            s.Capsule({0, -1.8f}, {0, -3.8f}, 0.6f, white);
+            s.Capsule({-2.4f, -4.2f}, {2.4f, -4.2f}, 0.6f, white);
+        });
+    if (name == "Globe")
+        return Icon([](Sketch& s) {
+            const Fill white(Color(1, 1, 1));
+            s.Ring({0, 0}, 4.2f, 0.9f, white);
+            s.Capsule({-4.0f, 0}, {4.0f, 0}, 0.4f, white);
+            s.Capsule({0, -4.0f}, {0, 4.0f}, 0.4f, white);
+            s.Capsule({-3.2f, 2.2f}, {3.2f, 2.2f}, 0.35f, white);
+            s.Capsule({-3.2f, -2.2f}, {3.2f, -2.2f}, 0.35f, white);
         });
     if (name == "Gear")
         return Icon([](Sketch& s) {

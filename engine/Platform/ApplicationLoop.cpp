@@ -4,6 +4,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Platform/Backend.h"
+#include "engine/Platform/DesktopControls.h"
 #include "engine/Scene/AudioContext.h"
 #include "engine/Scene/Display.h"
 #include "engine/Scene/InputSystem.h"
@@ -16,6 +17,7 @@ namespace Mirefold::Engine {
 ApplicationLoop::ApplicationLoop(Backend& backend, Engine& engine, ApplicationLoopSettings settings)
     : _backend(backend), _engine(engine), _settings(std::move(settings)) {
     engine.GetSystem<RenderSystem>().AttachBackend(&backend);
+    engine.GetSystem<DesktopControls>().Attach(&backend);
     if (_settings.attachAudio) {
         // The platform's audio logs and degrades to its dummy driver or the recorder by itself.
         engine.GetSystem<AudioContext>().AttachBackend(backend.CreateAudioBackend());
@@ -35,6 +37,8 @@ void ApplicationLoop::ApplyDisplayRequests() {
 }
 
 ApplicationLoop::~ApplicationLoop() {
+    if (auto* desktop = _engine.FindSystem<DesktopControls>(); desktop && desktop->GetBackend() == &_backend)
+        desktop->Attach(nullptr);
     if (RenderSystem* render = _engine.FindSystem<RenderSystem>();
         render && render->GetBackend() == &_backend)
         render->AttachBackend(nullptr);

@@ -95,6 +95,11 @@ public:
     /// The audio this platform plays through: SDL_mixer in a window (its dummy driver, or the
     /// recorder, when there is no sound device), the recorder headless.
     virtual std::unique_ptr<AudioBackend> CreateAudioBackend() = 0;
+
+    /// Rumbles the connected gamepads that can, `strength` 0..1; false when none did (headless).
+    virtual bool Rumble(float /*strength*/, int /*milliseconds*/) { return false; }
+    /// Opens `url` in the system's browser; false when it cannot (headless).
+    virtual bool OpenUrl(const std::string& /*url*/) { return false; }
 };
 
 }  // namespace Mirefold::Engine

@@ -243,6 +243,21 @@ public:
         return std::make_unique<RecordingAudioBackend>();
     }
 
+    bool Rumble(float strength, int milliseconds) override {
+        const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+        const auto duration = static_cast<Uint32>(std::max(milliseconds, 0));
+        bool any = false;
+        for (auto& [id, controller] : _controllers)
+            if (SDL_GameControllerRumble(controller, level, level, duration) == 0) any = true;
+        return any;
+    }
+
+    bool OpenUrl(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        Log::Error(std::string("Cannot open the link: ") + SDL_GetError());
+        return false;
+    }
+
 private:
     /// The window opens hidden and shows with its first presented frame.
     void Show() {

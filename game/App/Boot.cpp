@@ -12,6 +12,7 @@
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/LoadingScene.h"
 #include "Scenes/MainScene.h"
+#include "Scenes/MenuPreviewScene.h"
 #include "Scenes/UIShowcaseScene.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
@@ -125,6 +126,8 @@ void Boot::StartScenes(const Scenes::RunOptions& run, bool animationViewer) {
                                         Scenes::BuildAnimViewerScene);
     Engine::SceneManager::RegisterScene(std::string(Scenes::UIShowcaseSceneName),
                                         Scenes::BuildUIShowcaseScene);
+    Engine::SceneManager::RegisterScene(std::string(Scenes::MenuPreviewSceneName),
+                                        Scenes::BuildMenuPreviewScene);
     Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
 }
 

@@ -9,6 +9,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/AnimationSheet.h"
 #include "Scenes/FpsOverlay.h"
+#include "Scenes/MenuPreviewScene.h"
 #include "Scenes/UIGallery.h"
 #include "Scenes/UIShowcaseScene.h"
 #include "engine/Art/AppIconArt.h"
@@ -258,6 +259,14 @@ int GameHost::Run() {
             ObserverSystem::Handler<>::Bind(&showcase, 0, [opened = false]() mutable {
                 if (std::exchange(opened, true)) return;
                 Engine::SceneManager::LoadSceneAdditive(std::string(Scenes::UIShowcaseSceneName));
+            }));
+    }
+    if (_options.menuPreview) {
+        showcase = ObserverSystem::ObserverService::instance->Subscribe(
+            ObserverSystem::ObserverEvent::OnMetaStateBegin::FadingInToMainMenu,
+            ObserverSystem::Handler<>::Bind(&showcase, 0, [opened = false]() mutable {
+                if (std::exchange(opened, true)) return;
+                Engine::SceneManager::LoadSceneAdditive(std::string(Scenes::MenuPreviewSceneName));
             }));
     }
     if (gallery) {

@@ -10,6 +10,7 @@
 #include "Scenes/HudTemplates.h"
 #include "Scenes/InterfaceTemplates.h"
 #include "Scenes/MenuScreenTemplates.h"
+#include "Scenes/MenuTemplates.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Art/SpriteFactory.h"
 #include "engine/Core/Engine.h"
@@ -52,6 +53,7 @@ void GameResources::RegisterTemplates() {
     Scenes::RegisterBackgroundTemplates();
     Scenes::EffectTemplates::Register();
     Scenes::InterfaceTemplates::Register();
+    Scenes::MenuTemplates::Register();
     Scenes::MenuScreenTemplates::Register();
     Scenes::HudTemplates::Register();
 }

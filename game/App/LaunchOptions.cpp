@@ -40,6 +40,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--version", [&] { o.version = true; }},
         {"--anim-viewer", [&] { o.animViewer = true; }},
         {"--ui-showcase", [&] { o.uiShowcase = true; }},
+        {"--menu-preview", [&] { o.menuPreview = true; }},
         {"--run", [&] { o.run = true; }},
         {"--autoplay", [&] { o.autoplay = true; }},
         {"--trial", [&] { o.trial = true; }},
@@ -135,6 +136,8 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         result.error = "a trial is sub-stage 0: '--substage' and '--trial' exclude each other";
     // The stage and trial choices only make sense for a run.
     if ((o.stage || o.trial || o.bot) && !o.autoplay) o.run = true;
+    if (o.menuPreview && (o.run || o.animViewer || o.uiShowcase || !o.uiGalleryFolder.empty()))
+        result.error = "the menu's preview plays no run of its own and shows no other screen";
     if ((o.uiShowcase || !o.uiGalleryFolder.empty()) && (o.run || o.animViewer))
         result.error = "the interface's showcase and gallery play no run and show no viewer";
     return result;
@@ -193,6 +196,8 @@ Development:
   --ui-showcase          show every kind of button, popup, toast and the screen transition over
                          the street's demonstration, to try them by hand or drive them with a
                          --script of clicks
+  --menu-preview         show the main menu over the street's demonstration, its play and trial
+                         buttons starting runs, to try it by hand or drive it with a --script
   --ui-gallery DIR       write pictures of the interface (every popup kind, the toast, the
                          switches and every button state) at 1280x720 and 2340x1080 with their
                          interface dumps to DIR, on a throw-away save, and quit

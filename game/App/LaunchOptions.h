@@ -51,6 +51,8 @@ struct LaunchOptions {
     bool animViewer = false;
     /// Development: show the interface's showcase (every button, popup and overlay) over the street.
     bool uiShowcase = false;
+    /// Development: show the main menu over the street, driven as the application's states drive it.
+    bool menuPreview = false;
     /// Development: write the interface's gallery (PNGs at two sizes and their dumps) to this folder
     /// and quit, on a throw-away save; empty = none.
     std::string uiGalleryFolder;

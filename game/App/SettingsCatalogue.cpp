@@ -4,6 +4,7 @@
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/CameraSettings.h"
 #include "RemoteSettings/CapeSettings.h"
+#include "RemoteSettings/CommunitySettings.h"
 #include "RemoteSettings/DailyLoginSettings.h"
 #include "RemoteSettings/EnemySettings.h"
 #include "RemoteSettings/EnemySpawnPresetSettings.h"
@@ -62,6 +63,7 @@ void RegisterSettingsRecordTypes() {
     Register<FeatureUnlockSettings>("FeatureUnlockSettings");
     Register<IapItemSettings>("IapItemSettings");
     Register<SFX::SfxSetting>("SfxSetting");
+    Register<CommunitySettings>("CommunitySettings");
 }
 
 }  // namespace Mirefold::Kavo2::App

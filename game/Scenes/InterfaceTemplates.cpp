@@ -1,6 +1,7 @@
 #include "Scenes/InterfaceTemplates.h"
 
 #include "Scenes/MenuScreenTemplates.h"
+#include "Scenes/MenuTemplates.h"
 #include "UI/Buttons/CustomButton.h"
 #include "UI/CustomCanvasScaler.h"
 #include "UI/ItemInfo/ItemInfoPopup.h"
@@ -186,18 +187,6 @@ void BuildPopupCanvas(Engine::SceneObject& root) {
     manager.popupLayer = &layer;
 }
 
-void BuildSettingsPopup(Engine::SceneObject& root) {
-    root.AddComponent<RectTransform>();
-    auto& popup = root.AddComponent<UI::Popups::CustomPopup>();
-    UIStyle::PopupLook look;
-    look.size = {720, 0};
-    look.title = Language::GetString("UI/Settings");
-    look.fitToBody = true;
-    const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
-    for (auto type : {Enums::SwitchType::Sound, Enums::SwitchType::Music, Enums::SwitchType::Haptic})
-        UIStyle::SettingsSwitch(*parts.body, std::string(Utilities::EnumToString(type)), type, 600);
-}
-
 void BuildRewardItem(Engine::SceneObject& root) {
     auto& element = root.AddComponent<RectTransform>();
     element.SetSizeDelta({InterfaceTemplates::RewardItemSize, InterfaceTemplates::RewardItemSize});
@@ -209,7 +198,7 @@ void BuildRewardItem(Engine::SceneObject& root) {
 void InterfaceTemplates::Register() {
     Engine::Templates::Register(std::string(PopupCanvas), BuildPopupCanvas);
     Engine::Templates::Register(std::string(RewardItem), BuildRewardItem);
-    Engine::Templates::Register(std::string(SettingsPopup), BuildSettingsPopup);
+    Engine::Templates::Register(std::string(SettingsPopup), MenuTemplates::BuildSettingsPopup);
     UI::Menu::Energy::EnergyPopup::RegisterTemplate();
     UI::Menu::DailyLogin::DailyLoginPopup::RegisterTemplate();
     UI::Menu::Journey::JourneyUI::RegisterTemplates();

@@ -24,7 +24,7 @@
 #include "Scenes/EnemyTemplate.h"
 #include "Scenes/FigureTemplate.h"
 #include "Scenes/HudTemplates.h"
-#include "Scenes/MenuStandIn.h"
+#include "Scenes/MenuTemplates.h"
 #include "Scenes/RunBot.h"
 #include "Scenes/RunDirector.h"
 #include "Scenes/RunOverlay.h"
@@ -128,8 +128,7 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     SceneObject& flow = scene.CreateObject("Run Flow");
     auto& director = flow.AddComponent<RunDirector>();
     director.options = options;
-    // Until the menu is built.
-    MenuStandIn::Create(scene);
+    MenuTemplates::Instantiate(scene);
     if (options.bot) flow.AddComponent<RunBot>().revives = options.botRevives;
 
     auto& hud = HudTemplates::Build(scene, &rune);

@@ -1,0 +1,90 @@
+#include "UI/Popups/SettingsPopup.h"
+
+#include "Meta/ResourceManager.h"
+#include "Meta/Savables/SettingsData.h"
+#include "Meta/SaveLoadManager.h"
+#include "UI/Buttons/CustomButton.h"
+#include "UI/Menu/MenuUIManager.h"
+#include "Utility/Language.h"
+#include "engine/Core/Engine.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Platform/DesktopControls.h"
+#include "engine/UI/Label.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace Mirefold::Kavo2::UI::Popups {
+
+using Utilities::Language;
+
+namespace {
+
+Engine::DesktopControls& Desktop() {
+    return Engine::Engine::Current().GetSystem<Engine::DesktopControls>();
+}
+
+std::filesystem::path LocalizationFolder() {
+    return Meta::ResourceManager::GetContentRoot() / "Localization";
+}
+
+/// A section shows only once something was put in it (its title is its first child).
+void ShowIfFilled(Engine::UI::RectTransform* section) {
+    if (section)
+        section->GetSceneObject()->SetActive(section->GetSceneObject()->GetTransform().GetChildCount() > 1);
+}
+
+}  // namespace
+
+std::vector<std::string> SettingsPopup::FindLanguages(const std::filesystem::path& folder) {
+    std::vector<std::string> codes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && entry.path().extension() == ".json")
+            codes.push_back(entry.path().stem().string());
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+void SettingsPopup::Open() {
+    Refresh();
+    CustomPopup::Open();
+}
+
+void SettingsPopup::Refresh() {
+    const bool window = Desktop().GetBackend() != nullptr;
+    if (displayTmp)
+        displayTmp->SetText(Language::GetString(Desktop().IsFullscreen() ? "UI/FullScreen" : "UI/Windowed"));
+    if (displayButton) displayButton->ToggleDisabled(!window);
+    if (languageTmp) languageTmp->SetText(Language::GetString("Language/" + Language::GetLanguage()));
+    if (languageButton) languageButton->ToggleDisabled(FindLanguages(LocalizationFolder()).size() < 2);
+    ShowIfFilled(accessibilitySection);
+    ShowIfFilled(controlsSection);
+}
+
+void SettingsPopup::OnClickDisplay() {
+    if (!Desktop().SetFullscreen(!Desktop().IsFullscreen())) Engine::Log::Info("No window to change");
+    Refresh();
+}
+
+void SettingsPopup::OnClickLanguage() {
+    const std::vector<std::string> codes = FindLanguages(LocalizationFolder());
+    if (codes.size() < 2) return;
+    auto at = std::find(codes.begin(), codes.end(), Language::GetLanguage());
+    const std::string next = at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1);
+    Language::SetLanguage(next, LocalizationFolder());
+    // Screens take their texts when they are made: the ones open now change when next opened.
+    Refresh();
+}
+
+void SettingsPopup::OnClickCommunity() {
+    Menu::MenuUIManager::OpenSafeLink(Menu::MenuUIManager::GetDiscordUrl());
+}
+
+void SettingsPopup::OnHapticSwitched() {
+    const auto* settings = Meta::SaveLoadManager::GetSavable<Meta::Savables::SettingsData>();
+    if (settings && !settings->HapticDisabled()) Desktop().Rumble(FeedbackStrength, FeedbackMilliseconds);
+}
+
+}  // namespace Mirefold::Kavo2::UI::Popups
