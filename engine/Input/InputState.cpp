@@ -71,7 +71,7 @@ void InputState::OnKey(Key key, bool down) {
     const std::size_t i = static_cast<std::size_t>(key);
     if (i >= KeyCount || key == Key::Unknown) return;
     if (down == _keysHeld[i]) return;  // key repeats are not presses
-    Keep({.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, .key = key});
+    Keep({.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, .position = {}, .key = key});
     (down ? _keysDown : _keysUp)[i] = true;
     _keysHeld[i] = down;
 }
@@ -90,6 +90,8 @@ void InputState::OnGamepadButton(GamepadButton button, bool down, int pad) {
     PadButtons& held = _heldByPad[pad];
     if (held[i] == down) return;
     Keep({.type = down ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp,
+          .position = {},
+          .key = Key::Unknown,
           .button = button,
           .pad = pad});
     held[i] = down;
@@ -99,13 +101,21 @@ void InputState::OnGamepadButton(GamepadButton button, bool down, int pad) {
 
 void InputState::OnGamepadConnected(int pad) {
     if (!_pads.insert(pad).second) return;
-    Keep({.type = InputEvent::Type::GamepadConnected, .pad = pad});
+    Keep({.type = InputEvent::Type::GamepadConnected,
+          .position = {},
+          .key = Key::Unknown,
+          .button = {},
+          .pad = pad});
     _padConnected = true;
 }
 
 void InputState::OnGamepadDisconnected(int pad) {
     if (_pads.erase(pad) == 0) return;
-    Keep({.type = InputEvent::Type::GamepadDisconnected, .pad = pad});
+    Keep({.type = InputEvent::Type::GamepadDisconnected,
+          .position = {},
+          .key = Key::Unknown,
+          .button = {},
+          .pad = pad});
     _padDisconnected = true;
     if (pad == _activePad) {
         _activePad = -1;
