@@ -135,6 +135,21 @@ InputBindings::Change InputBindings::ClearButton(InputAction action, std::size_t
     return Set(action, binding);
 }
 
+std::optional<InputBindings> InputBindings::Compose(
+    const std::array<std::optional<Binding>, ActionCount>& chosen, std::string& problem) {
+    InputBindings result;
+    for (std::size_t i = 0; i < ActionCount; ++i)
+        if (chosen[i]) result._bindings[i] = *chosen[i];
+    for (std::size_t i = 0; i < ActionCount; ++i) {
+        const auto action = static_cast<InputAction>(i);
+        const Change change = result.Check(action, result._bindings[i]);
+        if (change.IsAccepted()) continue;
+        problem = DescribeRefusal(action, change, "a key or button of " + std::string(GetActionName(action)));
+        return std::nullopt;
+    }
+    return result;
+}
+
 void InputBindings::Reset(InputAction action) {
     if (Index(action) >= ActionCount) return;
     _bindings[Index(action)] = Defaults().Get(action);

@@ -86,6 +86,12 @@ public:
     /// is read through it); refused bindings leave the action as it was.
     Change Set(InputAction action, const Binding& binding);
 
+    /// The bindings with `chosen`'s bindings where it has one and the defaults elsewhere (a stored
+    /// set is read through it, all at once so that swapped keys read back); nothing, and `problem`
+    /// says why, when they clash or a binding cannot be.
+    static std::optional<InputBindings> Compose(const std::array<std::optional<Binding>, ActionCount>& chosen,
+                                                std::string& problem);
+
     void Reset(InputAction action);
     void ResetAll() { *this = InputBindings(); }
     bool IsDefault(InputAction action) const { return Get(action) == Defaults().Get(action); }
