@@ -1,5 +1,6 @@
 #include "Meta/Savables/SettingsData.h"
 
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Log.h"
@@ -57,6 +58,16 @@ void SettingsData::ToggleReduceFlashes(bool reduce) {
     if (reduce == _reduceFlashes) return;
     _reduceFlashes = reduce;
     SetDirty();
+}
+
+float SettingsData::GetCurrentShakeScale() {
+    const auto* settings = SaveLoadManager::GetSavable<SettingsData>();
+    return settings ? settings->GetScreenShakeScale() : 1.0f;
+}
+
+float SettingsData::CapCurrentFlash(float strength) {
+    const auto* settings = SaveLoadManager::GetSavable<SettingsData>();
+    return settings ? settings->CapFlash(strength) : strength;
 }
 
 float SettingsData::CapFlash(float strength) const {

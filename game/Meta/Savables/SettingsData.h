@@ -45,6 +45,11 @@ public:
     float GetScreenShakeScale() const { return _screenShakeScale; }
     /// Stores `scale` cut into [0, 1] (not a number: 1) and marks the record dirty when it changed.
     void SetScreenShakeScale(float scale);
+    /// The loaded record's shake strength; 1 before the save is loaded (tools, tests).
+    static float GetCurrentShakeScale();
+    /// `CapFlash` of the loaded record; `strength` as it is before the save is loaded.
+    static float CapCurrentFlash(float strength);
+
     bool ReduceFlashes() const { return _reduceFlashes; }
     void ToggleReduceFlashes(bool reduce);
     /// How strong a flash or burst of full strength `strength` may be: as it is, or capped when
