@@ -13,6 +13,7 @@
 #include "Gameplay/PortalManager.h"
 #include "Gameplay/PortalVisual.h"
 #include "Meta/ResourceManager.h"
+#include "Meta/Statistics/StatisticsTracker.h"
 #include "RemoteSettings/CameraSettings.h"
 #include "RemoteSettings/ReviveSettings.h"
 #include "RemoteSettings/RuneSettings.h"
@@ -131,6 +132,7 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     label.outlineWidth = 2;
     label.sortingLayer = OverlayLayer;
     auto& overlay = overlayObject.AddComponent<RunOverlay>();
+    flow.AddComponent<Meta::StatisticsTracker>();
     overlay.label = &label;
     overlay.tutorial = &tutorial;
     overlay.revive = &revive;

@@ -6,6 +6,7 @@
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/Savables/StatisticsData.h"
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
@@ -101,6 +102,7 @@ void SummonData::Summon(int count, SummonType type, bool autoEquip) {
         }
         if (total < MaxSavedCount) ++total;
     }
+    if (auto* statistics = SaveLoadManager::GetSavable<StatisticsData>()) statistics->CountSummon();
 
     if (autoEquip) {
         items->UpgradeAll();
