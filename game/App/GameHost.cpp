@@ -1,6 +1,7 @@
 #include "App/GameHost.h"
 
 #include "App/Boot.h"
+#include "App/SessionReplay.h"
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/EventTraceWriter.h"
 #include "ObserverSystem/ObserverService.h"
@@ -16,6 +17,7 @@
 #include "engine/Input/InputScript.h"
 #include "engine/Platform/ApplicationLoop.h"
 #include "engine/Platform/Backend.h"
+#include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/UI/UIDump.h"
 #include "engine/UI/UIPath.h"
@@ -129,13 +131,6 @@ std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script
                                        engine.RequestQuit();
                                    },
                            });
-    loop.SetFrameHook([player = player.get()](int frame, Engine::InputState& input) {
-        const auto& render = Engine::RenderSystem::Get();
-        player->Apply(
-            frame, Engine::Time::GetUnscaledTime(),
-            {static_cast<float>(render.GetScreenWidth()), static_cast<float>(render.GetScreenHeight())},
-            input);
-    });
     return player;
 }
 
@@ -184,13 +179,20 @@ int GameHost::Run() {
     }
 
     std::optional<Engine::InputScript> script;
+    std::optional<Engine::SessionRecording> recording;
     if (!_options.scriptFile.empty()) {
         std::string error;
-        script = Engine::InputScript::LoadFile(_options.scriptFile, error);
-        if (!script) {
+        recording = SessionReplay::LoadRecording(_options.scriptFile, error);
+        if (!recording && error.empty()) script = Engine::InputScript::LoadFile(_options.scriptFile, error);
+        if (!recording && !script) {
             Engine::Log::Error("Cannot play the input script: " + error);
             return 2;
         }
+    }
+    SessionReplay session(_options, std::move(recording), Engine::DataFolder::Get());
+    if (std::string error; !session.PrepareFolder(error)) {
+        Engine::Log::Error("Cannot replay the session: " + error);
+        return 2;
     }
 
     EngineContext engine;
@@ -203,8 +205,13 @@ int GameHost::Run() {
         return 4;
     }
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
-    Boot boot(MakeBootSettings(_options, content));
-    boot.StartScenes(MakeRunOptions(_options));
+    session.BeforeLoad();  // before anything reads the clock
+    BootSettings bootSettings = MakeBootSettings(_options, content);
+    bootSettings.dataFolder = session.GetBootDataFolder();
+    Boot boot(std::move(bootSettings));
+    Scenes::RunOptions run = MakeRunOptions(_options);
+    session.AdjustRun(run);
+    boot.StartScenes(run);
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
 
@@ -214,11 +221,26 @@ int GameHost::Run() {
     boot.LoadSave();
     boot.OpenScene(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName);
 
-    Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
+    Engine::ApplicationLoopSettings loopSettings = MakeLoopSettings(_options);
+    session.AdjustLoop(loopSettings);
+    Engine::ApplicationLoop loop(*backend, engine, loopSettings);
     std::unique_ptr<Engine::UI::UIDumpFile> uiDump;
     if (!_options.dumpUiFile.empty()) uiDump = std::make_unique<Engine::UI::UIDumpFile>(_options.dumpUiFile);
     std::unique_ptr<Engine::InputScriptPlayer> player;
     if (script) player = PlayScript(std::move(*script), loop, engine, uiDump.get());
+    session.BeginInput(engine.GetSystem<Engine::InputSystem>().GetState());
+    if (player || session.IsActive()) {
+        loop.SetFrameHook([&player, &session](int frame, Engine::InputState& input) {
+            if (player) {
+                const auto& render = Engine::RenderSystem::Get();
+                player->Apply(frame, Engine::Time::GetUnscaledTime(),
+                              {static_cast<float>(render.GetScreenWidth()),
+                               static_cast<float>(render.GetScreenHeight())},
+                              input);
+            }
+            session.OnFrame(frame, input);
+        });
+    }
 
     loop.Run();
     // The last frame is the one --screenshot shows.
@@ -233,8 +255,9 @@ int GameHost::Run() {
         trace->Flush();
         ObserverSystem::ObserverService::instance->SetTracer(nullptr);
     }
+    const bool recordFailed = !session.Finish();
     if (player && player->HasFailed()) return 5;
-    return screenshotFailed || dumpFailed ? 1 : 0;
+    return screenshotFailed || dumpFailed || recordFailed ? 1 : 0;
 }
 
 }  // namespace Mirefold::Kavo2::App

@@ -88,6 +88,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
              return true;
          }},
         {"--script", text(o.scriptFile)},
+        {"--record", text(o.recordFile)},
         {"--trace-events", text(o.traceEventsFile)},
         {"--screenshot", text(o.screenshotFile)},
         {"--dump-ui", text(o.dumpUiFile)},
@@ -158,7 +159,10 @@ Automation:
   --headless             no window and no sound device; fixed 1/60 s frames
   --frames N             quit after N frames
   --seed N               seed the game's random numbers (reproducible runs)
-  --script FILE          play a JSON list of timed actions (taps, keys, clicks, screenshots)
+  --script FILE          play a JSON list of timed actions (taps, keys, clicks, screenshots),
+                         or replay a session written by --record (its seed and save with it)
+  --record FILE          write this session (seed, save, every input with its frame) to FILE;
+                         frames step by a fixed 1/60 s so that --script FILE replays it exactly
   --trace-events FILE    write every game event as one JSON line
   --screenshot FILE      write a PNG of the last frame (with --frames)
   --dump-ui FILE         write the shown interface as JSON at each screenshot and at exit

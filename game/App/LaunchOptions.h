@@ -26,6 +26,8 @@ struct LaunchOptions {
     int frames = 0;
     std::optional<std::uint32_t> seed;
     std::string scriptFile;
+    /// Write the session (seed, save at start, every input with its frame) here for `--script`.
+    std::string recordFile;
     std::string traceEventsFile;
     std::string screenshotFile;
     /// Write the shown interface as JSON here at each screenshot and at exit; empty = never.

@@ -123,7 +123,11 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     auto& revive = flow.AddComponent<RevivePrompt>();
     auto& director = flow.AddComponent<RunDirector>();
     director.options = options;
-    if (options.bot) flow.AddComponent<RunBot>().revives = options.botRevives;
+    if (options.bot) {
+        auto& bot = flow.AddComponent<RunBot>();
+        bot.revives = options.botRevives;
+        bot.taps = !options.botAnswersOnly;
+    }
 
     SceneObject& overlayObject = scene.CreateObject("Run Overlay");
     auto& label = overlayObject.AddComponent<TextLabel>("", 22);

@@ -30,6 +30,7 @@ void RunBot::Update() {
     auto* lanes = Gameplay::EnemyManager::instance.Get();
     if (!game || !lanes || !game->IsGameStarted() || !game->player) return;
     _answeredRevive = _answeredRevive && game->player->GetCurrentState() == Gameplay::PlayerState::Dying;
+    if (!taps) return;
     if (game->player->GetCurrentState() != Gameplay::PlayerState::Idle) return;
     // A tap is read in the frame after it is made: one at a time, and none while the last waits.
     if (_lastTapFrame >= Engine::Time::GetFrameCount() - 1) return;
