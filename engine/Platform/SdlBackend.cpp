@@ -5,6 +5,7 @@
 #include "engine/Platform/FrameLimiter.h"
 #include "engine/Platform/SdlAudioBackend.h"
 #include "engine/Platform/SdlRenderer.h"
+#include "engine/Render/ColourVision.h"
 
 #include <SDL.h>
 
@@ -123,7 +124,9 @@ public:
     void Render(const DrawList& list, const Camera& camera) override {
         _renderer->Draw(list, camera);
         if (_screenshotPath.empty()) return;
-        _screenshotSaved = _renderer->ReadPixels().TrySavePng(_screenshotPath);
+        const Image shot = _renderer->ReadPixels();
+        _screenshotSaved = shot.TrySavePng(_screenshotPath) &&
+                           ColourVision::SaveScreenshotSimulations(shot, _screenshotPath);
         if (_screenshotSaved) Log::Info("Screenshot written to " + _screenshotPath);
         _screenshotPath.clear();
     }

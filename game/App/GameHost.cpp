@@ -17,6 +17,7 @@
 #include "engine/Input/InputScript.h"
 #include "engine/Platform/ApplicationLoop.h"
 #include "engine/Platform/Backend.h"
+#include "engine/Render/ColourVision.h"
 #include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/UI/UIDump.h"
@@ -164,6 +165,7 @@ GameHost::GameHost(LaunchOptions options, std::filesystem::path executablePath)
 
 int GameHost::Run() {
     SetUpLogging(_options);
+    Engine::ColourVision::SetScreenshotSimulations(_options.colourVisionShots);
     const std::filesystem::path content = FindContent(_options, _executablePath);
     if (ResourceManager::FindAssetPaths(content, "RemoteConfigSettings").empty()) {
         // An empty game would run forever: nothing to play, nothing to stop it.

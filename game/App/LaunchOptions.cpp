@@ -35,6 +35,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--offline", [&] { o.offline = true; }},
         {"--headless", [&] { o.headless = true; }},
         {"--verbose", [&] { o.verbose = true; }},
+        {"--colour-vision-shots", [&] { o.colourVisionShots = true; }},
         {"--help", [&] { o.help = true; }},
         {"-h", [&] { o.help = true; }},
         {"--version", [&] { o.version = true; }},
@@ -165,6 +166,8 @@ Automation:
                          frames step by a fixed 1/60 s so that --script FILE replays it exactly
   --trace-events FILE    write every game event as one JSON line
   --screenshot FILE      write a PNG of the last frame (with --frames)
+  --colour-vision-shots  also write each screenshot as seen with deuteranopia and protanopia
+                         (shot.deuteranopia.png, shot.protanopia.png)
   --dump-ui FILE         write the shown interface as JSON at each screenshot and at exit
   --verbose              log more than errors
   --help                 show this text

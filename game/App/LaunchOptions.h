@@ -33,6 +33,8 @@ struct LaunchOptions {
     /// Write the shown interface as JSON here at each screenshot and at exit; empty = never.
     std::string dumpUiFile;
     bool verbose = false;
+    /// Also write every screenshot as seen with deuteranopia and with protanopia.
+    bool colourVisionShots = false;
     bool help = false;
     /// Print the game's version and quit.
     bool version = false;
