@@ -49,7 +49,15 @@ void StatisticsData::AddTimePlayed(double seconds) {
     SetDirty();
 }
 
+bool StatisticsData::CountEndlessCleared(int depth) {
+    if (depth <= _bestEndlessDepth) return false;
+    _bestEndlessDepth = std::min(depth, MaxSavedCount);
+    SetDirty();
+    return true;
+}
+
 void StatisticsData::OnNonFirstLoad() {
+    ClampLoaded(_bestEndlessDepth, 0, MaxSavedCount, "_bestEndlessDepth");
     ClampLoaded(_runsPlayed, 0, MaxSavedCount, "_runsPlayed");
     ClampLoaded(_runsWon, 0, MaxSavedCount, "_runsWon");
     ClampLoaded(_kills, 0, MaxSavedCount, "_kills");

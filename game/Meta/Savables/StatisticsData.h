@@ -8,7 +8,8 @@
 namespace Mirefold::Kavo2::Meta::Savables {
 
 /// The player's lifetime figures for the statistics screen: runs played and won, kills, the best
-/// combo of strikes without a miss, bosses beaten, summons and the time spent in runs. Each counts
+/// combo of strikes without a miss, bosses beaten, summons, the time spent in runs and the best
+/// distance of endless mode. Each counts
 /// one event once (`StatisticsTracker` feeds the run's, the summon record its own); the menu's
 /// demonstration counts nothing. All zero in a new game, and in a save from before the record.
 class StatisticsData final : public Savable {
@@ -36,6 +37,10 @@ public:
     int GetCurrentCombo() const { return _combo; }
     void CountSummon();
     void AddTimePlayed(double seconds);
+    /// The deepest endless sub-stage cleared (past the last authored chapter; 0 before any).
+    int GetBestEndlessDepth() const { return _bestEndlessDepth; }
+    /// An endless sub-stage `depth` deep was cleared; true when it is a new best.
+    bool CountEndlessCleared(int depth);
 
     /// Cuts stored counts that cannot be (negative, beyond `MaxSavedCount`) into range, logged.
     void OnNonFirstLoad() override;
@@ -49,7 +54,8 @@ public:
                           Field{"_bestCombo", &S::_bestCombo},
                           Field{"_bossesBeaten", &S::_bossesBeaten},
                           Field{"_summons", &S::_summons},
-                          Field{"_timePlayed", &S::_timePlayed}};
+                          Field{"_timePlayed", &S::_timePlayed},
+                          Field{"_bestEndlessDepth", &S::_bestEndlessDepth}};
     }
 
 private:
@@ -62,6 +68,7 @@ private:
     int _bossesBeaten = 0;
     int _summons = 0;
     double _timePlayed = 0.0;
+    int _bestEndlessDepth = 0;
     /// The running combo: not saved, a combo ends with its run.
     int _combo = 0;
 };

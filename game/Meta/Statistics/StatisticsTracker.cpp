@@ -1,5 +1,6 @@
 #include "Meta/Statistics/StatisticsTracker.h"
 
+#include "Meta/Savables/StageData.h"
 #include "Meta/Savables/StatisticsData.h"
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
@@ -43,6 +44,8 @@ void StatisticsTracker::OnGameplayType(bool trial) {
     if (!statistics) return;
     _inRun = true;
     _trial = trial;
+    const auto* stages = SaveLoadManager::GetSavable<Savables::StageData>();
+    _endlessDepth = stages && !trial ? stages->GetEndlessDepth() : 0;
     statistics->CountRun();
 }
 
@@ -50,7 +53,10 @@ void StatisticsTracker::OnGameOver(bool trial, float progress, float) {
     // One ending per counted run, whatever else repeats the notice.
     if (!_inRun) return;
     _inRun = false;
-    if (auto* statistics = Statistics()) statistics->CountRunEnd(progress >= 1.0f, trial || _trial);
+    auto* statistics = Statistics();
+    if (!statistics) return;
+    statistics->CountRunEnd(progress >= 1.0f, trial || _trial);
+    if (progress >= 1.0f && _endlessDepth > 0) statistics->CountEndlessCleared(_endlessDepth);
 }
 
 void StatisticsTracker::OnEnemyDeath(int, bool, bool) {

@@ -9,8 +9,9 @@ namespace Mirefold::Kavo2::Meta {
 /// or trial button starts one ("Gameplay_OnGameplayType"), its end and whether it was won
 /// ("Gameplay_OnGameOver", progress 1 or more), every enemy death of a counted run, every strike
 /// that reaches its enemy ("Gameplay_OnPlayWillHitEnemy") and every miss (the hero staggered)
-/// for the combo, and the unscaled time from the run's start to its end. The menu's demonstration
-/// is no counted run. Nothing is counted before the save is loaded.
+/// for the combo, the endless sub-stages cleared (the best distance), and the unscaled time from the run's
+/// start to its end. The menu's demonstration is no counted run. Nothing is counted before the save is
+/// loaded.
 class StatisticsTracker final : public Engine::Component {
 public:
     bool IsCountingRun() const { return _inRun; }
@@ -27,6 +28,8 @@ private:
 
     bool _inRun = false;
     bool _trial = false;
+    /// The endless depth of the run under way (0: an authored sub-stage).
+    int _endlessDepth = 0;
 };
 
 }  // namespace Mirefold::Kavo2::Meta

@@ -69,7 +69,7 @@ Json PlayedSave() {
   "v1_Mirefold.Kavo2.Meta.Savables.JourneyData": {"_currentObjective": {"_currentProgress": 5, "_currentStep": 1,
       "_rewardCollected": false}, "_currentStep": 6},
   "v1_Mirefold.Kavo2.Meta.Savables.StatisticsData": {"_runsPlayed": 9, "_runsWon": 6, "_kills": 412,
-      "_bestCombo": 37, "_bossesBeaten": 2, "_summons": 3, "_timePlayed": 1520.25}
+      "_bestCombo": 37, "_bossesBeaten": 2, "_summons": 3, "_timePlayed": 1520.25, "_bestEndlessDepth": 4}
 })");
 }
 

@@ -86,6 +86,15 @@ TEST_F(StatisticsTrackerTest, TimeCountsOnlyWhileARunLastsAndEverythingSurvivesA
     EXPECT_EQ(Statistics().GetRunsWon(), 0);
 }
 
+TEST(StatisticsData, TheBestEndlessDepthOnlyRises) {
+    StatisticsData statistics;
+    EXPECT_TRUE(statistics.CountEndlessCleared(3));
+    EXPECT_FALSE(statistics.CountEndlessCleared(2));
+    EXPECT_FALSE(statistics.CountEndlessCleared(3));
+    EXPECT_TRUE(statistics.CountEndlessCleared(4));
+    EXPECT_EQ(statistics.GetBestEndlessDepth(), 4);
+}
+
 TEST_F(StatisticsTrackerTest, DamagedStoredCountsAreCutIntoRange) {
     Testing::WriteText(SaveFile(), R"({"v1_Mirefold.Kavo2.Meta.Savables.StatisticsData":
         {"_kills": -4, "_runsPlayed": 12, "_timePlayed": -1.0}})");
