@@ -3,8 +3,11 @@
 #include "engine/Art/Sketch.h"
 #include "engine/Core/Random.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 
 namespace Mirefold::Engine {
 namespace {
@@ -35,10 +38,14 @@ std::array<BackgroundTheme, BackgroundTheme::Count> MakeThemes() {
             layer.parallaxStrength = 0.12f + 0.22f * k;  // far layers drift slowly
             layer.z = 30.0f - 10.0f * k;
             layer.bottom = -2.0f + 0.5f * k;
-            layer.width = 120.0f - 30.0f * k;
-            layer.repeats = 4;
+            // Wide enough for a 4:1 view; the picture repeats every 30, 22.5 and 15 units.
+            layer.width = 240.0f - 60.0f * k;
+            layer.repeats = 8;
             th.layers.push_back(layer);
         }
+        // The setting sun low on the left, behind the rooftops; the moon high on the right.
+        th.skyLightOffset = night ? Vector2{60.0f, 22.0f} : Vector2{-48.0f, 10.0f};
+        th.skyLightRadius = night ? 7.5f : 9.5f;
     };
     set(0, "Dusk Avenue", B(58, 44, 110), B(250, 150, 110), B(236, 140, 120), B(255, 214, 200), B(44, 34, 52),
         B(150, 86, 120), B(70, 40, 70), B(255, 214, 120), false, false);
@@ -117,32 +124,110 @@ Image PaintSkyline(const BackgroundTheme& th, int layer) {
     return image;
 }
 
+float SmoothStep(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+/// A soft cloud of overlapping ellipses (pixels), one colour throughout: where they overlap it is
+/// no denser, and its edge fades over `feather` of each radius, so it stays soft when magnified.
+void PaintCloud(Image& image, std::span<const std::pair<Vector2, Vector2>> blobs, Color color,
+                float feather) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const auto& [c, r] : blobs) {
+        lo = {std::min(lo.x, c.x - r.x), std::min(lo.y, c.y - r.y)};
+        hi = {std::max(hi.x, c.x + r.x), std::max(hi.y, c.y + r.y)};
+    }
+    const int x0 = std::max(0, static_cast<int>(lo.x)),
+              x1 = std::min(image.GetWidth() - 1, static_cast<int>(hi.x));
+    const int y0 = std::max(0, static_cast<int>(lo.y)),
+              y1 = std::min(image.GetHeight() - 1, static_cast<int>(hi.y));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            float cover = 0.0f;
+            for (const auto& [c, r] : blobs) {
+                const float dx = (x + 0.5f - c.x) / r.x, dy = (y + 0.5f - c.y) / r.y;
+                cover =
+                    std::max(cover, 1.0f - SmoothStep(1.0f - feather, 1.0f, std::sqrt(dx * dx + dy * dy)));
+            }
+            if (cover > 0.0f) image.BlendPixel(x, y, color, cover);
+        }
+}
+
 Image PaintSky(const BackgroundTheme& th) {
-    const int w = 512, h = 256;
+    const int w = BackgroundTheme::SkyPixelsWide, h = BackgroundTheme::SkyPixelsHigh;
     Image image(w, h);
     Painter painter(image);
     painter.FillVerticalGradient(th.skyTop, th.skyBottom);
-    Sketch s(image, {0, 0}, 1.0f);
+    // Design units are world units from the sky's centre, y up: what is round here is round on screen.
+    const float perUnit = static_cast<float>(w) / BackgroundTheme::SkyWidth;
+    Sketch s(image, {w * 0.5f, h * 0.5f}, perUnit);
+    const Vector2 light = th.skyLightOffset;
     if (th.night) {
         RandomStream random(static_cast<std::uint64_t>(th.index + 99));
-        for (int i = 0; i < 120; ++i) {
-            const Vector2 p{random.Range(0.0f, static_cast<float>(w)), -random.Range(0.0f, h * 0.7f)};
-            s.Circle(p, random.Range(0.5f, 1.6f), Fill(Color(1, 1, 1, random.Range(0.3f, 0.9f))));
+        for (int i = 0; i < 300; ++i) {
+            // Above the skyline only: below it the sky shows between the houses' feet and the kerb.
+            const Vector2 p{random.Range(-0.5f, 0.5f) * BackgroundTheme::SkyWidth,
+                            random.Range(0.0f, 0.5f) * BackgroundTheme::SkyHeight};
+            // A star is a soft point a few pixels across: crisp at any magnification.
+            s.Glow(p, random.Range(0.25f, 0.55f), Color(1, 1, 1, random.Range(0.35f, 0.95f)));
         }
-        s.Glow({w * 0.75f, -h * 0.25f}, 50, Color(1, 1, 0.9f, 0.35f));
-        s.Circle({w * 0.75f, -h * 0.25f}, 14, Fill(Color(1.0f, 0.98f, 0.9f)));
+        s.Glow(light, th.skyLightRadius * 4.0f, Color(1, 1, 0.9f, 0.35f));
     } else {
-        const Vector2 sun{w * 0.3f, -h * 0.45f};
-        s.Glow(sun, 90, Color(1, 0.95f, 0.8f, 0.55f));
-        s.Circle(sun, 18, Fill(Color::Lerp(th.skyBottom, Color(1, 1, 0.92f), 0.7f)));
+        s.Glow(light, th.skyLightRadius * 5.5f, Color(1, 0.95f, 0.8f, 0.55f));
         RandomStream random(static_cast<std::uint64_t>(th.index + 7));
-        for (int i = 0; i < 5; ++i) {  // soft clouds
-            const Vector2 c{random.Range(0.0f, static_cast<float>(w)), -random.Range(h * 0.15f, h * 0.55f)};
-            const Color cloud = Color::Lerp(th.skyBottom, Color(1, 1, 1), 0.5f).WithAlpha(0.55f);
+        const Color cloud = Color::Lerp(th.skyBottom, Color(1, 1, 1), 0.5f).WithAlpha(0.55f);
+        for (int i = 0; i < 8; ++i) {  // soft clouds
+            const Vector2 c{random.Range(-0.5f, 0.5f) * BackgroundTheme::SkyWidth,
+                            random.Range(-0.05f, 0.35f) * BackgroundTheme::SkyHeight};
+            std::array<std::pair<Vector2, Vector2>, 4> blobs;
             for (int j = 0; j < 4; ++j)
-                s.Ellipse({c.x + j * 22 - 33, c.y + (j % 2) * 8}, {28, 14}, Fill(cloud));
+                blobs[static_cast<std::size_t>(j)] = {
+                    s.ToPixel({c.x + (j - 1.5f) * 10.0f, c.y + (j % 2) * 3.5f}),
+                    Vector2{13.0f, 7.0f} * perUnit};
+            PaintCloud(image, blobs, cloud, 0.3f);
         }
     }
+    return image;
+}
+
+/// The sun: a bright disc with a soft edge, warmed by its theme's sky.
+Image PaintSun(const BackgroundTheme& th) {
+    const int size = BackgroundTheme::SkyLightPixels;
+    Image image(size, size, Color(0, 0, 0, 0));
+    const float c = size * 0.5f, radius = c * BackgroundTheme::SkyLightDiscShare;
+    const Color rim = Color::Lerp(th.skyBottom, Color(1, 1, 0.92f), 0.7f);
+    const Color core = Color::Lerp(rim, Color(1, 1, 0.96f), 0.6f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c) / radius;
+            const float disc = 1.0f - SmoothStep(1.0f - 1.5f / radius, 1.0f + 1.5f / radius, d);
+            const float halo =
+                (1.0f - SmoothStep(1.0f, 1.0f / BackgroundTheme::SkyLightDiscShare, d)) * 0.35f;
+            const float alpha = std::max(disc, halo);
+            if (alpha <= 0.0f) continue;
+            image.SetPixel(x, y, Color::Lerp(core, rim, std::clamp(d, 0.0f, 1.0f)).WithAlpha(alpha));
+        }
+    return image;
+}
+
+/// The moon: a pale disc with a few soft seas, and a faint halo.
+Image PaintMoon(const BackgroundTheme& th) {
+    Image image = PaintSun(th);
+    const float size = static_cast<float>(BackgroundTheme::SkyLightPixels);
+    const Color face(1.0f, 0.98f, 0.9f);
+    Sketch s(image, {size * 0.5f, size * 0.5f}, size * 0.5f * BackgroundTheme::SkyLightDiscShare);
+    // Recoloured in place: the sun's disc and edge, in the moon's white.
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const Color p = image.GetPixel(x, y);
+            if (p.a > 0.0f) image.SetPixel(x, y, face.WithAlpha(p.a));
+        }
+    const Color sea = Color(0.78f, 0.78f, 0.8f, 0.45f);
+    s.Glow({-0.3f, 0.25f}, 0.32f, sea);
+    s.Glow({0.25f, 0.1f}, 0.22f, sea);
+    s.Glow({0.05f, -0.4f}, 0.26f, sea);
+    s.Glow({0.4f, -0.2f}, 0.12f, sea);
     return image;
 }
 
@@ -225,7 +310,9 @@ std::string BackgroundTheme::GetPath(std::string_view part) const {
 void BackgroundTheme::GetSize(std::string_view part, int& width, int& height) {
     width = height = 0;
     if (part == "Sky")
-        width = 512, height = 256;
+        width = SkyPixelsWide, height = SkyPixelsHigh;
+    else if (part == "Sun" || part == "Moon")
+        width = height = SkyLightPixels;
     else if (part == "Layer0" || part == "Layer1" || part == "Layer2")
         width = 1024, height = 256;
     else if (part == "Ground")
@@ -240,6 +327,8 @@ void BackgroundTheme::GetSize(std::string_view part, int& width, int& height) {
 
 Image BackgroundTheme::Paint(std::string_view part) const {
     if (part == "Sky") return PaintSky(*this);
+    if (part == "Sun") return PaintSun(*this);
+    if (part == "Moon") return PaintMoon(*this);
     if (part == "Layer0") return PaintSkyline(*this, 0);
     if (part == "Layer1") return PaintSkyline(*this, 1);
     if (part == "Layer2") return PaintSkyline(*this, 2);

@@ -7,10 +7,12 @@
 
 namespace Mirefold::Engine {
 
-/// The recipes of the interface's shapes under "UI/": "Panel", "PanelDark", "Button", "Tile",
-/// "Frame", "Bar", "BarFill", "Circle", "Ring", "White", "Glow", "Badge", "Star", "Lock", "Check",
-/// "Close", "Gear", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Shadow". Light shapes
-/// are white or near white so the screens tint them.
+/// The recipes of the interface's shapes under "UI/" (`GetNames` lists them): panels and the popup
+/// frame with its header and ribbon, chunky buttons (and the flat disabled one, the round one),
+/// pills, the settings switch's tracks and knob, tiles, frames, bars, badges, the loading spinner,
+/// the advert and gift icons, the sound, music and vibration icons (and their "Off" forms), marks
+/// and arrows, and the backdrop's vignette, rays and sparkles. Light shapes are white or near white
+/// so the screens tint them.
 class UiArt {
 public:
     struct Picture {

@@ -1,6 +1,7 @@
 // Backend file: sound through SDL_mixer.
 #include "engine/Platform/SdlAudioBackend.h"
 
+#include "engine/Audio/MasterLimiter.h"
 #include "engine/Core/Log.h"
 
 #include <SDL.h>
@@ -16,7 +17,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -77,10 +80,18 @@ public:
         Uint16 format = 0;
         Mix_QuerySpec(&_frequency, &format, &_channels);
         _supported = format == AUDIO_S16SYS && _channels >= 1 && _frequency > 0;
-        if (!_supported) Log::Error("The sound device's format is not 16-bit; the game runs without sound");
+        if (!_supported) {
+            Log::Error("The sound device's format is not 16-bit; the game runs without sound");
+            return;
+        }
+        // Clips are mixed with headroom (`Fill`); the limiter takes the sum back to full level on
+        // the device's thread and keeps its peaks under full scale.
+        _limiter = std::make_unique<MasterLimiter>(_frequency, _channels, 1.0f / MasterLimiter::MixHeadroom);
+        Mix_SetPostMix(&SdlAudioBackend::Limit, _limiter.get());
     }
 
     ~SdlAudioBackend() override {
+        Mix_SetPostMix(nullptr, nullptr);  // waits for a mix in progress
         Mix_HaltChannel(-1);
         for (auto& [clip, chunk] : _chunks)
             if (chunk->chunk) Mix_FreeChunk(chunk->chunk);
@@ -161,6 +172,12 @@ private:
         bool loop = false;
     };
 
+    static void Limit(void* limiter, Uint8* stream, int length) {
+        static_cast<MasterLimiter*>(limiter)->Process(
+            std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream),
+                                    static_cast<std::size_t>(length) / sizeof(std::int16_t)));
+    }
+
     static int ToMixVolume(float v) {
         return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     }
@@ -209,7 +226,9 @@ private:
         for (std::size_t i = 0; i < frames; ++i) {
             const float s = samples[std::min(samples.size() - 1,
                                              static_cast<std::size_t>(static_cast<double>(i) * ratio))];
-            const Sint16 v = static_cast<Sint16>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+            // At the mix's headroom: a clip that itself peaks past full scale keeps its shape too.
+            const float mixed = std::clamp(s * MasterLimiter::MixHeadroom, -1.0f, 1.0f);
+            const Sint16 v = static_cast<Sint16>(std::lround(mixed * 32767.0f));
             std::fill_n(c.pcm.begin() + static_cast<std::ptrdiff_t>(i * width), width, v);
         }
         c.ready.store(true, std::memory_order_release);
@@ -236,7 +255,8 @@ private:
     int _frequency = 0;
     int _channels = 0;
     bool _supported = false;
-    Worker _worker;  // last: it stops before the chunks it fills go
+    std::unique_ptr<MasterLimiter> _limiter;  // the device's thread uses it until the destructor
+    Worker _worker;                           // last: it stops before the chunks it fills go
 };
 
 /// Sends the process's stderr to nowhere while it lives: ALSA's library writes its own lines

@@ -5,16 +5,50 @@
 #include "engine/Platform/FrameLimiter.h"
 #include "engine/Platform/SdlAudioBackend.h"
 #include "engine/Platform/SdlRenderer.h"
+#include "engine/Platform/WindowSize.h"
 #include "engine/Render/ColourVision.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <string_view>
 
 namespace Mirefold::Engine {
 namespace {
+
+std::string ToText(WindowSize size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+/// The whole of display `display` and the part of it windows may use (the screen less its panels);
+/// sides of zero when SDL cannot tell.
+void GetDisplayAreas(int display, SDL_Rect& whole, SDL_Rect& usable) {
+    whole = usable = SDL_Rect{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(display, &whole) != 0) whole = SDL_Rect{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = whole;
+}
+
+/// `requested` with the window's size fitted to the first display (its usable area, and the
+/// smallest window the game lays out for); full screen, the whole display: without a window
+/// manager nobody acts on the full-screen request, and a smaller window would keep its size and
+/// show the middle of a screen-sized picture.
+BackendOptions FitToDisplay(const BackendOptions& requested, WindowSize& windowed) {
+    SDL_Rect whole, usable;
+    GetDisplayAreas(0, whole, usable);
+    const WindowSize asked{requested.width, requested.height};
+    windowed = FitWindowSize(asked, {usable.w, usable.h});
+    if (!(windowed == asked))
+        Log::Warning("A window of " + ToText(asked) + " does not suit the screen's " +
+                     ToText({usable.w, usable.h}) + " (the smallest is " + ToText(MinimumWindowSize) +
+                     "); it opens at " + ToText(windowed));
+    BackendOptions options = requested;
+    const bool screenSized = requested.fullscreen && whole.w > 0 && whole.h > 0;
+    options.width = screenSized ? whole.w : windowed.width;
+    options.height = screenSized ? whole.h : windowed.height;
+    return options;
+}
 
 void SetWindowIcon(SDL_Window* window, const Image& icon) {
     // SDL copies the pixels, so the surface only wraps the picture for the call.
@@ -98,8 +132,9 @@ bool TranslateButton(Uint8 button, GamepadButton& out) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_Window* window, std::unique_ptr<Renderer> renderer, bool fullscreen, bool framePacing)
-        : _window(window), _renderer(std::move(renderer)), _fullscreen(fullscreen) {
+    SdlBackend(SDL_Window* window, std::unique_ptr<Renderer> renderer, bool fullscreen, bool framePacing,
+               WindowSize windowed)
+        : _window(window), _renderer(std::move(renderer)), _fullscreen(fullscreen), _windowed(windowed) {
         _limiter.SetTargetRate(framePacing ? std::max(GetRefreshRate(), 60) : 0);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
     }
@@ -168,11 +203,30 @@ public:
     }
 
     void SetFullscreen(bool fullscreen) override {
+        if (fullscreen == _fullscreen) return;
+        const int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
+        SDL_Rect whole, usable;
+        GetDisplayAreas(display, whole, usable);
+        if (fullscreen) {
+            SDL_GetWindowSize(_window, &_windowed.width, &_windowed.height);
+            // Covering the screen first makes the window full screen with or without a window
+            // manager to act on the request.
+            if (whole.w > 0 && whole.h > 0) {
+                SDL_SetWindowPosition(_window, whole.x, whole.y);
+                SDL_SetWindowSize(_window, whole.w, whole.h);
+            }
+        }
         if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             Log::Error(std::string("Cannot change full-screen mode: ") + SDL_GetError());
             return;
         }
         _fullscreen = fullscreen;
+        if (!fullscreen) {
+            const WindowSize size = FitWindowSize(_windowed, {usable.w, usable.h});
+            SDL_SetWindowSize(_window, size.width, size.height);
+            SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        }
     }
     bool IsFullscreen() const override { return _fullscreen; }
     std::string GetRendererName() const override { return _renderer->GetName(); }
@@ -294,6 +348,7 @@ private:
     SDL_Window* _window;
     std::unique_ptr<Renderer> _renderer;
     bool _fullscreen;
+    WindowSize _windowed;  // the size to go back to when full screen ends
     FrameLimiter _limiter;
     std::string _screenshotPath;
     bool _screenshotSaved = false;
@@ -302,7 +357,7 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> _controllers;
 };
 
-std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
+std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& requested) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Error(std::string("Cannot start the video system (") + SDL_GetError() + "); running headless");
         return nullptr;
@@ -314,9 +369,12 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         return nullptr;
     }
+    WindowSize windowed;
+    const BackendOptions options = FitToDisplay(requested, windowed);
     // Hidden until the first frame is presented: no blank window while the first scene loads.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    PrepareWindowSurfaceAttributes();
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
@@ -324,7 +382,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window, 480, 270);
+    SDL_SetWindowMinimumSize(window, MinimumWindowSize.width, MinimumWindowSize.height);
     if (!options.icon.IsEmpty()) SetWindowIcon(window, options.icon);
     // The default (GPU) renderer where it starts, else the software one.
     SDL_Renderer* sdl = SDL_CreateRenderer(
@@ -345,7 +403,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options) {
     SDL_RendererInfo info{};
     impl->clipToOutput = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     return std::make_unique<SdlBackend>(window, std::make_unique<Renderer>(std::move(impl)),
-                                        options.fullscreen, options.framePacing);
+                                        options.fullscreen, options.framePacing, windowed);
 }
 
 }  // namespace

@@ -39,4 +39,20 @@ struct Camera {
     Vector2 GetHalfExtentsAtDistance(float distance) const;
 };
 
+/// `Camera::WorldToScreenPoint` for many points in a row: the camera's trigonometry is worked out
+/// once, and every point comes out exactly as the camera's own call gives it.
+class ScreenProjector {
+public:
+    explicit ScreenProjector(const Camera& camera);
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+
+private:
+    Vector3 _position;
+    float _cos, _sin;   // of the roll taken back
+    float _tanHalfFov;  // tangent of half the vertical field of view
+    float _aspect;
+    float _width, _height;
+};
+
 }  // namespace Mirefold::Engine

@@ -32,9 +32,26 @@ public:
     /// SDL's name of the renderer ("software", "opengl", ...).
     std::string GetName() const;
 
+    /// What the last `Draw` did, for overlays and tests.
+    struct FrameStats {
+        int items = 0;                // items that reached the output
+        int drawCalls = 0;            // batches handed to SDL (the kept picture's copy included)
+        int itemsFromPicture = 0;     // items shown from the kept picture instead of drawn
+        bool pictureRedrawn = false;  // the picture was taken anew this frame
+    };
+
     /// Clears to the camera's clear colour and draws every item in drawing order. The camera's
-    /// pixel size is taken from the output.
+    /// pixel size is taken from the output. The picture is the one drawing every item in turn,
+    /// blended; to get there sooner, opaque items are drawn without blending, white textures are
+    /// not sampled, items outside the output are skipped, an item joins an earlier batch of its
+    /// texture when it overlaps nothing drawn in between, and items that have not changed for a few
+    /// frames (a still camera) are kept in a picture of their own and shown from it, as long as no
+    /// item drawn anew lies under them.
     void Draw(const DrawList& list, const Camera& camera);
+    /// Draws every item in turn, blended, and keeps no picture: the reference the faster drawing
+    /// must match pixel for pixel (tests and comparisons). Off by default.
+    void SetPlainDrawing(bool plain);
+    const FrameStats& GetLastFrameStats() const { return _stats; }
     /// The output as it is now (after `Draw`, before a window presents it).
     Image ReadPixels() const;
     /// How many textures are uploaded right now.
@@ -44,6 +61,7 @@ public:
 
 private:
     std::unique_ptr<Impl> _impl;
+    FrameStats _stats;
 };
 
 }  // namespace Mirefold::Engine

@@ -10,6 +10,7 @@
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/LoadingScene.h"
 #include "Scenes/MainScene.h"
+#include "Scenes/UIShowcaseScene.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
@@ -95,6 +96,8 @@ void Boot::StartScenes(const Scenes::RunOptions& run) {
                                         [run](Engine::Scene& scene) { Scenes::BuildMainScene(scene, run); });
     Engine::SceneManager::RegisterScene(std::string(Scenes::AnimViewerSceneName),
                                         Scenes::BuildAnimViewerScene);
+    Engine::SceneManager::RegisterScene(std::string(Scenes::UIShowcaseSceneName),
+                                        Scenes::BuildUIShowcaseScene);
     Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
 }
 

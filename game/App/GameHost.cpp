@@ -7,12 +7,16 @@
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
+#include "Scenes/FpsOverlay.h"
 #include "Scenes/MainScene.h"
+#include "Scenes/UIGallery.h"
+#include "Scenes/UIShowcaseScene.h"
 #include "engine/Art/AppIconArt.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Core/TemporaryFolder.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/InputScript.h"
 #include "engine/Platform/ApplicationLoop.h"
@@ -197,6 +201,14 @@ int GameHost::Run() {
         return 2;
     }
 
+    // The gallery gains rewards and spends adverts: on a save of its own, without a window.
+    const bool gallery = !_options.uiGalleryFolder.empty();
+    std::optional<Engine::TemporaryFolder> galleryData;
+    if (gallery) {
+        _options.headless = true;
+        galleryData.emplace("kavo2-ui-gallery-");
+    }
+
     EngineContext engine;
     std::unique_ptr<Engine::Backend> backend = Engine::Backend::Create(MakeBackendOptions(_options));
     if (!_options.headless && backend->IsHeadless()) {
@@ -210,18 +222,22 @@ int GameHost::Run() {
     session.BeforeLoad();  // before anything reads the clock
     BootSettings bootSettings = MakeBootSettings(_options, content);
     bootSettings.dataFolder = session.GetBootDataFolder();
+    if (galleryData) bootSettings.dataFolder = galleryData->GetPath();
     Boot boot(std::move(bootSettings));
     Scenes::RunOptions run = MakeRunOptions(_options);
     session.AdjustRun(run);
     boot.StartScenes(run);
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
+    if (_options.fps) Scenes::FpsOverlay::Create();
 
     std::shared_ptr<ObserverSystem::EventTraceWriter> trace;
     if (!_options.traceEventsFile.empty() && !(trace = StartTrace(_options.traceEventsFile))) return 1;
 
     boot.LoadSave();
     boot.OpenScene(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName);
+    if (_options.uiShowcase || gallery) boot.OpenScene(Scenes::UIShowcaseSceneName);
+    if (gallery) return Scenes::WriteUIGallery(_options.uiGalleryFolder) ? 0 : 1;
 
     Engine::ApplicationLoopSettings loopSettings = MakeLoopSettings(_options);
     session.AdjustLoop(loopSettings);

@@ -7,6 +7,7 @@
 #include "Scenes/CapeTemplate.h"
 #include "Scenes/EffectTemplates.h"
 #include "Scenes/EnemyTemplate.h"
+#include "Scenes/InterfaceTemplates.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Art/SpriteFactory.h"
 #include "engine/Core/Engine.h"
@@ -48,6 +49,7 @@ void GameResources::RegisterTemplates() {
     Scenes::CapeTemplate::RegisterAll();
     Scenes::RegisterBackgroundTemplates();
     Scenes::EffectTemplates::Register();
+    Scenes::InterfaceTemplates::Register();
 }
 
 void GameResources::RegisterResolvers() {

@@ -40,10 +40,12 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"-h", [&] { o.help = true; }},
         {"--version", [&] { o.version = true; }},
         {"--anim-viewer", [&] { o.animViewer = true; }},
+        {"--ui-showcase", [&] { o.uiShowcase = true; }},
         {"--run", [&] { o.run = true; }},
         {"--autoplay", [&] { o.autoplay = true; }},
         {"--trial", [&] { o.trial = true; }},
         {"--bot", [&] { o.bot = true; }},
+        {"--fps", [&] { o.fps = true; }},
     };
     // Each valued option reads its text and says whether it was acceptable.
     using Valued = std::function<bool(const std::string&)>;
@@ -95,6 +97,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--dump-ui", text(o.dumpUiFile)},
         {"--anim-sheet", text(o.animSheetFile)},
         {"--anim-only", text(o.animSheetPrefix)},
+        {"--ui-gallery", text(o.uiGalleryFolder)},
     };
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -134,6 +137,8 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         result.error = "a trial is sub-stage 0: '--substage' and '--trial' exclude each other";
     // The stage and trial choices only make sense for a run.
     if ((o.stage || o.trial || o.bot) && !o.autoplay) o.run = true;
+    if ((o.uiShowcase || !o.uiGalleryFolder.empty()) && (o.run || o.animViewer))
+        result.error = "the interface's showcase and gallery play no run and show no viewer";
     return result;
 }
 
@@ -190,6 +195,14 @@ Development:
                          --screenshot FILE it writes a picture of frame N
   --anim-sheet FILE      write a PNG contact sheet of every animation's key poses and quit
   --anim-only PREFIX     the sheet shows only animations whose names start with PREFIX
+  --ui-showcase          show every kind of button, popup, toast and the screen transition over
+                         the street's demonstration, to try them by hand or drive them with a
+                         --script of clicks
+  --ui-gallery DIR       write pictures of the interface (every popup kind, the toast, the
+                         switches and every button state) at 1280x720 and 2340x1080 with their
+                         interface dumps to DIR, on a throw-away save, and quit
+  --fps                  show the frame rate in the top-right corner (average, highest and
+                         lowest since the start, and the frame time) and log it at exit
 )";
 }
 

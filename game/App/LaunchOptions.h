@@ -53,10 +53,17 @@ struct LaunchOptions {
     bool botRevives = false;
     /// Show the figures' viewer instead of the game.
     bool animViewer = false;
+    /// Development: show the interface's showcase (every button, popup and overlay) over the street.
+    bool uiShowcase = false;
+    /// Development: write the interface's gallery (PNGs at two sizes and their dumps) to this folder
+    /// and quit, on a throw-away save; empty = none.
+    std::string uiGalleryFolder;
     /// Development: write a contact sheet of the animations to this PNG and quit; empty = none.
     std::string animSheetFile;
     /// Development: the sheet shows only animations whose names start with this.
     std::string animSheetPrefix;
+    /// Development: show the frame-rate recorder's figures on screen and log them at exit.
+    bool fps = false;
 };
 
 /// The outcome of reading a command line: the options, or the reason they could not be read.

@@ -58,11 +58,20 @@ public:
 
     static constexpr std::string_view StatSettingsPath = "RemoteConfigSettings/StatSettings";
 
+    /// The screen transition's flags: the transition clears one when its fade starts and sets it
+    /// when the fade has finished; the state machine waits for them.
+    void SetFadeOutComplete(bool complete) { _fadeOutCompleted = complete; }
+    void SetFadeInComplete(bool complete) { _fadeInCompleted = complete; }
+    bool IsFadeOutCompleted() const { return _fadeOutCompleted; }
+    bool IsFadeInCompleted() const { return _fadeInCompleted; }
+
 protected:
     /// Loads the stat settings.
     void Initialize() override;
 
 private:
+    bool _fadeOutCompleted = false;
+    bool _fadeInCompleted = false;
     std::shared_ptr<RemoteSettings::StatSettings> _statSettings;
 };
 

@@ -1,5 +1,6 @@
 #include "Scenes/AnimViewerScene.h"
 
+#include "Gameplay/Ragdoll.h"
 #include "Scenes/CapeTemplate.h"
 #include "Scenes/CollisionLayers.h"
 #include "Scenes/RagdollTemplate.h"
@@ -16,7 +17,6 @@
 #include "engine/Scene/RenderSystem.h"
 #include "engine/Scene/RendererComponent.h"
 #include "engine/Scene/SkeletonAnimation.h"
-#include "engine/Scene/SpriteRenderer.h"
 #include "engine/Scene/TextLabel.h"
 #include "engine/Skeleton/Skeleton.h"
 
@@ -38,8 +38,6 @@ constexpr std::array<const char*, 7> Rarities = {"RARE",     "EPIC",     "LEGEND
 constexpr std::array<const char*, 5> WeaponSlots = {"leftWeapon", "rightWeapon", "leftFistWeapon",
                                                     "rightFistWeapon", "weapon2H"};
 const Color Street = Color::FromBytes(200, 196, 188);
-/// Grey of the dead, as the ragdolls turn.
-const Color DeadColor(0.2f, 0.2f, 0.2f, 1.0f);
 
 std::string WeaponPicture(const std::string& category) {
     std::size_t index = 0;
@@ -162,13 +160,11 @@ private:
         victim->Step(0.3f + 0.1f * static_cast<float>(_drops % 3));
         _ragdoll = Templates::Instantiate(std::string(RagdollTemplate::Path), *GetSceneObject()->GetScene());
         if (!_ragdoll) return;
-        Gameplay::Ragdoll::PlaceOnFigure(*_ragdoll, *victim);
-        const Gameplay::Ragdoll::Parts parts = Gameplay::Ragdoll::GetParts(*_ragdoll);
-        for (SpriteRenderer* sprite : parts.sprites)
-            if (sprite) sprite->color = DeadColor;
+        // The template's ragdoll waits switched off, as in the game's pool, until a kill activates it.
+        auto* ragdoll = _ragdoll->GetComponent<Gameplay::Ragdoll>();
+        if (!ragdoll) return;
         const float side = victim->GetFlipX() ? 1.0f : -1.0f;  // struck from the side it faces
-        if (parts.bodies.size() > Gameplay::Ragdoll::HitPart)
-            parts.bodies[Gameplay::Ragdoll::HitPart]->SetVelocity({4.0f * side, 5.0f});
+        ragdoll->Activate({0.2f * side, 0.25f}, *victim, {}, false);
         ++_drops;
     }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Mirefold::Kavo2::Scenes {
@@ -82,6 +83,15 @@ bool WriteAnimationSheet(const std::string& path, const std::string& contentDir,
     const std::shared_ptr<const SkeletonData> data =
         SkeletonLoader::LoadFile(contentDir + "/Skeletons/Humanoid.json");
     if (!data) return false;
+    std::vector<const Animation*> shown;
+    for (const Animation& a : data->animations)
+        if (a.name.rfind(onlyPrefix, 0) == 0) shown.push_back(&a);
+    if (shown.empty()) {
+        // An empty sheet would pass for a picture of nothing: a misspelt prefix is said instead.
+        Log::Error("No animation's name starts with '" + onlyPrefix + "' (the rig has " +
+                   std::to_string(data->animations.size()) + " animations); no sheet written to " + path);
+        return false;
+    }
     auto renderer = Renderer::CreateOffscreen(CellWidth, CellHeight);
     if (!renderer) {
         Log::Error("No offscreen renderer for the animation sheet");
@@ -92,10 +102,7 @@ bool WriteAnimationSheet(const std::string& path, const std::string& contentDir,
     SpriteFactory factory;
     Skeleton skeleton(data);
     AnimationState state(data);
-    std::vector<const Animation*> shown;
-    for (const Animation& a : data->animations)
-        if (a.name.rfind(onlyPrefix, 0) == 0) shown.push_back(&a);
-    Image sheet(LabelWidth + Poses * CellWidth, std::max<int>(1, static_cast<int>(shown.size())) * CellHeight,
+    Image sheet(LabelWidth + Poses * CellWidth, static_cast<int>(shown.size()) * CellHeight,
                 Color::FromBytes(40, 42, 52));
     for (std::size_t row = 0; row < shown.size(); ++row) {
         const Animation& a = *shown[row];

@@ -28,6 +28,7 @@ using Background::QuadRenderer;
 /// Everything of the scenery draws behind the fight, in this order (far to near).
 enum BackdropOrder : int {
     SkyOrder,
+    SkyLightOrder,
     FarLayerOrder,
     FogOrder,
     LayerOrder,
@@ -87,10 +88,23 @@ void BuildScenery(SceneObject& root, int themeIndex) {
 
     // The sky hangs far behind everything, wide and tall enough for any zoom, aspect and tilt of the
     // street camera.
+    constexpr Vector3 SkyAt{0.0f, 4.0f, 60.0f};
     SceneObject& sky = root.CreateChild("Sky");
-    sky.GetTransform().SetLocalPosition({0.0f, 4.0f, 60.0f});
-    AddQuad(sky, theme.GetPath("Sky"), "Sky", 240.0f, 150.0f, SkyOrder, false);
+    sky.GetTransform().SetLocalPosition(SkyAt);
+    AddQuad(sky, theme.GetPath("Sky"), "Sky", BackgroundTheme::SkyWidth, BackgroundTheme::SkyHeight, SkyOrder,
+            false);
     sky.AddComponent<Background::CameraFollowerX>();
+
+    // The sun or the moon, just in front of the sky: a picture of its own, scaled alike both ways.
+    SceneObject& light = root.CreateChild(std::string(theme.GetSkyLightPart()));
+    light.GetTransform().SetLocalPosition(
+        {SkyAt.x + theme.skyLightOffset.x, SkyAt.y + theme.skyLightOffset.y, SkyAt.z - 0.5f});
+    auto& lightSprite = light.AddComponent<SpriteRenderer>(theme.GetPath(theme.GetSkyLightPart()));
+    const float lightSize = 2.0f * theme.skyLightRadius / BackgroundTheme::SkyLightDiscShare;
+    lightSprite.size = {lightSize, lightSize};
+    lightSprite.sortingLayer = BackgroundScene::SortingLayer;
+    lightSprite.sortingOrder = SkyLightOrder;
+    light.AddComponent<Background::CameraFollowerX>().offsetX = theme.skyLightOffset.x;
 
     for (int k = 0; k < BackgroundTheme::LayerCount; ++k) {
         const BackgroundTheme::Layer& layer = theme.layers[static_cast<std::size_t>(k)];
@@ -119,8 +133,9 @@ void BuildScenery(SceneObject& root, int themeIndex) {
         if (i > 0) trainManager.wagons.push_back(car.GetHandle());
     }
 
-    AddRow(root, theme, "House", 6, 9.0f, -0.3f, 6.0f, 1.5f, HouseOrder);
-    AddRow(root, theme, "Lamp", 5, 7.0f, -0.05f, 1.5f, 1.1f, LampOrder);
+    // Enough props that a 4:1 view never sees one wrap around.
+    AddRow(root, theme, "House", 8, 9.0f, -0.3f, 6.0f, 1.5f, HouseOrder);
+    AddRow(root, theme, "Lamp", 7, 7.0f, -0.05f, 1.5f, 1.1f, LampOrder);
 }
 
 /// White fading to clear upwards: tinted with the fog colour, it veils the skyline's feet.

@@ -3,6 +3,7 @@
 #include "Gameplay/IngameCharacter.h"
 #include "Gameplay/Player.h"
 #include "Scenes/EffectTemplates.h"
+#include "Scenes/HeroOutline.h"
 #include "engine/Art/Painter.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Render/Sprite.h"
@@ -168,12 +169,22 @@ void FigureTemplate::Build(SceneObject& root, Gameplay::Character& character) {
 void FigureTemplate::BuildHero(SceneObject& root, Gameplay::Player& player) {
     Build(root, player);
 
-    // A pale smear behind the figure: the silhouette stays whole while the blade sweeps.
+    // Over the enemies it meets, with its accent edge between them and it.
+    player.skeleton->sortingOrder = HeroOrder;
+    auto& outline = root.AddComponent<HeroOutline>();
+    outline.sortingOrder = HeroOrder - 3;  // under its far hand's pictures too
+    outline.figure = MakeHandle(player.skeleton);
+    for (SpriteRenderer* picture : {player.leftWeaponSr, player.rightWeaponSr, player.leftFistWeaponSr,
+                                    player.rightFistWeaponSr, player.weapon2HSr, player.hatSr})
+        outline.pictures.push_back(MakeHandle(picture));
+
+    // A smear of the accent behind the figure: the silhouette stays whole while the blade sweeps.
+    const Color accent = HeroOutline::Accent;
     TrailSettings trail;
     trail.time = 0.12f;
     trail.minVertexDistance = 0.03f;
     trail.widthOverLength = FloatCurve(1.0f, 0.3f);
-    trail.color = ColorGradient(Color(1.0f, 1.0f, 1.0f, 0.32f), Color(1.0f, 1.0f, 1.0f, 0.0f));
+    trail.color = ColorGradient(accent.WithAlpha(0.4f), accent.WithAlpha(0.0f));
     trail.blend = BlendMode::Alpha;
     player.trailSettings = trail;
     auto addTrail = [&](SpriteRenderer* picture) -> TrailRendererComponent* {

@@ -26,13 +26,16 @@ namespace Mirefold::Kavo2::Scenes {
 ///                                     the rig slot ("rightWeapon", "hat", "tatoo", "capeNeck" ...)
 ///
 /// The six weapon and hat holders and the neck piece's holder start hidden, the accessory
-/// renderers disabled. The hero adds, under each weapon picture, a "Trail" with its weapon trail,
-/// a "Blood" follower on the neck with the stopped blood effects, and the "SkyFollower" aura of
-/// an artifact tattoo.
+/// renderers disabled. The hero adds, under each weapon picture, a "Trail" with its weapon trail
+/// in its accent colour, a "Blood" follower on the neck with the stopped blood effects, and the
+/// "SkyFollower" aura of an artifact tattoo; on its root, the `HeroOutline` of its accent colour,
+/// and it draws over the enemies (`HeroOrder`).
 class FigureTemplate {
 public:
     /// The rig every figure is drawn with.
     static constexpr std::string_view Skeleton = "Humanoid";
+    /// The hero's sorting order: over the enemies' (0), its outline between them and it.
+    static constexpr int HeroOrder = 20;
 
     /// The skeleton, the head follower, the weapon, hat and accessory holders, the cape's neck
     /// piece; for an `IngameCharacter` also its ragdoll bone list (the rig's "ragdoll" order).

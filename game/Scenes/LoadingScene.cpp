@@ -5,6 +5,7 @@
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverService.h"
 #include "SFX/SfxManager.h"
+#include "Scenes/InterfaceTemplates.h"
 #include "Utility/FPSRecorder.h"
 #include "Utility/PoolManager.h"
 #include "engine/Core/Scene.h"
@@ -23,6 +24,8 @@ void BuildLoadingScene(Engine::Scene& scene) {
     services.AddComponent<Utilities::FPSRecorder>().dontDestroyOnLoad = true;
     // Starts the advert network as it wakes.
     services.AddComponent<Meta::AdManager>().dontDestroyOnLoad = true;
+    // Popups, toasts and the transition, for the whole application.
+    InterfaceTemplates::Instantiate(scene);
 }
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -50,9 +50,11 @@ std::shared_ptr<T> LoadSettings(std::string_view path) {
 
 void BuildMainScene(Scene& scene, const RunOptions& options) {
     // The camera hangs from the rig the shakes move; its own position is the follow and the zoom.
+    // Its height above the hero, kept from here on, puts the street a fifth of the way up a 16:9
+    // view, the fight filling the middle and the top left to the HUD; it starts at the normal zoom.
     SceneObject& rig = scene.CreateObject("Camera Rig");
     SceneObject& cameraObject = rig.CreateChild("Main Camera");
-    cameraObject.GetTransform().SetLocalPosition({0.0f, 1.9f, -10.0f});
+    cameraObject.GetTransform().SetLocalPosition({0.0f, 2.6f, -6.5f});
     auto& camera = cameraObject.AddComponent<CameraComponent>();
     camera.isMain = true;
 

@@ -1,5 +1,6 @@
 #include "Scenes/RunDirector.h"
 
+#include "Background/EnvironmentManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
 #include "Meta/Savables/StageData.h"
@@ -37,11 +38,20 @@ void RunDirector::Start() {
             std::pair{*options.stage, options.trial ? 0 : options.subStage.value_or(1)};
     }
     // The menu fades in first: the hero is dressed and the chapter's scenery set.
-    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
+    FadeInMenu();
     if (options.start == RunOptions::Start::Run) {
         StartRun();
     } else {
         StartDemonstration();
+    }
+}
+
+void RunDirector::FadeInMenu() {
+    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
+    // The fade-in shows the saved chapter's scenery; a chapter chosen at launch is played on its own.
+    if (options.stage) {
+        if (auto* environment = Background::EnvironmentManager::instance.Get())
+            environment->SetBackground(*options.stage, false);
     }
 }
 
@@ -97,7 +107,7 @@ void RunDirector::Update() {
     if (!options.bot && !WasStartPressed()) return;
     // Back through the menu's demonstration, as the end-of-run screen does, then straight on.
     _runOver = false;
-    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::FadingInToMainMenu);
+    FadeInMenu();
     ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::MainMenu);
     options.trial = false;
     StartRun();

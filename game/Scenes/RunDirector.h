@@ -14,8 +14,8 @@ namespace Mirefold::Kavo2::Scenes {
 /// the menus will, saves the dirty records and reports the run's start to analytics (the energy a
 /// run costs is the menu's to take). In the demonstration a tap, Enter, Space or the controller's A or Start
 /// button starts a run; after a run the same input goes back to the demonstration and on to the next run. A
-/// cleared run advances the saved progress. With `quitWhenOver` the game quits once a run's end has been
-/// shown.
+/// cleared run advances the saved progress. A chapter chosen in `options.stage` is played on its own
+/// scenery. With `quitWhenOver` the game quits once a run's end has been shown.
 class RunDirector final : public Engine::Component {
 public:
     RunOptions options;
@@ -31,6 +31,8 @@ public:
     void Update() override;
 
 private:
+    /// "OnMetaStateBegin_FadingInToMainMenu", and the scenery of the chapter the runs play.
+    void FadeInMenu();
     void StartDemonstration();
     void StartRun();
     void OnGameStateChanged(Enums::GameState state) { _state = state; }

@@ -1,6 +1,5 @@
 #include "Scenes/RunOverlay.h"
 
-#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/RevivePrompt.h"
@@ -92,10 +91,6 @@ void RunOverlay::LateUpdate() {
          {tutorial ? &tutorial->GetText() : nullptr, revive ? &revive->GetText() : nullptr,
           director ? &director->GetText() : nullptr}) {
         if (line && !line->empty()) text += "\n" + *line;
-    }
-    // Until the interface shows it as a toast, the player reads it here.
-    if (const std::string& problem = Meta::SaveLoadManager::GetSaveProblem(); !problem.empty()) {
-        text += "\n" + problem;
     }
     _text = std::move(text);
     if (!label) return;

@@ -6,7 +6,7 @@
 namespace Mirefold::Kavo2::Simulation {
 
 /// What one simulated run left behind: the outcome and the player's state right after it. A plain
-/// value, copied byte for byte between the balancing tool's processes.
+/// value; compare records with ==, never byte for byte (the layout has padding).
 struct RunRecord {
     /// The simulated player, from 0.
     int player = 0;
@@ -33,6 +33,8 @@ struct RunRecord {
 
     /// The loaded records' state after run `run` of `player`; `won` as the run decided it.
     static RunRecord Capture(int player, int run, bool won);
+
+    bool operator==(const RunRecord&) const = default;
 };
 
 }  // namespace Mirefold::Kavo2::Simulation

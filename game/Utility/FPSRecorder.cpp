@@ -37,15 +37,22 @@ void FPSRecorder::Sample(float unscaledDeltaTime) {
     if (fps < _lowestFPS) _lowestFPS = fps;
 }
 
+std::optional<FPSRecorder::FpsInfo> FPSRecorder::PeekFpsInfo() const {
+    if (!_startedRecording) return std::nullopt;
+    return FpsInfo{_averageFPS, _highestFPS, _lowestFPS};
+}
+
 std::optional<FPSRecorder::FpsInfo> FPSRecorder::GetFpsInfo() {
-    std::optional<FpsInfo> info;
-    if (_startedRecording) info = FpsInfo{_averageFPS, _highestFPS, _lowestFPS};
+    const std::optional<FpsInfo> info = PeekFpsInfo();
     Reset();
     return info;
 }
 
 std::string FPSRecorder::GetDeviceFpsString() {
-    const std::optional<FpsInfo> info = GetFpsInfo();
+    return FormatFpsInfo(GetFpsInfo());
+}
+
+std::string FPSRecorder::FormatFpsInfo(const std::optional<FpsInfo>& info) {
     if (!info) return "Average(null)-Highest(null)-Lowest(null)";
     return "Average(" + std::to_string(info->average) + ")-Highest(" + std::to_string(info->highest) +
            ")-Lowest(" + std::to_string(info->lowest) + ")";

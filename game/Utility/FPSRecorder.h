@@ -29,6 +29,11 @@ public:
     void Reset();
     /// The statistics since the last report, or none before sampling began; clears them either way.
     std::optional<FpsInfo> GetFpsInfo();
+    /// The statistics since the last report, or none before sampling began, without clearing them
+    /// (a live read-out that must not steal the next report's samples).
+    std::optional<FpsInfo> PeekFpsInfo() const;
+    /// `info` in the words of `GetDeviceFpsString`.
+    static std::string FormatFpsInfo(const std::optional<FpsInfo>& info);
     /// "Average(a)-Highest(h)-Lowest(l)", or "Average(null)-Highest(null)-Lowest(null)" before
     /// sampling began; clears the statistics.
     std::string GetDeviceFpsString();

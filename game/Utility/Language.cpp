@@ -183,7 +183,7 @@ std::string Language::GetShortRemainingTimeString(double totalSeconds) {
 }
 
 std::string Language::TimeToString(int value) {
-    if (value >= 0 && value <= 9) return "0" + std::to_string(value);
+    if (value >= 0 && value <= 9) return std::string{'0', static_cast<char>('0' + value)};
     return std::to_string(value);
 }
 

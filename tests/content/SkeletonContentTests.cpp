@@ -1,7 +1,9 @@
 // The shipped figure rig: it loads cleanly and carries every bone, place, animation and event the
 // hero, the enemies and the ragdolls rely on, with timings the game's strikes can use.
 
+#include "engine/Art/SpriteFactory.h"
 #include "engine/Core/Log.h"
+#include "engine/Render/Image.h"
 #include "engine/Skeleton/AnimationState.h"
 #include "engine/Skeleton/RagdollDefinition.h"
 #include "engine/Skeleton/Skeleton.h"
@@ -240,6 +242,58 @@ TEST_F(HumanoidRig, NoPoseSinksIntoTheStreetOrFliesApart) {
         EXPECT_GT(lowest, -0.08f) << a.name << " pushes " << lowestSlot << " through the street at "
                                   << lowestAt << " s";
         EXPECT_LT(farthest, 2.5f) << a.name;
+    }
+}
+
+TEST_F(HumanoidRig, NoStrikeNorFinishingBlowSinksItsWeaponIntoTheStreet) {
+    ASSERT_NE(data, nullptr);
+    Skeleton skeleton(data);
+    AnimationState state(data);
+    SkeletonDrawList drawn;
+    SpriteFactory pictures;
+    auto slotOf = [](const std::string& category) {
+        if (category == "Fist") return "rightFistWeapon";
+        if (category == "Axe" || category == "Spear" || category == "Sword2h") return "weapon2H";
+        return "rightWeapon";
+    };
+    for (const Animation& a : data->animations) {
+        const bool blow = a.name.find("Attack") != std::string::npos ||
+                          (a.name.ends_with("Fatality") && a.name.find("GotHit") == std::string::npos);
+        const auto category = std::find_if(Categories.begin(), Categories.end(),
+                                           [&](const std::string& c) { return a.name.starts_with(c); });
+        if (!blow || category == Categories.end()) continue;
+        // The poses the blow holds: its keys (the swings between them pass in a frame or two).
+        std::vector<float> keys;
+        for (const BoneTimeline& t : a.bones) keys.insert(keys.end(), t.times.begin(), t.times.end());
+        float lowest = 10.0f, lowestAt = 0.0f;
+        for (const float time : keys) {
+            state.ClearTracks();
+            skeleton.SetToSetupPose();
+            ASSERT_TRUE(skeleton.SetAttachment(slotOf(*category), *category)) << a.name;
+            TrackEntry* entry = state.SetAnimation(0, a, false);
+            ASSERT_NE(entry, nullptr);
+            entry->SetTrackTime(time);
+            state.Apply(skeleton);
+            skeleton.UpdateWorldTransform();
+            skeleton.BuildDrawList(drawn);
+            for (const SkeletonDrawItem& item : drawn.items) {
+                if (!item.isRegion) continue;
+                // Every solid pixel of the picture the figure shows, where it is drawn.
+                const Image& picture = pictures.Get(item.picture).texture.GetImage();
+                const float w = static_cast<float>(picture.GetWidth()),
+                            h = static_cast<float>(picture.GetHeight());
+                for (int py = 0; py < picture.GetHeight(); py += 2)  // a pixel in four is close enough
+                    for (int px = 0; px < picture.GetWidth(); px += 2) {
+                        if (picture.GetPixel(px, py).a < 0.5f) continue;
+                        const Vector2 local{((static_cast<float>(px) + 0.5f) / w - 0.5f) * item.size.x,
+                                            (0.5f - (static_cast<float>(py) + 0.5f) / h) * item.size.y};
+                        const float y = item.transform.Apply(local).y;
+                        if (y < lowest) lowest = y, lowestAt = time;
+                    }
+            }
+        }
+        EXPECT_GT(lowest, -0.02f) << a.name << " puts its weapon " << -lowest << " through the street at "
+                                  << lowestAt << " s";
     }
 }
 

@@ -90,6 +90,18 @@ WEAPON_ART = {
 }
 
 
+# The corners of each picture's outline (design units, ink included), for keeping blades out of the
+# street: the lowest of them, turned with the blade, is the picture's lowest point.
+WEAPON_HULL = {
+    "Dagger": [(0, 3.45), (0.42, 2.5), (-0.42, 2.5), (0.85, 0.3), (-0.85, 0.3), (0, -1.4)],
+    "Sword1h": [(0, 5.85), (0.48, 5.0), (-0.48, 5.0), (1.2, 0.45), (-1.2, 0.45), (0, -1.47)],
+    "Sword2h": [(0, 7.25), (0.72, 6.1), (-0.72, 6.1), (1.6, 1.55), (-1.6, 1.55), (0, -2.0)],
+    "Axe": [(0, 6.15), (1.6, 5.85), (-1.6, 5.85), (1.9, 4.3), (-1.9, 4.3), (1.6, 2.75), (-1.6, 2.75),
+            (0, -1.8)],
+    "Spear": [(0, 7.75), (0.85, 6.05), (-0.85, 6.05), (0, -2.95)],
+}
+
+
 def weapon_region(category, rotate_to_x):
     """Region attachment of a category's picture with the grip at the holder's origin."""
     art = WEAPON_ART[category]
@@ -272,6 +284,7 @@ def solve(p):
         return add(wrist, dir_of(ab["hand" + side], holder_dist))
 
     grip = arm("R", "hR", "aR", "wR")
+    ab["gripR"] = grip  # not a bone: where the near hand holds its weapon
     if "twoHand" in p and "aL" not in p:  # the far hand closes on the weapon at this distance along the blade
         weapon_dir = ab["handR"] + 90
         p = dict(p)
@@ -316,7 +329,37 @@ def lowest_point(ab, hip):
     return min(pt[1] - r for pt, r in pts)
 
 
+def weapon_lowest_point(ab, category, blade_angle):
+    """The lowest y of the near hand's weapon picture, turned along the blade."""
+    art = WEAPON_ART[category]
+    x0, x1, y0, y1 = art["bounds"]
+    corners = WEAPON_HULL.get(category, [(x, y) for x in (x0, x1) for y in (y0, y1)])
+    gx, gy = art["grip"]
+    k = art["scale"] / 4.0
+    grip = ab["gripR"]
+    return min(add(grip, rot(((x - gx) * k, (y - gy) * k), blade_angle - 90))[1] for x, y in corners)
+
+
+def keep_weapon_above_street(p):
+    """A pose whose weapon would go through the street turns the blade up until it clears it
+    (towards level: forward blades rise, backward ones too)."""
+    category = p.get("weapon")
+    if not category or category == "Fist" or "wR" not in p or p.get("airborne"):
+        return p
+    ab = solve(p)[0]
+    root_y = p.get("root", (0, 0))[1]
+    angle = p["wR"]
+    step = 1 if math.cos(math.radians(angle)) >= 0 else -1
+    for _ in range(90):
+        if weapon_lowest_point(ab, category, angle) + root_y >= STREET_CLEARANCE:
+            break
+        angle += step
+        ab = solve(merge(p, wR=angle))[0]
+    return p if angle == p["wR"] else merge(p, wR=angle)
+
+
 def local_offsets(p):
+    p = keep_weapon_above_street(p)
     ab, root, hip_off, hip_rot = solve(p)
     if not p.get("airborne") and hip_rot % 360 == 0:
         # Nothing goes through the street: a pose that would is lifted by its hips.
@@ -407,6 +450,8 @@ def merge(base, *more, **changes):
 # ---------------------------------------------------------------------------------------------
 # Stances. Feet ("fR"/"fL") are ankle positions; the ankle sits 0.06 above the ground.
 A = 0.06
+# How far above the street a weapon's picture stays at its lowest.
+STREET_CLEARANCE = 0.03
 STANCE_FEET = {"fR": (0.3, A), "fL": (-0.32, A)}
 STANCES = {
     "Fist": merge(STANCE_FEET, hip=(-0.02, -0.17), torso=80, head=84,
@@ -500,7 +545,8 @@ def lunge(stance, reach=0.3, depth=0.1, lean=10):
 
 
 def attacks(category):
-    s = STANCES[category]
+    # Every pose knows the weapon in its hand, so that no blow sinks it into the street.
+    s = merge(STANCES[category], weapon=category)
     out = {}
     if category == "Fist":
         out[0] = strike(s,  # straight right
@@ -620,7 +666,7 @@ def attacks(category):
 # distance to its reach (the game scrubs them by distance): it sprints and raises its weapon. From
 # 0.5 the blow lands (the game plays it on by itself from there).
 def fatality(category):
-    s = STANCES[category]
+    s = merge(STANCES[category], weapon=category)  # blows keep the weapon above the street
     hits = {
         "Fist": ({"hR": (-0.1, 1.45), "wR": 80, "hL": (0.35, 1.5), "torso": 96},
                  {"hR": (0.78, 1.45), "wR": 0, "hL": (0.05, 1.35), "head": 84}),

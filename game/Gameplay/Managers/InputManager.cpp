@@ -8,6 +8,8 @@
 #include "engine/Scene/Input.h"
 #include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/UISystem.h"
 
 namespace Mirefold::Kavo2::Gameplay {
 
@@ -46,6 +48,10 @@ void InputManager::Update() {
 int InputManager::ReadStrikeSide() {
     using Engine::Input;
     if (Input::WasPrimaryPressedThisFrame()) {
+        // A press that a button, a tile or another control of the interface took is not a strike.
+        if (const Engine::UI::UISystem* ui = Engine::UI::UISystem::Find();
+            ui && ui->GetPressTargetThisFrame())
+            return 0;
         return GetSide(Input::GetPointerPosition().x,
                        static_cast<float>(Engine::RenderSystem::Get().GetScreenWidth()));
     }

@@ -26,7 +26,8 @@ public:
     /// The strike side of a press at `x` screen pixels: +1 right of the middle, -1 at or left of it.
     static int GetSide(float x, float screenWidth) { return x > screenWidth * 0.5f ? 1 : -1; }
     /// The side the player struck this frame (a press first, then keys and shoulders), or 0;
-    /// whatever the run's state and the block.
+    /// whatever the run's state and the block. A press that the interface took (it reached a
+    /// button or another control) is no strike.
     static int ReadStrikeSide();
 
     void OnEnable() override;

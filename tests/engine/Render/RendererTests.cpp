@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace Mirefold::Engine;
 using Mirefold::Engine::Testing::ExpectColorNear;
 
@@ -135,4 +138,144 @@ TEST_F(RendererTest, UploadsAreReusedAcrossFrames) {
     Draw();
     Draw();
     EXPECT_EQ(renderer->GetUploadedTextureCount(), 1u);
+}
+
+namespace {
+
+/// Gradient with a transparent top half: neither opaque nor white.
+Sprite Fading(int size = 64) {
+    Image image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.SetPixel(x, y,
+                           Color(x / float(size), 0.5f, 1 - y / float(size), y < size / 2 ? 0.0f : 0.7f));
+    return Sprite::FromTexture(Texture::FromImage(std::move(image)));
+}
+
+/// Opaque, with detail that filtering blends.
+Sprite Checker(int size = 16) {
+    Image image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.SetPixel(x, y, (x + y) % 2 ? Color(0.9f, 0.7f, 0.1f) : Color(0.1f, 0.3f, 0.6f));
+    return Sprite::FromTexture(Texture::FromImage(std::move(image)));
+}
+
+/// Draws the same frames with the renderer's fast paths and plainly (every item blended in turn,
+/// nothing kept), and compares every frame's pixels.
+class FastDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fast = Renderer::CreateOffscreen(W, H);
+        plain = Renderer::CreateOffscreen(W, H);
+        ASSERT_NE(fast, nullptr);
+        ASSERT_NE(plain, nullptr);
+        plain->SetPlainDrawing(true);
+    }
+    /// Draws `list` with both; succeeds when the pictures are the same pixel for pixel.
+    ::testing::AssertionResult DrawBoth() {
+        fast->Draw(list, camera);
+        plain->Draw(list, camera);
+        const Image a = fast->ReadPixels(), b = plain->ReadPixels();
+        int differ = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (!(a.GetPixel(x, y) == b.GetPixel(x, y))) ++differ;
+        if (differ == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differ << " pixels differ";
+    }
+    /// A scenery behind everything: an opaque wall and a haze, both larger than the view, a
+    /// translucent band and a tinted white strip, `offset` units to the right.
+    void AddBackdrop(float offset = 0) {
+        SpriteStyle big;
+        big.size = {80, 50};
+        list.AddSprite(DrawKey::World(-10, 0), checker, Transform2D::Translation({offset, 0, 20}), big);
+        list.AddSprite(DrawKey::World(-10, 0), fading, Transform2D::Translation({offset, 0, 15}), big);
+        SpriteStyle band;
+        band.size = {30, 4};
+        list.AddSprite(DrawKey::World(-10, 1), fading, Transform2D::Translation({offset, 1, 10}), band);
+        SpriteStyle strip;
+        strip.color = Color(0.3f, 0.2f, 0.25f);
+        strip.size = {30, 3};
+        list.AddSprite(DrawKey::World(-10, 2), white, Transform2D::Translation({offset, -3, 0}), strip);
+    }
+
+    std::unique_ptr<Renderer> fast, plain;
+    DrawList list;
+    Camera camera = MakeCamera();
+    const Sprite checker = Checker(), fading = Fading(), white = Solid(Color::White(), 4), halves = Halves();
+};
+
+}  // namespace
+
+TEST_F(FastDrawingTest, OpaqueWhiteTranslucentAdditiveAndOffscreenItemsLookAsDrawnPlainly) {
+    AddBackdrop();
+    DrawKey additive = DrawKey::World(0, 1);
+    additive.blend = BlendMode::Additive;
+    list.AddSprite(additive, fading, Transform2D::TRS({1, 0, 0}, 30, {2, 2}));
+    SpriteStyle faded;
+    faded.color = Color(1, 1, 1, 0.5f);
+    list.AddSprite(DrawKey::World(0, 2), checker, Transform2D::TRS({-2, 1, 0}, 10, {4, 4}), faded);
+    list.AddEllipse(DrawKey::World(0, 3), {0, 0}, {1, 0.5f}, Transform2D::Translation({2, -1, 0}),
+                    Color::Black());
+    list.AddSprite(DrawKey::World(0, 4), checker, Transform2D::Translation({500, 0, 0}));  // off screen
+    list.AddScreenRect(DrawKey::Screen(), {5, 5, 30, 10}, Color(0, 1, 0, 0.6f));
+    camera.rotation = 4;
+    camera.ambient = Color(0.8f, 0.7f, 0.9f);
+    EXPECT_TRUE(DrawBoth());
+}
+
+TEST_F(FastDrawingTest, AStillSceneIsShownFromItsKeptPictureAndLooksTheSame) {
+    AddBackdrop();
+    for (int frame = 0; frame < 6; ++frame) {
+        EXPECT_TRUE(DrawBoth()) << "frame " << frame;
+    }
+    const Renderer::FrameStats& stats = fast->GetLastFrameStats();
+    EXPECT_EQ(stats.itemsFromPicture, 4);
+    EXPECT_FALSE(stats.pictureRedrawn);
+    EXPECT_EQ(stats.drawCalls, 1);
+}
+
+TEST_F(FastDrawingTest, FiguresMovingOverAStillSceneAreDrawnOverItsPicture) {
+    for (int frame = 0; frame < 8; ++frame) {
+        list.Clear();
+        AddBackdrop();
+        list.AddSprite(DrawKey::World(0, 0), halves,
+                       Transform2D::TRS({-4 + frame * 0.7f, 0, 0}, frame * 9.0f, {1, 1}));
+        list.AddCapsule(DrawKey::World(0, 1), {0, 0}, {0, 1.5f}, 0.3f,
+                        Transform2D::TRS({3, -1, 0}, frame * -12.0f, {1, 1}), Color::Black());
+        EXPECT_TRUE(DrawBoth()) << "frame " << frame;
+    }
+    EXPECT_EQ(fast->GetLastFrameStats().itemsFromPicture, 4);
+}
+
+TEST_F(FastDrawingTest, WhatChangesUnderAKeptPictureIsNeverShownStale) {
+    // A still scene, then in turn: the camera moves, a backdrop item moves, the clear colour
+    // changes, the ambient light changes; each holds a few frames so that a picture is kept again.
+    const std::vector<std::function<void()>> changes = {
+        [&] { camera.position.x += 0.25f; },
+        [&] {
+            list.Clear();
+            AddBackdrop(1.5f);
+        },
+        [&] { camera.clearColor = Color(0.5f, 0.1f, 0.1f); },
+        [&] { camera.ambient = Color(0.5f, 0.5f, 0.9f); },
+    };
+    AddBackdrop();
+    int fromPicture = 0;
+    for (std::size_t c = 0; c <= changes.size(); ++c) {
+        if (c > 0) changes[c - 1]();
+        for (int frame = 0; frame < 4; ++frame) {
+            EXPECT_TRUE(DrawBoth()) << "change " << c << ", frame " << frame;
+            fromPicture += fast->GetLastFrameStats().itemsFromPicture;
+        }
+    }
+    EXPECT_GT(fromPicture, 0);
+}
+
+TEST_F(FastDrawingTest, PlainDrawingKeepsNoPicture) {
+    AddBackdrop();
+    for (int frame = 0; frame < 5; ++frame) plain->Draw(list, camera);
+    EXPECT_EQ(plain->GetLastFrameStats().itemsFromPicture, 0);
+    EXPECT_EQ(plain->GetLastFrameStats().items, 4);
 }

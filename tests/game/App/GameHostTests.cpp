@@ -116,6 +116,15 @@ TEST_F(GameHostTest, AScreenshotOfTheLastFrameIsWritten) {
     EXPECT_GT(fs::file_size(options.screenshotFile), 0u);
 }
 
+TEST_F(GameHostTest, TheFrameRateOverlayLogsTheRecordersFiguresAtExitEvenWithoutVerbose) {
+    LaunchOptions options = Headless(260);  // past the recorder's 200 frames of warm-up
+    options.fps = true;
+    ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
+    const std::string log = Read(_folder / "data" / "kavo2.log");
+    EXPECT_NE(log.find("Frame rate: Average("), std::string::npos) << log;
+    EXPECT_EQ(log.find("Average(null)"), std::string::npos) << log;
+}
+
 TEST_F(GameHostTest, BothStartScenesFindTheGamesTemplatesAndPicturesWithoutAnError) {
     for (const bool animViewer : {false, true}) {
         Mirefold::Engine::LogCapture capture;

@@ -110,7 +110,7 @@ TEST(LaunchOptions, TheUsageNamesEveryOption) {
           "--offline",      "--lang",       "--headless", "--frames",   "--seed",        "--script",
           "--trace-events", "--screenshot", "--verbose",  "--help",     "--anim-viewer", "--anim-sheet",
           "--anim-only",    "--run",        "--autoplay", "--stage",    "--substage",    "--trial",
-          "--bot",          "--revive",     "--version",  "--dump-ui"}) {
+          "--bot",          "--revive",     "--version",  "--dump-ui",  "--fps"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_TRUE(ParseLaunchOptions({option, "x"}).error.find("unknown option '" + std::string(option)) ==
                     std::string::npos)

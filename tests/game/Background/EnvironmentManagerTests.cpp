@@ -1,10 +1,14 @@
 #include "App/Boot.h"
 #include "App/GameResources.h"
+#include "Background/CameraFollowerX.h"
 #include "Background/EnvironmentManager.h"
+#include "Background/ObjectRepeater.h"
 #include "Background/QuadRenderer.h"
+#include "Gameplay/Managers/CameraManager.h"
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
+#include "RemoteSettings/CameraSettings.h"
 #include "RemoteSettings/StageVisualSettings.h"
 #include "Scenes/BackgroundTemplates.h"
 #include "engine/Art/BackgroundTheme.h"
@@ -19,6 +23,9 @@
 #include "game/Meta/ContentFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace Mirefold::Kavo2::Background {
 namespace {
@@ -104,6 +111,96 @@ TEST_F(EnvironmentManagerTest, TheStreetBelowTheGroundTakesTheDarkestColourOfEac
         EXPECT_FLOAT_EQ(fill.g, ground.g * 0.7f) << i;
         EXPECT_FLOAT_EQ(fill.b, ground.b * 0.7f) << i;
     }
+}
+
+/// Half the width and height of what a view of `aspect` and vertical field of view `fov` shows at
+/// `distance`, rolled up to `roll` degrees either way (the hills' tilt): the box it needs covered.
+Vector2 CoveredHalfExtents(float aspect, float fov, float distance, float roll) {
+    const float hy = distance * std::tan(fov * 0.5f * 3.14159265f / 180.0f), hx = hy * aspect;
+    const float c = std::cos(roll * 3.14159265f / 180.0f), s = std::sin(roll * 3.14159265f / 180.0f);
+    return {hx * c + hy * s, hx * s + hy * c};
+}
+
+/// A quad renderer's world size: its picture at 100 pixels a unit, scaled by its object.
+Vector2 QuadSize(const SceneObject& object) {
+    const auto* mesh = object.GetComponent<TexturedQuadRenderer>();
+    EXPECT_NE(mesh, nullptr) << object.GetName();
+    if (!mesh) return {};
+    const Vector3 scale = object.GetTransform().GetLossyScale();
+    return {mesh->quad.texture.GetWidth() / 100.0f * scale.x,
+            mesh->quad.texture.GetHeight() / 100.0f * scale.y};
+}
+
+TEST_F(EnvironmentManagerTest, EveryThemeCoversAVeryWideViewAtTheFarthestZoomAndTheTallestView) {
+    // The farthest the street camera goes (the boss fight's zoom), at its height above the street.
+    const float cameraZ =
+        ResourceManager::Load<RemoteSettings::CameraSettings>("RemoteConfigSettings/CameraSettings")
+            ->bossZoom;
+    const float cameraY = 2.6f, roll = 6.0f;
+    struct View {
+        float width, height;
+    };
+    for (int theme = 0; theme < EnvironmentManager::ThemeCount; ++theme) {
+        environment->SetBackground(theme, true);
+        engine.RunFrames(1);  // the quads take their pictures as they start
+        const SceneObject& scenery = *environment->GetCurrentBackground();
+        for (const View view : {View{2160, 540}, View{1600, 500}, View{2340, 1080}, View{1024, 768}}) {
+            const float aspect = view.width / view.height;
+            const float fov = Gameplay::CameraManager::GetFieldOfView(view.width, view.height);
+            SCOPED_TRACE("theme " + std::to_string(theme) + ", " + std::to_string(int(view.width)) + "x" +
+                         std::to_string(int(view.height)));
+            for (std::size_t i = 0; i < scenery.GetChildCount(); ++i) {
+                const SceneObject& part = *scenery.GetChild(i);
+                const float z = part.GetTransform().GetPosition().z;
+                const Vector2 needed = CoveredHalfExtents(aspect, fov, z - cameraZ, roll);
+                if (part.GetName() == "Sky") {
+                    const Vector2 size = QuadSize(part);
+                    const float y = part.GetTransform().GetPosition().y;
+                    EXPECT_GE(size.x * 0.5f, needed.x) << "the sky's sides show";
+                    EXPECT_LE(y - size.y * 0.5f, cameraY - needed.y) << "the sky's foot shows";
+                    EXPECT_GE(y + size.y * 0.5f, cameraY + needed.y) << "the sky's top shows";
+                } else if (part.GetName().starts_with("Layer")) {
+                    EXPECT_GE(QuadSize(part).x * 0.5f, needed.x) << part.GetName() << "'s sides show";
+                } else if (const auto* row = part.GetComponent<ObjectRepeater>()) {
+                    const float reach =
+                        row->objectSize * (static_cast<float>(row->objects.size()) + 1) * 0.5f;
+                    EXPECT_GE(reach, needed.x + row->objectSize * 0.5f) << part.GetName() << " wrap in view";
+                }
+            }
+        }
+    }
+    const Vector2 farthest = CoveredHalfExtents(2160.0f / 540.0f, 62.0f, 28.0f - cameraZ, roll);
+    EXPECT_GE(environment->skyFog->size.x * 0.5f, farthest.x) << "the fog's sides show";
+    const SceneObject* ground = environment->GetSceneObject()->FindChild("Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_GE(QuadSize(*ground).x * 0.5f,
+              CoveredHalfExtents(2160.0f / 540.0f, 62.0f, -cameraZ, roll).x + 2.0f)
+        << "the street's ends show";
+}
+
+TEST_F(EnvironmentManagerTest, TheSunOrTheMoonHangsRoundJustInFrontOfTheSkyFollowingTheView) {
+    for (const int theme : {0, 1}) {
+        environment->SetBackground(theme, true);
+        const SceneObject& scenery = *environment->GetCurrentBackground();
+        const Mirefold::Engine::BackgroundTheme& look = Mirefold::Engine::BackgroundTheme::Get(theme);
+        const SceneObject* light = scenery.FindChild(std::string(look.GetSkyLightPart()));
+        const SceneObject* sky = scenery.FindChild("Sky");
+        ASSERT_NE(light, nullptr) << theme;
+        ASSERT_NE(sky, nullptr);
+        const auto* sprite = light->GetComponent<SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->GetSpritePath(), look.GetPath(look.GetSkyLightPart()));
+        EXPECT_GT(sprite->size.x, 10.0f);
+        EXPECT_EQ(sprite->size.x, sprite->size.y) << "round, at any shape of the view";
+        const Vector3 scale = light->GetTransform().GetLossyScale();
+        EXPECT_EQ(scale.x, scale.y);
+        EXPECT_LT(light->GetTransform().GetPosition().z, sky->GetTransform().GetPosition().z);
+        EXPECT_GT(sprite->sortingOrder, sky->GetComponent<TexturedQuadRenderer>()->sortingOrder);
+        EXPECT_LT(sprite->sortingOrder,
+                  scenery.FindChild("Layer 0")->GetComponent<TexturedQuadRenderer>()->sortingOrder);
+        EXPECT_NE(light->GetComponent<CameraFollowerX>(), nullptr);
+    }
+    EXPECT_EQ(Mirefold::Engine::BackgroundTheme::Get(1).GetSkyLightPart(), "Moon") << "a night theme";
 }
 
 TEST(EnvironmentFallback, AMissingThemeRecordFallsBackToThemeZeroWithoutError) {

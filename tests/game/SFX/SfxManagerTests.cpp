@@ -130,6 +130,22 @@ TEST_F(SfxManagerTest, SoundsPlayAtTheirChannelVolumeTimesTheirScale) {
     EXPECT_FLOAT_EQ(press.volume, 0.7f * pressScale);
 }
 
+TEST_F(SfxManagerTest, TheEndOfARunsWinAndLoseJinglesPlayOnTheGameplayChannelByTheirIds) {
+    Notify(ObserverEvent::OnMetaStateBegin::Gameplay);
+    Seconds(1.0f);
+    backend->ClearPlays();
+    Notify(ObserverEvent::Sound::OnPlayGameplaySound, std::string("GameplayWin"));
+    Notify(ObserverEvent::Sound::OnPlayGameplaySound, std::string("GameplayLose"));
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"GameplayWin", "GameplayLose"}));
+    auto& audio = engine.GetSystem<AudioContext>().GetAudio();
+    for (const auto& play : backend->GetPlays()) {
+        const float scale = ResourceManager::Load<SfxSetting>(SfxSetting::GetPath(play.clipId))->volumeScale;
+        EXPECT_FLOAT_EQ(play.volume, 0.8f * scale) << play.clipId << " at the run's sound volume";
+        EXPECT_GT(audio.LoadClip(play.clipId)->GetDuration(), 0.5f)
+            << play.clipId << " is a jingle, not a blip";
+    }
+}
+
 TEST_F(SfxManagerTest, TheMixesCrossFadeAndARepeatedStateChangesNothing) {
     Seconds(5.0f);
     Notify(ObserverEvent::OnMetaStateBegin::Gameplay);

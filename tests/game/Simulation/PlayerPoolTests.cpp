@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,9 +39,7 @@ protected:
         return PlayerPool::Run(settings);
     }
 
-    static bool SameRuns(const std::vector<RunRecord>& a, const std::vector<RunRecord>& b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(RunRecord)) == 0;
-    }
+    static bool SameRuns(const std::vector<RunRecord>& a, const std::vector<RunRecord>& b) { return a == b; }
 
     Mirefold::Engine::Engine engine;
     Mirefold::Kavo2::Testing::TemporaryContent content;
@@ -121,10 +118,7 @@ TEST(PlayerPoolOnAThreadWithoutAContext, PlaysOneThreadsGroupOnThatThreadWithThe
     ASSERT_TRUE(here.error.empty() && threads.error.empty()) << here.error << threads.error;
     for (std::size_t player = 0; player < 3; ++player) {
         ASSERT_EQ(here.players[player].size(), 15u);
-        EXPECT_EQ(
-            std::memcmp(here.players[player].data(), threads.players[player].data(), 15 * sizeof(RunRecord)),
-            0)
-            << "player " << player;
+        EXPECT_TRUE(here.players[player] == threads.players[player]) << "player " << player;
     }
     std::filesystem::remove_all(root);
 }

@@ -38,6 +38,14 @@ TEST_F(FPSRecorderTest, AReportClearsTheStatisticsButSamplingGoesOn) {
     EXPECT_EQ(recorder->GetDeviceFpsString(), "Average(16)-Highest(16)-Lowest(16)");
 }
 
+TEST_F(FPSRecorderTest, PeekingShowsTheFiguresWithoutTakingThemFromTheNextReport) {
+    EXPECT_FALSE(recorder->PeekFpsInfo().has_value());
+    Frames(FPSRecorder::WarmUpFrames + 3, 0.016f);
+    EXPECT_EQ(recorder->PeekFpsInfo(), (FPSRecorder::FpsInfo{62, 62, 62}));
+    EXPECT_EQ(recorder->PeekFpsInfo(), (FPSRecorder::FpsInfo{62, 62, 62}));
+    EXPECT_EQ(recorder->GetDeviceFpsString(), "Average(62)-Highest(62)-Lowest(62)");
+}
+
 TEST_F(FPSRecorderTest, AverageIsIntegerDivisionAndFramesWithoutDurationAreSkipped) {
     Frames(FPSRecorder::WarmUpFrames + 1, 0.016f);
     ASSERT_TRUE(recorder->GetFpsInfo().has_value());

@@ -7,18 +7,23 @@
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/CameraSettings.h"
 #include "RemoteSettings/SubStageSettings.h"
+#include "Scenes/RunOptions.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Random.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
 #include "engine/Scene/CameraComponent.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/Scene/SpriteRenderer.h"
+#include "game/Gameplay/RunWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace Mirefold::Kavo2::Gameplay {
 namespace {
@@ -184,6 +189,51 @@ TEST_F(CameraManagerTest, TheHillsTiltTheViewAgainAndAgainWithinSixDegrees) {
         tilts.insert(static_cast<int>(std::lround(tilt * 10.0f)));
     }
     EXPECT_GT(tilts.size(), 10u) << "the tilt keeps changing";
+}
+
+/// The run as the player sees it, on the shipped camera settings and the street's camera: the fight
+/// fills the middle of the view, the street low in it, and the top of the view stays free for the
+/// HUD (hit points, stagger, skills) over the lanes the enemies come in by.
+TEST(CameraFraming, TheFightFillsTheMiddleOfTheViewAndLeavesItsTopToTheHud) {
+    struct Screen {
+        int width, height;
+    };
+    for (const Screen screen : {Screen{1280, 720}, Screen{2340, 1080}, Screen{800, 600}, Screen{1600, 500}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        Scenes::RunOptions options;
+        options.start = Scenes::RunOptions::Start::Run;
+        options.bot = true;
+        Testing::RunWorld world(options, Testing::CompleteTutorials);
+        RenderSystem::Get().SetScreenSize(screen.width, screen.height);
+        world.RunSeconds(2.0f);  // the camera settles; the first enemies come in
+        float lowestFeet = 1.0f, highestFeet = 0.0f, shortestHero = 1.0f, highestMark = 0.0f;
+        int marksSeen = 0;
+        for (int frame = 0; frame < 360; ++frame) {
+            world.RunFrames(1);
+            const Camera view = RenderSystem::Get().GetRenderCamera();
+            const Player& hero = world.Hero();
+            const float feet = view.WorldToViewportPoint(hero.GetTransform().GetPosition()).y;
+            const Vector3 head = hero.headFollower->GetPosition();
+            const float top = view.WorldToViewportPoint({head.x, head.y + 0.25f, head.z}).y;
+            lowestFeet = std::min(lowestFeet, feet), highestFeet = std::max(highestFeet, feet);
+            shortestHero = std::min(shortestHero, top - feet);
+            for (const int side : {-1, 1}) {
+                for (const Enemy* enemy : world.Lanes().GetLane(side)) {
+                    // The mark over an enemy's head and the lesson's arrow over the mark.
+                    const Vector3 mark = enemy->hitMarkSr->GetTransform().GetPosition();
+                    const Vector3 seen = view.WorldToViewportPoint({mark.x, mark.y + 0.79f, mark.z});
+                    if (seen.x < 0.0f || seen.x > 1.0f) continue;
+                    highestMark = std::max(highestMark, seen.y);
+                    ++marksSeen;
+                }
+            }
+        }
+        EXPECT_GT(marksSeen, 0);
+        EXPECT_GT(lowestFeet, 0.08f) << "the hero's feet stay in view as the hills tilt it";
+        EXPECT_LT(highestFeet, 0.33f) << "no third of the view is empty street";
+        EXPECT_GT(shortestHero, 0.17f) << "the hero stands a sixth of the view tall or more";
+        EXPECT_LT(highestMark, 0.85f) << "the top of the view is the HUD's";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,290 @@
+#include "Scenes/InterfaceTemplates.h"
+
+#include "UI/Buttons/CustomButton.h"
+#include "UI/CustomCanvasScaler.h"
+#include "UI/ItemInfo/ItemInfoPopup.h"
+#include "UI/Popups/InfoPopup.h"
+#include "UI/Popups/MultiRewardInfoPopup.h"
+#include "UI/Popups/PopupManager.h"
+#include "UI/Popups/RewardsPopup.h"
+#include "UI/RewardItem.h"
+#include "UI/ScreenTransition.h"
+#include "UI/Spinner.h"
+#include "UI/Toast.h"
+#include "UI/UIManager.h"
+#include "UI/UIStyle.h"
+#include "UI/UISwitch.h"
+#include "Utility/EnumText.h"
+#include "Utility/Language.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Core/Templates.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Graphic.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/Layout.h"
+#include "engine/UI/UIBuilder.h"
+
+namespace Mirefold::Kavo2::Scenes {
+
+using Engine::Color;
+using Engine::Vector2;
+using Engine::UI::Alignment;
+using Engine::UI::RectTransform;
+using UI::UIStyle;
+using Utilities::Language;
+using TextStyle = UI::UIStyle::TextStyle;
+using ButtonKind = UI::UIStyle::ButtonKind;
+
+namespace {
+
+/// The popups a service keeps start hidden and are opened again and again.
+template <class T>
+T& KeptPopup(RectTransform& layer, std::string name) {
+    RectTransform& element = Engine::UI::CreateElement(layer, std::move(name));
+    T& popup = element.GetSceneObject()->AddComponent<T>();
+    popup.closeOnAwake = true;
+    popup.destroyOnClose = false;
+    return popup;
+}
+
+/// A grid of reward tiles that grows with them, `columns` wide at most.
+RectTransform& TileGrid(RectTransform& parent, int columns, float spacing) {
+    RectTransform& grid = UIStyle::Place(parent, "Grid", {0.5f, 0.5f}, {0, 0});
+    auto& cells = grid.GetSceneObject()->AddComponent<Engine::UI::GridLayout>();
+    cells.SetCellSize({InterfaceTemplates::RewardItemSize, InterfaceTemplates::RewardItemSize});
+    cells.SetCellSpacing({spacing, spacing});
+    cells.SetConstraint(Engine::UI::GridLayout::Constraint::FixedColumnCount, columns);
+    cells.SetChildAlignment(Alignment::UpperCenter);
+    auto& fit = grid.GetSceneObject()->AddComponent<Engine::UI::ContentSizeFitter>();
+    fit.SetHorizontalFit(Engine::UI::ContentSizeFitter::Fit::PreferredSize);
+    fit.SetVerticalFit(Engine::UI::ContentSizeFitter::Fit::PreferredSize);
+    return grid;
+}
+
+void BuildRewardsPopup(UI::Popups::RewardsPopup& popup, RectTransform& canvas) {
+    UIStyle::PopupLook look;
+    look.size = {0, 0};
+    look.closeButton = false;
+    look.fadeAmount = 0.94f;
+    const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
+    RectTransform& content = *parts.content;
+
+    RectTransform& rays = UIStyle::Place(content, "Rays", {0.5f, 0.5f}, {1150, 1150}, {0, 20});
+    Engine::UI::AddImage(rays, UIStyle::Art("Rays"),
+                         Color(UIStyle::Gold.r, UIStyle::Gold.g, UIStyle::Gold.b, 0.2f))
+        .SetRaycastTarget(false);
+    rays.GetSceneObject()->AddComponent<UI::Spinner>().degreesPerSecond = 10;
+
+    RectTransform& ribbon = UIStyle::Place(content, "Title", {0.5f, 1}, {860, 170}, {0, -28});
+    Engine::UI::AddImage(ribbon, UIStyle::Art("Ribbon"), UIStyle::Gold).SetRaycastTarget(false);
+    Engine::UI::Label& title = UIStyle::AddText(UIStyle::Fill(ribbon, "Text", {150, 150, 20, 52}),
+                                                Language::GetString("UI/Rewards"), TextStyle::Title);
+    title.SetFontSize(66);
+    title.SetShrinkToFit(true, 24);
+    for (int side = -1; side <= 1; side += 2) {
+        RectTransform& sparkle = UIStyle::Place(content, side < 0 ? "SparkleLeft" : "SparkleRight", {0.5f, 1},
+                                                {70, 70}, {side * 470.0f, -18});
+        Engine::UI::AddImage(sparkle, UIStyle::Art("Sparkle"), UIStyle::Cream).SetRaycastTarget(false);
+    }
+
+    RectTransform& grid = TileGrid(content, 5, 28);
+    grid.Place({0.5f, 0.5f}, {0, 0}, {0, 6});
+
+    auto& proceed = UIStyle::Button(content, "Continue", Language::GetString("UI/Continue"),
+                                    ButtonKind::Primary, {460, UIStyle::ButtonHeight});
+    proceed.GetRect()->Place({0.5f, 0}, {460, UIStyle::ButtonHeight}, {0, 84});
+    proceed.OverrideOnClick([&popup] { popup.TryClose(); });
+    Engine::UI::Label& hint = UIStyle::AddText(UIStyle::Place(content, "Hint", {0.5f, 0}, {900, 46}, {0, 26}),
+                                               Language::GetString("UI/TapToContinue"), TextStyle::Light);
+    hint.SetFontSize(28);
+    hint.SetColor(Color(UIStyle::Cream.r, UIStyle::Cream.g, UIStyle::Cream.b, 0.7f));
+    // A tap anywhere on the backdrop does what the button does.
+    auto& backdrop = popup.fader->GetSceneObject()->AddComponent<UI::Buttons::CustomButton>();
+    backdrop.hasScaleAnimation = false;
+    backdrop.playSound = false;
+    backdrop.onClick.push_back([&popup] { popup.TryClose(); });
+
+    popup.canvasRt = &canvas;
+    popup.rewardItemTemplate = std::string(InterfaceTemplates::RewardItem);
+    popup.rewardItemParent = &grid;
+}
+
+void BuildMultiRewardInfoPopup(UI::Popups::MultiRewardInfoPopup& popup, RectTransform& canvas) {
+    UIStyle::PopupLook look;
+    look.size = {760, 0};
+    look.title = Language::GetString("UI/BundleContents");
+    look.fitToBody = true;
+    const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
+    RectTransform& grid = TileGrid(*parts.body, 4, 28);
+    auto& ok = UIStyle::Button(*parts.body, "Ok", Language::GetString("UI/OK"), ButtonKind::Secondary,
+                               {340, UIStyle::SmallButtonHeight + 8});
+    ok.onClick.push_back([&popup] { popup.Close(); });
+    popup.canvasRt = &canvas;
+    popup.scaleRt = parts.frame;
+    popup.rewardItemTemplate = std::string(InterfaceTemplates::RewardItem);
+    popup.rewardItemParent = &grid;
+}
+
+void BuildInfoPopup(UI::Popups::InfoPopup& popup) {
+    UIStyle::PopupLook look;
+    look.size = {860, 0};
+    look.title = " ";
+    look.fitToBody = true;
+    const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
+    RectTransform& row = UIStyle::Place(*parts.body, "Row", {0.5f, 0.5f}, {760, 240});
+    auto& tile = UIStyle::RewardTile(row, "Reward", InterfaceTemplates::RewardItemSize, false);
+    tile.GetRect()->Place({0, 0.5f}, {InterfaceTemplates::RewardItemSize, InterfaceTemplates::RewardItemSize},
+                          {10, 0});
+    RectTransform& info = UIStyle::Place(row, "Info", {1, 0.5f}, {500, 220}, {0, 0});
+    Engine::UI::Label& text = UIStyle::AddText(info, "", TextStyle::Body, Alignment::MiddleLeft);
+    text.SetWrap(true);
+    text.SetShrinkToFit(true, 20);
+    auto& ok = UIStyle::Button(*parts.body, "Ok", Language::GetString("UI/OK"), ButtonKind::Secondary,
+                               {340, UIStyle::SmallButtonHeight + 8});
+    ok.onClick.push_back([&popup] { popup.Close(); });
+    popup.rewardItem = &tile;
+    popup.nameTmp = parts.title;
+    popup.infoTmp = &text;
+}
+
+/// A line of the item sheet: a stat's icon and its text.
+Engine::UI::Label& StatLine(RectTransform& parent, std::string name, std::string_view stat, float y,
+                            Engine::SceneObject** holder) {
+    RectTransform& line = UIStyle::Place(parent, std::move(name), {0.5f, 1}, {600, 50}, {0, y});
+    Engine::UI::AddImage(UIStyle::Place(line, "Icon", {0, 0.5f}, {52, 52}, {0, 0}),
+                         UIStyle::Picture("Stat/Icon/" + std::string(stat)))
+        .SetRaycastTarget(false);
+    if (holder) *holder = line.GetSceneObject();
+    return UIStyle::AddText(UIStyle::Place(line, "Value", {0, 0.5f}, {380, 50}, {68, 0}), "",
+                            TextStyle::BodyStrong, Alignment::MiddleLeft);
+}
+
+void BuildItemInfoPopup(UI::Menu::Items::ItemInfoPopup& popup) {
+    UIStyle::PopupLook look;
+    look.size = {800, 0};
+    look.title = " ";
+    look.header = UIStyle::Ink;
+    look.fitToBody = true;
+    const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
+    RectTransform& details = UIStyle::Place(*parts.body, "Details", {0.5f, 0.5f},
+                                            {700, UI::Menu::Items::ItemInfoPopup::ItemHeight});
+    constexpr float TileSize = 180;
+    auto& tile = UIStyle::RewardTile(details, "Item", TileSize, false);
+    tile.GetRect()->Place({0.5f, 1}, {TileSize, TileSize}, {0, 0});
+    Engine::UI::Label& rarity = UIStyle::AddText(
+        UIStyle::Place(details, "Rarity", {0.5f, 1}, {600, 40}, {0, -198}), "", TextStyle::Heading);
+    rarity.SetFontSize(32);
+    popup.ownedTmp = &StatLine(details, "Owned", "PowerDamageBonus", -250, nullptr);
+    Engine::SceneObject* amplifier = nullptr;
+    popup.powerAmplifierTmp = &StatLine(details, "Amplifier", "PowerMultiplier", -304, &amplifier);
+    popup.powerAmplifierHolder = amplifier;
+    RectTransform& change =
+        UIStyle::Place(*RectTransform::Of(amplifier), "Change", {1, 0.5f}, {150, 50}, {0, 0});
+    popup.powerAmplifierChangeTmp =
+        &UIStyle::AddText(change, "", TextStyle::BodyStrong, Alignment::MiddleRight);
+    // Its pure green or red needs an edge to read on the cream panel.
+    popup.powerAmplifierChangeTmp->SetOutline(3, UIStyle::Ink);
+    RectTransform& skill = UIStyle::Place(details, "Skill", {0.5f, 1}, {600, 100}, {0, -296});
+    popup.skillIcon = &Engine::UI::AddImage(UIStyle::Place(skill, "Icon", {0, 0.5f}, {96, 96}, {0, 0}));
+    popup.skillIcon->SetRaycastTarget(false);
+    UIStyle::AddText(UIStyle::Place(skill, "Caption", {0, 0.5f}, {460, 56}, {120, 0}),
+                     Language::GetString("UI/CapeSkill"), TextStyle::BodyStrong, Alignment::MiddleLeft);
+    popup.skillHolderGo = skill.GetSceneObject();
+    RectTransform& bar = UIStyle::Place(details, "UpgradeBar", {0.5f, 1}, {560, 48}, {0, -372});
+    Engine::UI::AddImage(bar, UIStyle::Art("Bar")).SetRaycastTarget(false);
+    RectTransform& fill = UIStyle::Fill(bar, "Fill", Engine::UI::Padding::All(2));
+    popup.upgradeBarFill = &Engine::UI::AddImage(fill, UIStyle::Art("BarFill"), UIStyle::Positive);
+    popup.upgradeBarFill->SetRaycastTarget(false);
+    popup.upgradeBarFill->SetFill(Engine::UI::Image::FillMethod::Horizontal);
+    Engine::UI::Label& count = UIStyle::AddText(UIStyle::Fill(bar, "Count"), "", TextStyle::Number);
+    count.SetFontSize(28);
+    popup.upgradeCountTmp = &count;
+    popup.upgradeBarGo = bar.GetSceneObject();
+
+    auto& upgrade = UIStyle::Button(details, "Upgrade", Language::GetString("UI/Upgrade"),
+                                    ButtonKind::Positive, {280, UIStyle::SmallButtonHeight + 8});
+    upgrade.GetRect()->Place({0.5f, 0}, {280, UIStyle::SmallButtonHeight + 8}, {-150, 30});
+    upgrade.onClick.push_back([&popup] { popup.OnClickUpgrade(); });
+    RectTransform& notify = UIStyle::Badge(*upgrade.GetRect(), "!");
+    popup.upgradeNotify = notify.GetSceneObject();
+    auto& equip = UIStyle::Button(details, "Equip", Language::GetString("UI/Equip"), ButtonKind::Primary,
+                                  {280, UIStyle::SmallButtonHeight + 8});
+    equip.GetRect()->Place({0.5f, 0}, {280, UIStyle::SmallButtonHeight + 8}, {150, 30});
+    equip.onClick.push_back([&popup] { popup.OnClickEquip(); });
+
+    popup.itemTile = &tile;
+    popup.titleTmp = parts.title;
+    popup.rarityTmp = &rarity;
+    popup.upgradeButton = &upgrade;
+    popup.equipButton = &equip;
+    popup.equipButtonTransform = equip.GetRect();
+    popup.content = &details;
+}
+
+void BuildPopupCanvas(Engine::SceneObject& root) {
+    root.AddComponent<RectTransform>();
+    auto& canvas = root.AddComponent<Engine::UI::Canvas>();
+    canvas.SetSortingOrder(InterfaceTemplates::PopupCanvasOrder);
+    root.AddComponent<UI::CustomCanvasScaler>().cs = &canvas;
+    RectTransform& surface = canvas.GetRect();
+
+    RectTransform& layer = UIStyle::Fill(surface, "Popups");
+    auto& rewards = KeptPopup<UI::Popups::RewardsPopup>(layer, "RewardsPopup");
+    BuildRewardsPopup(rewards, surface);
+    auto& bundle = KeptPopup<UI::Popups::MultiRewardInfoPopup>(layer, "MultiRewardInfoPopup");
+    BuildMultiRewardInfoPopup(bundle, surface);
+    auto& info = KeptPopup<UI::Popups::InfoPopup>(layer, "InfoPopup");
+    BuildInfoPopup(info);
+    auto& item = KeptPopup<UI::Menu::Items::ItemInfoPopup>(layer, "ItemInfoPopup");
+    BuildItemInfoPopup(item);
+
+    UI::Toast& toast = UIStyle::LayoutToast(surface);
+    RectTransform& cover = UIStyle::Fill(surface, "Transition");
+    auto& transition = cover.GetSceneObject()->AddComponent<UI::ScreenTransition>();
+    transition.SetColor(UIStyle::Ink);
+
+    root.AddComponent<UI::Popups::PopupManager>().dontDestroyOnLoad = true;
+    auto& manager = root.AddComponent<UI::UIManager>();
+    manager.dontDestroyOnLoad = true;
+    manager.toast = &toast;
+    manager.transitionImage = &transition;
+    manager.rewardsPopup = &rewards;
+    manager.multiRewardInfoPopup = &bundle;
+    manager.infoPopup = &info;
+    manager.itemInfoPopup = &item;
+    manager.popupLayer = &layer;
+}
+
+void BuildSettingsPopup(Engine::SceneObject& root) {
+    root.AddComponent<RectTransform>();
+    auto& popup = root.AddComponent<UI::Popups::CustomPopup>();
+    UIStyle::PopupLook look;
+    look.size = {720, 0};
+    look.title = Language::GetString("UI/Settings");
+    look.fitToBody = true;
+    const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
+    for (auto type : {Enums::SwitchType::Sound, Enums::SwitchType::Music, Enums::SwitchType::Haptic})
+        UIStyle::SettingsSwitch(*parts.body, std::string(Utilities::EnumToString(type)), type, 600);
+}
+
+void BuildRewardItem(Engine::SceneObject& root) {
+    auto& element = root.AddComponent<RectTransform>();
+    element.SetSizeDelta({InterfaceTemplates::RewardItemSize, InterfaceTemplates::RewardItemSize});
+    UIStyle::LayoutRewardTile(root.AddComponent<UI::RewardItem>(), InterfaceTemplates::RewardItemSize);
+}
+
+}  // namespace
+
+void InterfaceTemplates::Register() {
+    Engine::Templates::Register(std::string(PopupCanvas), BuildPopupCanvas);
+    Engine::Templates::Register(std::string(RewardItem), BuildRewardItem);
+    Engine::Templates::Register(std::string(SettingsPopup), BuildSettingsPopup);
+}
+
+Engine::SceneObject* InterfaceTemplates::Instantiate(Engine::Scene& scene) {
+    if (!Engine::Templates::IsRegistered(std::string(PopupCanvas))) return nullptr;
+    return Engine::Templates::Instantiate(std::string(PopupCanvas), scene).Get();
+}
+
+}  // namespace Mirefold::Kavo2::Scenes
