@@ -12,8 +12,8 @@
 #include "Gameplay/Player.h"
 #include "Gameplay/PortalManager.h"
 #include "Gameplay/PortalVisual.h"
+#include "Gameplay/StatisticsTracker.h"
 #include "Meta/ResourceManager.h"
-#include "Meta/Statistics/StatisticsTracker.h"
 #include "RemoteSettings/CameraSettings.h"
 #include "RemoteSettings/ReviveSettings.h"
 #include "RemoteSettings/RuneSettings.h"
@@ -138,7 +138,7 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     label.outlineWidth = 2;
     label.sortingLayer = OverlayLayer;
     auto& overlay = overlayObject.AddComponent<RunOverlay>();
-    flow.AddComponent<Meta::StatisticsTracker>();
+    flow.AddComponent<Gameplay::StatisticsTracker>();
     overlay.label = &label;
     overlay.tutorial = &tutorial;
     overlay.revive = &revive;

@@ -1,4 +1,4 @@
-#include "Meta/Statistics/StatisticsTracker.h"
+#include "Gameplay/StatisticsTracker.h"
 
 #include "Meta/Savables/StageData.h"
 #include "Meta/Savables/StatisticsData.h"
@@ -7,11 +7,11 @@
 #include "ObserverSystem/ObserverService.h"
 #include "engine/Core/Time.h"
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::Gameplay {
 namespace {
 
-Savables::StatisticsData* Statistics() {
-    return SaveLoadManager::GetSavable<Savables::StatisticsData>();
+Meta::Savables::StatisticsData* Statistics() {
+    return Meta::SaveLoadManager::GetSavable<Meta::Savables::StatisticsData>();
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void StatisticsTracker::OnGameplayType(bool trial) {
     if (!statistics) return;
     _inRun = true;
     _trial = trial;
-    const auto* stages = SaveLoadManager::GetSavable<Savables::StageData>();
+    const auto* stages = Meta::SaveLoadManager::GetSavable<Meta::Savables::StageData>();
     _endlessDepth = stages && !trial ? stages->GetEndlessDepth() : 0;
     statistics->CountRun();
 }
@@ -69,9 +69,9 @@ void StatisticsTracker::OnStrike(int) {
     if (auto* statistics = Statistics()) statistics->CountStrikeHit();
 }
 
-void StatisticsTracker::OnPlayerStateChanged(Gameplay::PlayerState state) {
-    if (!_inRun || state != Gameplay::PlayerState::Staggered) return;
+void StatisticsTracker::OnPlayerStateChanged(PlayerState state) {
+    if (!_inRun || state != PlayerState::Staggered) return;
     if (auto* statistics = Statistics()) statistics->BreakCombo();
 }
 
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::Gameplay

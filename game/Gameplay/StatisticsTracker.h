@@ -3,9 +3,9 @@
 #include "Gameplay/PlayerState.h"
 #include "engine/Core/Component.h"
 
-namespace Mirefold::Kavo2::Meta {
+namespace Mirefold::Kavo2::Gameplay {
 
-/// Counts the player's runs into `Savables::StatisticsData`, each event once: a run when the play
+/// Counts the player's runs into `Meta::Savables::StatisticsData`, each event once: a run when the play
 /// or trial button starts one ("Gameplay_OnGameplayType"), its end and whether it was won
 /// ("Gameplay_OnGameOver", progress 1 or more), every enemy death of a counted run, every strike
 /// that reaches its enemy ("Gameplay_OnPlayWillHitEnemy") and every miss (the hero staggered)
@@ -24,7 +24,7 @@ private:
     void OnGameOver(bool trial, float progress, float delay);
     void OnEnemyDeath(int side, bool instant, bool critical);
     void OnStrike(int side);
-    void OnPlayerStateChanged(Gameplay::PlayerState state);
+    void OnPlayerStateChanged(PlayerState state);
 
     bool _inRun = false;
     bool _trial = false;
@@ -32,4 +32,4 @@ private:
     int _endlessDepth = 0;
 };
 
-}  // namespace Mirefold::Kavo2::Meta
+}  // namespace Mirefold::Kavo2::Gameplay

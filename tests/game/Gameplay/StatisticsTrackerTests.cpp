@@ -1,6 +1,6 @@
+#include "Gameplay/StatisticsTracker.h"
 #include "Meta/Savables/StatisticsData.h"
 #include "Meta/SaveLoadManager.h"
-#include "Meta/Statistics/StatisticsTracker.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "engine/Core/SceneObject.h"
 #include "game/Meta/MetaTestEnvironment.h"
@@ -9,6 +9,7 @@ namespace Mirefold::Kavo2::Meta {
 namespace {
 
 using Gameplay::PlayerState;
+using Gameplay::StatisticsTracker;
 using ObserverSystem::ObserverEvent;
 using Savables::StatisticsData;
 
