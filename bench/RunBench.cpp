@@ -10,18 +10,23 @@
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/Ragdoll.h"
 #include "Meta/ResourceManager.h"
+#include "Meta/Savables/EconomyData.h"
+#include "Meta/Savables/ItemData.h"
 #include "Meta/Savables/TutorialData.h"
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/Handler.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/StatSettings.h"
+#include "UI/Gameplay/GameplayUIManager.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/RectTransform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,12 +57,17 @@ void CompleteTutorials() {
     }
 }
 
-/// A hero who takes a long time to fall: the busy street is measured, not the bot's luck.
+/// A hero who takes a long time to fall: the busy street is measured, not the bot's luck. The
+/// cape's skill charges and fires on the HUD (a thrown skill: a view, its projectile and burst).
 void SturdyHero() {
     CompleteTutorials();
     auto stats =
         Meta::ResourceManager::Load<RemoteSettings::StatSettings>("RemoteConfigSettings/StatSettings");
     stats->baseStats[Enums::Stat::Hp] = 1000.0f;
+    const std::string cape = "ITEM_CAPE_RARE_0";
+    Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>()->Gain(cape, 1, false);
+    auto* items = Meta::SaveLoadManager::GetSavable<Meta::Savables::ItemData>();
+    if (auto item = items->GetItem(cape)) items->EquipItem(item);
 }
 
 App::HeadlessGame::Settings BotRun(const fs::path& folder, int stage, int subStage, std::uint32_t seed) {
@@ -115,9 +125,25 @@ std::unique_ptr<App::HeadlessGame> StartBusyRun(benchmark::State& state, const f
     return nullptr;
 }
 
-void BM_BusyRunFrame(benchmark::State& state) {
-    const auto game = StartBusyRun(state, BenchFolder("busy_frame"));
+/// Damage numbers on the HUD now.
+int ShownNumbers() {
+    const auto* hud = UI::Gameplay::GameplayUIManager::instance.Get();
+    if (!hud || !hud->effectsParent) return 0;
+    const Mirefold::Engine::SceneObject& layer = *hud->effectsParent->GetSceneObject();
+    int n = 0;
+    for (std::size_t i = 0; i < layer.GetChildCount(); ++i) n += layer.GetChild(i)->IsActiveSelf() ? 1 : 0;
+    return n;
+}
+
+/// With `hud` the run's HUD shows it (the number of every hit, the skill's view, the bars), laid out
+/// every frame; without, its canvas and manager are switched off before the measurement.
+void BM_BusyRunFrame(benchmark::State& state, bool hud) {
+    const auto game = StartBusyRun(state, BenchFolder(hud ? "busy_frame_hud" : "busy_frame"));
     if (!game) return;
+    auto& manager = *UI::Gameplay::GameplayUIManager::instance;
+    if (!hud) manager.GetSceneObject()->SetActive(false);
+    const auto layoutsBefore = manager.canvas->GetLayoutPassCount();
+    double numbers = 0;
     auto& lanes = *Gameplay::EnemyManager::instance;
     double enemies = 0, ragdolls = 0;
     for (auto _ : state) {
@@ -125,6 +151,7 @@ void BM_BusyRunFrame(benchmark::State& state) {
         enemies += static_cast<double>(lanes.GetLane(-1).size() + lanes.GetLane(1).size());
         state.PauseTiming();
         ragdolls += FlyingRagdolls();
+        numbers += ShownNumbers();
         const bool over = State() != GameState::Started;
         state.ResumeTiming();
         if (over) {
@@ -136,8 +163,13 @@ void BM_BusyRunFrame(benchmark::State& state) {
     state.counters["enemies"] = enemies / frames;
     state.counters["ragdolls"] = ragdolls / frames;
     state.counters["speed"] = lanes.GetCurrentEnemyMovementSpeed();
+    state.counters["numbers"] = numbers / frames;
+    // The HUD is laid out in every frame's interface step.
+    state.counters["hud_layouts"] =
+        static_cast<double>(manager.canvas->GetLayoutPassCount() - layoutsBefore) / frames;
 }
-BENCHMARK(BM_BusyRunFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK_CAPTURE(BM_BusyRunFrame, hud, true)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK_CAPTURE(BM_BusyRunFrame, no_hud, false)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 /// The bot plays a whole sub-stage from a new game until the run ends.
 void BM_RunPlayedByBot(benchmark::State& state, int stage, int subStage) {

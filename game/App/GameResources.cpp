@@ -7,6 +7,7 @@
 #include "Scenes/CapeTemplate.h"
 #include "Scenes/EffectTemplates.h"
 #include "Scenes/EnemyTemplate.h"
+#include "Scenes/HudTemplates.h"
 #include "Scenes/InterfaceTemplates.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Art/SpriteFactory.h"
@@ -50,6 +51,7 @@ void GameResources::RegisterTemplates() {
     Scenes::RegisterBackgroundTemplates();
     Scenes::EffectTemplates::Register();
     Scenes::InterfaceTemplates::Register();
+    Scenes::HudTemplates::Register();
 }
 
 void GameResources::RegisterResolvers() {

@@ -78,9 +78,12 @@ void IngameSkill::Activate() {
     _currentFill = 0.0f;
     const auto alive = _alive;
     auto& bus = *ObserverService::instance;
+    const std::uint64_t hitsBefore = _hitCount;
     bus.Notify(_activatedChannel, hasDuration);
     // A skill view that strikes on its own can already have won the stage and ended the run.
-    if (*alive) bus.Notify(_hitChannel);
+    // A view that announced the hit while it showed the firing has struck for this firing: the
+    // skill's own hit would deal the damage a second time.
+    if (*alive && _hitCount == hitsBefore) bus.Notify(_hitChannel);
     Meta::Objective::ObjectiveReport::ReportSpellCast();
 }
 
@@ -93,6 +96,7 @@ void IngameSkill::DurationExpired() {
 
 void IngameSkill::OnSkillHit() {
     if (_disposed) return;
+    ++_hitCount;
     PortalManager::instance->DealDamage(GameManager::GetTotalPower() * _settings->powerMultiplier,
                                         Enums::DamageType::Skill, true, false);
 }

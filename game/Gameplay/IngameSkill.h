@@ -2,6 +2,7 @@
 
 #include "engine/Core/Subscriptions.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,9 @@ public:
     void Dispose();
 
     /// Fires: starts the duration and grants the buffs (when there is a duration), restarts the
-    /// count, announces the activation and the skill's hit, and counts one spell cast.
+    /// count, announces the activation and the skill's hit, and counts one spell cast. When a
+    /// listener of the activation (the HUD's direct skill view) announces the hit itself, the skill
+    /// sends none of its own: a firing strikes once.
     virtual void Activate();
     /// Ends the duration: restarts the count, takes the buffs back and announces the end.
     virtual void DurationExpired();
@@ -56,6 +59,8 @@ private:
     std::string _deactivatedChannel;
     float _currentFill = 0.0f;
     bool _isActive = false;
+    /// Hits heard on the skill's hit channel, from whatever sender.
+    std::uint64_t _hitCount = 0;
     bool _disposed = false;
     Engine::Subscriptions _subscriptions;  // until `Dispose`
     /// Cleared by the destructor: a handler that notifies holds a copy to learn whether a

@@ -14,17 +14,21 @@
 #include "Gameplay/PortalVisual.h"
 #include "Gameplay/StatisticsTracker.h"
 #include "Meta/ResourceManager.h"
+#include "Meta/Savables/EconomyData.h"
+#include "Meta/Savables/StageData.h"
+#include "Meta/SaveLoadManager.h"
 #include "RemoteSettings/CameraSettings.h"
 #include "RemoteSettings/ReviveSettings.h"
 #include "RemoteSettings/RuneSettings.h"
 #include "Scenes/BackgroundTemplates.h"
 #include "Scenes/EnemyTemplate.h"
 #include "Scenes/FigureTemplate.h"
-#include "Scenes/RevivePrompt.h"
+#include "Scenes/HudTemplates.h"
 #include "Scenes/RunBot.h"
 #include "Scenes/RunDirector.h"
 #include "Scenes/RunOverlay.h"
-#include "Scenes/TutorialPrompt.h"
+#include "UI/Gameplay/GameplayUIManager.h"
+#include "UI/Popups/EndGamePopup.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
@@ -119,10 +123,8 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     game.reviveSettings = LoadSettings<RemoteSettings::ReviveSettings>("RemoteConfigSettings/ReviveSettings");
     game.runeSettings = LoadSettings<RemoteSettings::RuneSettings>("RemoteConfigSettings/RuneSettings");
 
-    // Stand-ins for the menus and the HUD.
+    // The director stands in for the menus.
     SceneObject& flow = scene.CreateObject("Run Flow");
-    auto& tutorial = flow.AddComponent<TutorialPrompt>();
-    auto& revive = flow.AddComponent<RevivePrompt>();
     auto& director = flow.AddComponent<RunDirector>();
     director.options = options;
     if (options.bot) {
@@ -130,6 +132,24 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
         bot.revives = options.botRevives;
         bot.taps = !options.botAnswersOnly;
     }
+
+    auto& hud = HudTemplates::Build(scene, &rune);
+    // The claim pays the run; the director then leaves it for the menu. Until the application's
+    // state machine takes this over, a run of a chosen stage (`--stage`) pays without moving the
+    // saved progress on.
+    hud.endGamePopup->payRewards = [](const std::vector<Structs::RewardPtr>& rewards, bool trial,
+                                      float progress) {
+        if (auto* economy = Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>())
+            economy->Gain(rewards);
+        auto* stages = Meta::SaveLoadManager::GetSavable<Meta::Savables::StageData>();
+        if (!stages || progress < 1.0f || Gameplay::GameManager::instance->stageOverride) return;
+        if (trial) {
+            stages->IncreaseStage();
+        } else {
+            stages->IncreaseSubStage();
+        }
+    };
+    hud.endGamePopup->goToMainMenu = [&director] { director.LeaveRun(); };
 
     SceneObject& overlayObject = scene.CreateObject("Run Overlay");
     auto& label = overlayObject.AddComponent<TextLabel>("", 22);
@@ -140,8 +160,6 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     auto& overlay = overlayObject.AddComponent<RunOverlay>();
     flow.AddComponent<Gameplay::StatisticsTracker>();
     overlay.label = &label;
-    overlay.tutorial = &tutorial;
-    overlay.revive = &revive;
     overlay.director = &director;
 }
 

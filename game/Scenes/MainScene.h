@@ -14,8 +14,8 @@ inline constexpr std::string_view MainSceneName = "MainScene";
 
 /// Fills a fresh "MainScene": the camera rig, the chapter's scenery, the run's services (run
 /// control, lanes and their pool, portal, tutorials, input, camera, ragdolls), the hero, the two
-/// lane containers, the rune and its pick-up burst, the portal's picture, and the director,
-/// prompts and read-out that stand in for the menus and the HUD.
+/// lane containers, the rune and its pick-up burst, the portal's picture, the run's HUD with its
+/// popups, and the director that stands in for the menus.
 void BuildMainScene(Engine::Scene& scene, const RunOptions& options);
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -7,9 +7,17 @@
 #include "Gameplay/Player.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
+#include "UI/Gameplay/GameplayUIManager.h"
+#include "UI/Popups/EndGamePopup.h"
+#include "UI/Popups/TutorialPopup.h"
 #include "engine/Core/Time.h"
 #include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/UIPath.h"
+#include "engine/UI/UISystem.h"
+
+#include <string>
 
 namespace Mirefold::Kavo2::Scenes {
 
@@ -28,6 +36,7 @@ void RunBot::OnEnable() {
 void RunBot::Update() {
     auto* game = Gameplay::GameManager::instance.Get();
     auto* lanes = Gameplay::EnemyManager::instance.Get();
+    if (AnswerPopups()) return;
     if (!game || !lanes || !game->IsGameStarted() || !game->player) return;
     _answeredRevive = _answeredRevive && game->player->GetCurrentState() == Gameplay::PlayerState::Dying;
     if (!taps) return;
@@ -35,7 +44,8 @@ void RunBot::Update() {
     // A tap is read in the frame after it is made: one at a time, and none while the last waits.
     if (_lastTapFrame >= Engine::Time::GetFrameCount() - 1) return;
     if (const Gameplay::Enemy* lesson = _lesson.Get()) {
-        if (lesson->IsHitMarked()) Tap(lesson->GetSide());
+        // The lesson's popup takes the strike on its button; without it, a tap does.
+        if (lesson->IsHitMarked() && !UI::Gameplay::GameplayUIManager::instance) Tap(lesson->GetSide());
         return;
     }
     for (const int side : {1, -1}) {
@@ -49,6 +59,44 @@ void RunBot::Update() {
         Tap(side);
         return;
     }
+}
+
+bool RunBot::TapElement(const std::string& path) {
+    auto* system = Engine::UI::UISystem::Find();
+    if (!system) return false;
+    system->Refresh();
+    Engine::UI::RectTransform* element = Engine::UI::FindElement(*system, path).element;
+    Engine::Vector2 point;
+    if (!element || !Engine::UI::CheckClickable(*system, *element, point).empty()) return false;
+    // Seen the next frame, as the bot's taps on the street are.
+    Engine::InputSystem::Get().QueueTap(point);
+    return true;
+}
+
+bool RunBot::AnswerPopups() {
+    auto* hud = UI::Gameplay::GameplayUIManager::instance.Get();
+    if (!hud) return false;
+    if (hud->endGamePopup && hud->endGamePopup->GetIsOpen()) {
+        // Claims once the rewards can be tapped (a failed trial only continues).
+        if (_lastTapFrame >= Engine::Time::GetFrameCount() - 1) return true;
+        const std::string popup = "GameplayCanvas/Popups/EndGamePopup/Content/Details/";
+        if (TapElement(popup + "Claim") || TapElement(popup + "Continue"))
+            _lastTapFrame = Engine::Time::GetFrameCount();
+        return true;
+    }
+    const UI::Gameplay::TutorialPopup* lesson = hud->tutorialPopup;
+    if (lesson && lesson->GetIsOpen() && lesson->GetEnemy()) {
+        const int side = lesson->GetEnemy()->GetSide();
+        if (lesson->IsFading()) return true;
+        if (_lastTapFrame < Engine::Time::GetFrameCount() - 1 &&
+            TapElement(std::string("GameplayCanvas/Popups/TutorialPopup/Content/") +
+                       (side > 0 ? "RightButton" : "LeftButton"))) {
+            _lastTapFrame = Engine::Time::GetFrameCount();
+            ++_taps;
+        }
+        return true;
+    }
+    return false;
 }
 
 void RunBot::Tap(int side) {

@@ -4,6 +4,8 @@
 #include "engine/Core/Component.h"
 #include "engine/Core/Handle.h"
 
+#include <string>
+
 namespace Mirefold::Kavo2::Gameplay {
 class Enemy;
 }
@@ -13,8 +15,9 @@ namespace Mirefold::Kavo2::Scenes {
 /// A simple scripted player for headless runs, tests and benchmarks: while the hero stands idle in
 /// a started run, it taps the half of the screen of a lane whose head enemy is marked (the right
 /// lane first), like a player would; it answers the revive offer with `revives`, and during a lesson
-/// taps only towards the lesson's enemy, as the lesson asks. Taps go through the platform's input, so the
-/// run's own rules (the input block, one strike per frame) apply to them.
+/// taps only the lesson's button towards its enemy, as the lesson asks; at the end of a run it claims the
+/// rewards (or continues). Taps go through the platform's input, so the run's own rules (the input block,
+/// one strike per frame) apply to them.
 class RunBot final : public Engine::Component {
 public:
     bool revives = false;
@@ -31,6 +34,10 @@ private:
     void OnTutorialPopup(Gameplay::Enemy* enemy, Enums::TutorialType type);
     void OnTutorialPopupClose() { _lesson = {}; }
     void Tap(int side);
+    /// Answers the HUD's end-of-run and lesson popups through their buttons; true while one is open.
+    bool AnswerPopups();
+    /// Taps the interface's element at `path` the next frame; false when a tap could not click it.
+    static bool TapElement(const std::string& path);
 
     int _taps = 0;
     int _lastTapFrame = -1;

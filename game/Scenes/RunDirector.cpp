@@ -3,7 +3,6 @@
 #include "Background/EnvironmentManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
-#include "Meta/Savables/StageData.h"
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
@@ -77,19 +76,8 @@ void RunDirector::OnGameOver(bool trial, float progress, float delay) {
     _lastRunWon = progress >= 1.0f;
     _lastRunTrial = trial;
     ++_runsEnded;
-    // Clearing a run moves the saved progress on, as the end-of-run screen will.
-    if (_lastRunWon && !Gameplay::GameManager::instance->stageOverride) {
-        if (auto* stages = Meta::SaveLoadManager::GetSavable<Meta::Savables::StageData>()) {
-            if (trial) {
-                stages->IncreaseStage();
-            } else {
-                stages->IncreaseSubStage();
-            }
-        }
-    }
+    // The end-of-run popup pays the run and moves the progress on when it is claimed.
     Meta::SaveLoadManager::SaveAllDirty();
-    _text = std::string(_lastRunWon ? "Portal destroyed!" : "The hero fell.") +
-            "  Tap, or press Enter, for the next run";
 }
 
 void RunDirector::Update() {
@@ -104,13 +92,25 @@ void RunDirector::Update() {
         Engine::Engine::Current().RequestQuit();
         return;
     }
-    if (!options.bot && !WasStartPressed()) return;
-    // Back through the menu's demonstration, as the end-of-run screen does, then straight on.
+}
+
+void RunDirector::LeaveRun() {
+    if (!_runOver) return;
+    Meta::SaveLoadManager::SaveAllDirty();
+    if (options.quitWhenOver) {
+        Engine::Engine::Current().RequestQuit();
+        return;
+    }
     _runOver = false;
+    // Back through the menu's demonstration, as the end-of-run screen does.
     FadeInMenu();
-    ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::MainMenu);
     options.trial = false;
-    StartRun();
+    if (options.bot) {
+        ObserverService::instance->Notify(ObserverEvent::OnMetaStateBegin::MainMenu);
+        StartRun();
+        return;
+    }
+    StartDemonstration();
 }
 
 bool RunDirector::WasStartPressed() {

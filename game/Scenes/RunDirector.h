@@ -13,8 +13,8 @@ namespace Mirefold::Kavo2::Scenes {
 /// "OnMetaStateBegin_MainMenu", "Gameplay_OnGameplayType", "OnMetaStateBegin_Gameplay") exactly as
 /// the menus will, saves the dirty records and reports the run's start to analytics (the energy a
 /// run costs is the menu's to take). In the demonstration a tap, Enter, Space or the controller's A or Start
-/// button starts a run; after a run the same input goes back to the demonstration and on to the next run. A
-/// cleared run advances the saved progress. A chapter chosen in `options.stage` is played on its own
+/// button starts a run; a run is left through the end-of-run popup (`LeaveRun`), back to the demonstration
+/// (and with the bot straight on to the next run). A chapter chosen in `options.stage` is played on its own
 /// scenery. With `quitWhenOver` the game quits once a run's end has been shown.
 class RunDirector final : public Engine::Component {
 public:
@@ -25,6 +25,10 @@ public:
     int GetRunsEnded() const { return _runsEnded; }
     /// Whether the last run ended with the portal destroyed.
     bool WasLastRunWon() const { return _lastRunWon; }
+
+    /// The end-of-run popup was claimed or continued: back to the menu's demonstration; with the bot
+    /// straight on to the next run; with `quitWhenOver` the game quits.
+    void LeaveRun();
 
     void OnEnable() override;
     void Start() override;

@@ -404,6 +404,8 @@ TEST_F(PlayerTwoHitPointsTest,
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);
     EXPECT_EQ(Trace({"Sound_OnPlayGameplaySound", "ToggleGameplayInputBlock"}, mark),
               (std::vector<std::string>{R"(Sound_OnPlayGameplaySound["PlayerDeath"])",
+                                        // the end-of-run popup shows the loss
+                                        R"(Sound_OnPlayGameplaySound["GameplayLose"])",
                                         "ToggleGameplayInputBlock[false]"}));
     EXPECT_EQ(Hero().GetRevives(), 1);
 }
