@@ -5,6 +5,7 @@
 #include "engine/Core/Time.h"
 #include "engine/Platform/Backend.h"
 #include "engine/Scene/AudioContext.h"
+#include "engine/Scene/Display.h"
 #include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
 
@@ -18,6 +19,18 @@ ApplicationLoop::ApplicationLoop(Backend& backend, Engine& engine, ApplicationLo
     if (_settings.attachAudio) {
         // The platform's audio logs and degrades to its dummy driver or the recorder by itself.
         engine.GetSystem<AudioContext>().AttachBackend(backend.CreateAudioBackend());
+    }
+    engine.GetSystem<Display>().SetRefreshRate({static_cast<std::uint32_t>(backend.GetRefreshRate()), 1});
+    ApplyDisplayRequests();
+}
+
+void ApplicationLoop::ApplyDisplayRequests() {
+    Display& display = _engine.GetSystem<Display>();
+    if (const auto resolution = display.TakeResolutionRequest())
+        _backend.SetResolution(resolution->width, resolution->height, resolution->fullScreen);
+    if (display.GetTargetFrameRate() != _targetFrameRate) {
+        _targetFrameRate = display.GetTargetFrameRate();
+        _backend.SetTargetFrameRate(_targetFrameRate);
     }
 }
 
@@ -86,6 +99,7 @@ bool ApplicationLoop::RunFrame() {
         }
     }
 
+    ApplyDisplayRequests();
     const int frame = _frames + 1;
     if (_hook) _hook(frame, input.GetState());
     if (!_settings.screenshotPath.empty() && frame == _settings.screenshotFrame)

@@ -27,7 +27,8 @@ struct ApplicationLoopSettings {
 
 /// Drives an engine context with a platform backend, frame after frame:
 ///   poll the backend's events into the `InputSystem` (quit → quit notice and stop; pause and
-///   resume → pause and focus notices) → the host's frame hook (scripted input) → request the
+///   resume → pause and focus notices) → the display's requests (`Display`: resolution, target
+///   frame rate) to the backend → the host's frame hook (scripted input) → request the
 ///   screenshot of this frame → `Engine::Step` (measured delta in a window, the fixed delta
 ///   headless; the `RenderSystem` draws through the backend at the render stage; the audio
 ///   advances at the end of the frame) → present. A window presents from its first complete
@@ -69,6 +70,8 @@ private:
     using Clock = std::chrono::steady_clock;
     float NextDelta();
     void Quit();
+    /// Hands the display's new resolution and target frame rate to the backend.
+    void ApplyDisplayRequests();
 
     Backend& _backend;
     Engine& _engine;
@@ -77,7 +80,8 @@ private:
     int _frames = 0;
     bool _stopped = false;
     bool _paused = false;
-    bool _shown = false;  // a frame was presented
+    bool _shown = false;       // a frame was presented
+    int _targetFrameRate = 0;  // as last handed to the backend
     Clock::time_point _last{};
     bool _hasLast = false;
 };

@@ -78,6 +78,17 @@ public:
     virtual int GetRefreshRate() const = 0;
     virtual void SetFullscreen(bool fullscreen) = 0;
     virtual bool IsFullscreen() const = 0;
+    /// Paces presented frames to `framesPerSecond` (0: the platform's own pacing). Headless
+    /// frames are not paced.
+    virtual void SetTargetFrameRate(int framesPerSecond) { (void)framesPerSecond; }
+    /// Asked to render at `width` × `height` (`Display::SetResolution`). A desktop window and the
+    /// headless output keep the size they were given (screenshots and scripts are sized by the
+    /// launch); only a phone's screen would change mode.
+    virtual void SetResolution(int width, int height, bool fullScreen) {
+        (void)width;
+        (void)height;
+        (void)fullScreen;
+    }
     /// "headless" or SDL's renderer name.
     virtual std::string GetRendererName() const = 0;
 

@@ -134,7 +134,11 @@ class SdlBackend final : public Backend {
 public:
     SdlBackend(SDL_Window* window, std::unique_ptr<Renderer> renderer, bool fullscreen, bool framePacing,
                WindowSize windowed)
-        : _window(window), _renderer(std::move(renderer)), _fullscreen(fullscreen), _windowed(windowed) {
+        : _window(window),
+          _renderer(std::move(renderer)),
+          _fullscreen(fullscreen),
+          _framePacing(framePacing),
+          _windowed(windowed) {
         _limiter.SetTargetRate(framePacing ? std::max(GetRefreshRate(), 60) : 0);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
     }
@@ -229,6 +233,14 @@ public:
         }
     }
     bool IsFullscreen() const override { return _fullscreen; }
+    void SetTargetFrameRate(int framesPerSecond) override {
+        if (_framePacing && framesPerSecond > 0) _limiter.SetTargetRate(framesPerSecond);
+    }
+    void SetResolution(int width, int height, bool) override {
+        // The desktop's window belongs to the player: its size and the monitor's mode stay theirs.
+        Log::Info("The game would render at " + std::to_string(width) + "x" + std::to_string(height) +
+                  "; the window keeps its size");
+    }
     std::string GetRendererName() const override { return _renderer->GetName(); }
 
     std::unique_ptr<AudioBackend> CreateAudioBackend() override {
@@ -348,6 +360,7 @@ private:
     SDL_Window* _window;
     std::unique_ptr<Renderer> _renderer;
     bool _fullscreen;
+    bool _framePacing;
     WindowSize _windowed;  // the size to go back to when full screen ends
     FrameLimiter _limiter;
     std::string _screenshotPath;

@@ -82,7 +82,8 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
         // their runs are not analytics.
         bootSettings.remoteConfigFromDataFolder = false;
         bootSettings.analytics = false;
-        const Boot boot(std::move(bootSettings));
+        Boot boot(std::move(bootSettings));
+        boot.ApplyRemoteSettings();
         if (!_options.remoteConfigFile.empty() && !boot.IsRemoteConfigApplied()) {
             err << "kavo2-balance: the remote configuration " << _options.remoteConfigFile
                 << " is not a JSON object of settings texts; nothing was simulated\n";

@@ -3,6 +3,8 @@
 #include "App/GameResources.h"
 #include "App/SettingsCatalogue.h"
 #include "Meta/AnalyticEvent/AnalyticEventManager.h"
+#include "Meta/MetaManager.h"
+#include "Meta/PlatformServices.h"
 #include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/SaveLoadManager.h"
@@ -20,6 +22,7 @@
 #include "engine/Scene/SkeletonCache.h"
 #include "engine/Services/LocalAnalyticsService.h"
 #include "engine/Services/LocalRemoteConfigService.h"
+#include "engine/Services/OnlineServices.h"
 #include "engine/Services/Reachability.h"
 
 #include <utility>
@@ -64,17 +67,35 @@ Boot::Boot(BootSettings settings)
     SetUpLanguage(_settings.language, _settings.contentFolder);
     Engine::Reachability::SetOffline(_settings.offline);
 
-    // The local configuration is read at once, so the overrides are in place before anything
-    // reads the settings; no file, or --offline, leaves the shipped values.
-    _remoteConfig = std::make_unique<Engine::LocalRemoteConfigService>(
+    // The local configuration is read at once; its overrides are applied by the loading scene's
+    // state machine (or `ApplyRemoteSettings`) before any record is built. No file, or --offline,
+    // leaves the shipped values.
+    _remoteConfig = std::make_shared<Engine::LocalRemoteConfigService>(
         ChooseRemoteConfig(_settings, _dataFolder), _settings.offline);
     _remoteConfig->Start();
-    _remoteSettings = std::make_unique<Meta::RemoteConfigManager>(*_remoteConfig);
 
+    // What the loading scene's services start.
+    Meta::PlatformServices& platform = Meta::PlatformServices::Get();
+    platform.remoteConfig = _remoteConfig;
+    platform.onlineServices = std::make_shared<Engine::LocalOnlineServices>(Engine::Engine::Current());
+    platform.dataFolder = _dataFolder;
+    platform.keepLogThreshold = _settings.keepLogThreshold;
     if (_settings.analytics) {
-        Meta::AnalyticEventManager::SetService(std::make_shared<Engine::LocalAnalyticsService>(
-            _dataFolder, [] { return Meta::ServerTime::GetDateTime(); }));
+        platform.analytics = std::make_shared<Engine::LocalAnalyticsService>(
+            _dataFolder, [] { return Meta::ServerTime::GetDateTime(); });
+        platform.startAnalytics = [] {
+            Meta::AnalyticEventManager::SetService(Meta::PlatformServices::Get().analytics);
+        };
     }
+}
+
+void Boot::LoadSave() {
+    Meta::SaveLoadManager::Initialize(_dataFolder);
+    if (Meta::MetaManager* meta = Meta::MetaManager::instance.Get()) meta->StandBy();
+}
+
+void Boot::ApplyRemoteSettings() {
+    if (!_remoteSettings) _remoteSettings = std::make_unique<Meta::RemoteConfigManager>(*_remoteConfig);
 }
 
 Boot::~Boot() = default;
@@ -83,7 +104,7 @@ bool Boot::IsRemoteConfigApplied() const {
     return _remoteConfig && _remoteConfig->IsRemoteConfigReady();
 }
 
-void Boot::StartScenes(const Scenes::RunOptions& run) {
+void Boot::StartScenes(const Scenes::RunOptions& run, bool animationViewer) {
     const std::string content = _settings.contentFolder.string();
     Engine::Engine& engine = Engine::Engine::Current();
     engine.GetSystem<Engine::SkeletonCache>().SetContentDirectory(content);
@@ -92,21 +113,19 @@ void Boot::StartScenes(const Scenes::RunOptions& run) {
     GameResources::RegisterTemplates();
 
     Engine::SceneManager::RegisterScene(std::string(Scenes::LoadingSceneName), Scenes::BuildLoadingScene);
-    Engine::SceneManager::RegisterScene(std::string(Scenes::MainSceneName),
-                                        [run](Engine::Scene& scene) { Scenes::BuildMainScene(scene, run); });
+    // The loading scene loads "MainScene" when the save is in; the figures' viewer takes its place.
+    if (animationViewer) {
+        Engine::SceneManager::RegisterScene(std::string(Scenes::MainSceneName), Scenes::BuildAnimViewerScene);
+    } else {
+        Engine::SceneManager::RegisterScene(std::string(Scenes::MainSceneName), [run](Engine::Scene& scene) {
+            Scenes::BuildMainScene(scene, run);
+        });
+    }
     Engine::SceneManager::RegisterScene(std::string(Scenes::AnimViewerSceneName),
                                         Scenes::BuildAnimViewerScene);
     Engine::SceneManager::RegisterScene(std::string(Scenes::UIShowcaseSceneName),
                                         Scenes::BuildUIShowcaseScene);
     Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
-}
-
-void Boot::LoadSave() {
-    Meta::SaveLoadManager::Initialize(_dataFolder);
-}
-
-void Boot::OpenScene(std::string_view scene) {
-    Engine::SceneManager::LoadSceneAdditive(std::string(scene));
 }
 
 }  // namespace Mirefold::Kavo2::App

@@ -41,8 +41,11 @@ struct BootSettings {
     /// Seeds the shared random generator and the unseeded one of this thread; none: they are left
     /// as they are.
     std::optional<std::uint32_t> seed;
-    /// Report analytics events to a JSON-lines file in the data folder.
+    /// Report analytics events to a JSON-lines file in the data folder (from when the loading
+    /// scene's `ApplicationManager` starts the analytics).
     bool analytics = true;
+    /// The launch chose the log's threshold (`--verbose`): start-up leaves it alone.
+    bool keepLogThreshold = false;
 };
 
 /// The one start-up of the game, shared by every program: the window and `--headless`
@@ -50,12 +53,14 @@ struct BootSettings {
 /// tool (`BalanceTool`), so that what a test runs is what a player runs. Everything it sets up
 /// belongs to the current engine context, which must outlive it.
 ///
-/// Construction starts the services, in this order: the seeds; the resources (`PrepareResources`,
-/// then the resolvers of pictures, sounds, templates and materials, `GameResources`); the
-/// language; the network switch; the remote configuration, whose overrides are in place
-/// before anything reads a setting; analytics. A program that shows the game then calls, in
-/// order, `StartScenes`, `LoadSave` and `OpenScene`, adding its own pieces in between (an event
-/// trace before the save loads, a test's set-up before the main scene is built).
+/// Construction prepares, in this order: the seeds; the resources (`PrepareResources`, then the
+/// resolvers of pictures, sounds, templates and materials, `GameResources`); the language; the
+/// network switch; the remote configuration's source; and what the loading scene's services start
+/// (`Meta::PlatformServices`: the online services, the remote configuration, the analytics and the
+/// save's folder). A program that shows the game then calls `StartScenes`: the loading scene's
+/// state machine (`MetaManager`) applies the overrides, loads the save, loads the main scene and
+/// leads on to the menu or the first run. A program without scenes (the balancing tool) calls
+/// `ApplyRemoteSettings` instead.
 class Boot {
 public:
     explicit Boot(BootSettings settings);
@@ -68,15 +73,16 @@ public:
     /// call it alone. Calling it again only changes the content folder.
     static void PrepareResources(const std::filesystem::path& contentFolder);
 
-    /// Registers the game's templates (after the overrides: the capes come from the item
-    /// settings), points the skeletons and sounds at the content, registers the scenes (the main
-    /// scene plays `run`) and loads the loading scene, which brings up the services.
-    void StartScenes(const Scenes::RunOptions& run);
-    /// Loads the player's progress from the data folder's save, once the overrides are applied:
-    /// no record may be built from settings that are about to change.
+    /// Registers the game's templates, points the skeletons and sounds at the content, registers
+    /// the scenes (the main scene plays `run`; with `animationViewer` the figures' viewer is the
+    /// main scene) and loads the loading scene, which brings up the services and the application's
+    /// flow.
+    void StartScenes(const Scenes::RunOptions& run, bool animationViewer = false);
+    /// Applies the remote configuration's overrides now (programs without the loading scene).
+    void ApplyRemoteSettings();
+    /// Loads the save now and stops the application's flow where it is (`MetaManager::StandBy`):
+    /// for tests of the loading scene's services on their own, without the street or the fades.
     void LoadSave();
-    /// Loads `scene` alongside the loading scene; the game plays from the next frame.
-    void OpenScene(std::string_view scene);
 
     const BootSettings& GetSettings() const { return _settings; }
     /// The data folder in use (the settings' or the engine's).
@@ -88,7 +94,7 @@ private:
     BootSettings _settings;
     std::filesystem::path _dataFolder;
     // The manager listens to the service: the service outlives it.
-    std::unique_ptr<Engine::LocalRemoteConfigService> _remoteConfig;
+    std::shared_ptr<Engine::LocalRemoteConfigService> _remoteConfig;
     std::unique_ptr<Meta::RemoteConfigManager> _remoteSettings;
 };
 

@@ -2,19 +2,21 @@
 
 #include "App/Boot.h"
 #include "App/SessionReplay.h"
+#include "Meta/MetaManager.h"
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/EventTraceWriter.h"
+#include "ObserverSystem/Handler.h"
+#include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
-#include "Scenes/AnimViewerScene.h"
 #include "Scenes/AnimationSheet.h"
 #include "Scenes/FpsOverlay.h"
-#include "Scenes/MainScene.h"
 #include "Scenes/UIGallery.h"
 #include "Scenes/UIShowcaseScene.h"
 #include "engine/Art/AppIconArt.h"
 #include "engine/Core/DataFolder.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/TemporaryFolder.h"
 #include "engine/Core/Time.h"
@@ -22,6 +24,7 @@
 #include "engine/Platform/ApplicationLoop.h"
 #include "engine/Platform/Backend.h"
 #include "engine/Render/ColourVision.h"
+#include "engine/Scene/Display.h"
 #include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/UI/UIDump.h"
@@ -147,6 +150,7 @@ BootSettings MakeBootSettings(const LaunchOptions& options, const std::filesyste
     boot.offline = options.offline;
     boot.language = options.language;
     boot.seed = options.seed;
+    boot.keepLogThreshold = options.verbose;
     return boot;
 }
 
@@ -160,6 +164,21 @@ Scenes::RunOptions MakeRunOptions(const LaunchOptions& options) {
     run.botRevives = options.botRevives;
     run.quitWhenOver = options.run && options.headless && options.frames == 0;
     return run;
+}
+
+/// Steps the game without a loop until its flow has reached the menu or a run, and a frame more
+/// for the scenes opened on the way; false when it did not within a minute of game time.
+bool RunUntilSettled(EngineContext& engine) {
+    for (int frame = 0; frame < 3600; ++frame) {
+        engine.RunFrames(1);
+        const Meta::MetaManager* meta = Meta::MetaManager::instance.Get();
+        if (meta && (meta->GetState() == Meta::MetaState::MainMenu ||
+                     meta->GetState() == Meta::MetaState::Gameplay)) {
+            engine.RunFrames(1);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -220,13 +239,17 @@ int GameHost::Run() {
     }
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
     session.BeforeLoad();  // before anything reads the clock
+    // Before the loading scene wakes: its start-up sets the frame rate from the display's.
+    Engine::Display::Get().SetRefreshRate(
+        {static_cast<std::uint32_t>(std::max(backend->GetRefreshRate(), 0)), 1});
     BootSettings bootSettings = MakeBootSettings(_options, content);
     bootSettings.dataFolder = session.GetBootDataFolder();
     if (galleryData) bootSettings.dataFolder = galleryData->GetPath();
     Boot boot(std::move(bootSettings));
     Scenes::RunOptions run = MakeRunOptions(_options);
     session.AdjustRun(run);
-    boot.StartScenes(run);
+    // The loading scene's state machine takes it from here: settings, save, main scene, menu.
+    boot.StartScenes(run, _options.animViewer);
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
     if (_options.fps) Scenes::FpsOverlay::Create();
@@ -234,10 +257,23 @@ int GameHost::Run() {
     std::shared_ptr<ObserverSystem::EventTraceWriter> trace;
     if (!_options.traceEventsFile.empty() && !(trace = StartTrace(_options.traceEventsFile))) return 1;
 
-    boot.LoadSave();
-    boot.OpenScene(_options.animViewer ? Scenes::AnimViewerSceneName : Scenes::MainSceneName);
-    if (_options.uiShowcase || gallery) boot.OpenScene(Scenes::UIShowcaseSceneName);
-    if (gallery) return Scenes::WriteUIGallery(_options.uiGalleryFolder) ? 0 : 1;
+    // The showcase opens over the main scene once the save is in and the menu fades in.
+    Engine::ScopedConnection showcase;
+    if (_options.uiShowcase || gallery) {
+        showcase = ObserverSystem::ObserverService::instance->Subscribe(
+            ObserverSystem::ObserverEvent::OnMetaStateBegin::FadingInToMainMenu,
+            ObserverSystem::Handler<>::Bind(&showcase, 0, [opened = false]() mutable {
+                if (std::exchange(opened, true)) return;
+                Engine::SceneManager::LoadSceneAdditive(std::string(Scenes::UIShowcaseSceneName));
+            }));
+    }
+    if (gallery) {
+        if (!RunUntilSettled(engine)) {
+            Engine::Log::Error("The game did not reach its menu or first run; no gallery was written");
+            return 1;
+        }
+        return Scenes::WriteUIGallery(_options.uiGalleryFolder) ? 0 : 1;
+    }
 
     Engine::ApplicationLoopSettings loopSettings = MakeLoopSettings(_options);
     session.AdjustLoop(loopSettings);

@@ -9,6 +9,7 @@
 #include "Scenes/EnemyTemplate.h"
 #include "Scenes/HudTemplates.h"
 #include "Scenes/InterfaceTemplates.h"
+#include "Scenes/MenuScreenTemplates.h"
 #include "Scenes/RagdollTemplate.h"
 #include "engine/Art/SpriteFactory.h"
 #include "engine/Core/Engine.h"
@@ -51,6 +52,7 @@ void GameResources::RegisterTemplates() {
     Scenes::RegisterBackgroundTemplates();
     Scenes::EffectTemplates::Register();
     Scenes::InterfaceTemplates::Register();
+    Scenes::MenuScreenTemplates::Register();
     Scenes::HudTemplates::Register();
 }
 

@@ -2,8 +2,11 @@
 
 #include "App/Boot.h"
 #include "Gameplay/Managers/GameManager.h"
+#include "Meta/MetaManager.h"
 #include "Meta/ServerTime.h"
-#include "Scenes/MainScene.h"
+#include "ObserverSystem/Handler.h"
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
 #include "Utility/DateTime.h"
 #include "engine/Core/Time.h"
 #include "engine/Scene/RenderSystem.h"
@@ -25,17 +28,29 @@ HeadlessGame::HeadlessGame(Settings settings)
     boot.contentFolder = settings.contentFolder;
     boot.dataFolder = settings.dataFolder;
     boot.seed = settings.seed;
+    boot.offline = settings.offline;
     _boot = std::make_unique<Boot>(std::move(boot));
+    if (settings.booted) settings.booted();
     _boot->StartScenes(settings.run);
-    _boot->LoadSave();
-    if (settings.prepare) settings.prepare();
-    _boot->OpenScene(Scenes::MainSceneName);
+    if (settings.started) settings.started();
+    if (settings.prepare) {
+        // The save is in by the begin event of the main scene's load, and the scene is built later.
+        _prepare = ObserverSystem::ObserverService::instance->Subscribe(
+            ObserverSystem::ObserverEvent::OnMetaStateBegin::LoadingMainScene,
+            ObserverSystem::Handler<>::Bind(this, 0, [prepare = std::move(settings.prepare)] { prepare(); }));
+    }
+    // A run asked for starts in the frame after the menu is reached.
+    const bool run = settings.run.start == Scenes::RunOptions::Start::Run;
     RunUntil(
-        [] {
-            auto* game = Gameplay::GameManager::instance.Get();
-            return game && game->GetState() != Enums::GameState::Loading;
+        [run] {
+            const auto* meta = Meta::MetaManager::instance.Get();
+            const auto* game = Gameplay::GameManager::instance.Get();
+            if (!meta || !game || game->GetState() == Enums::GameState::Loading) return false;
+            return meta->GetState() == Meta::MetaState::Gameplay ||
+                   (!run && meta->GetState() == Meta::MetaState::MainMenu);
         },
-        30);
+        MaxStartFrames);
+    _prepare = {};
 }
 
 HeadlessGame::~HeadlessGame() {

@@ -179,15 +179,17 @@ Automation:
   --version              show the game's version
 
 Development:
-  --run                  start straight in a run of the saved progress (after it, a tap or
-                         Enter goes on to the next run); with --headless the game quits once
-                         the run's end has been shown, unless --frames N says otherwise
+  --run                  once the menu is reached, press its button: the trial when one is
+                         due, else play (a new save's first run comes first anyway); with
+                         --headless the game quits once the run's results are collected by
+                         --bot or have been shown, unless --frames N says otherwise
   --autoplay             show the menu's demonstration run (the default without --run)
   --stage S              the run plays chapter S (its first sub-stage unless --substage)
   --substage N           ... and its sub-stage N (1 or more)
   --trial                the run is a trial: the boss of the next chapter, or of chapter S
   --bot                  a simple bot plays the run: it taps a lane when its head enemy is
-                         marked, and declines the revive offer unless --revive yes
+                         marked, declines the revive offer unless --revive yes, and
+                         collects the results
   --revive yes|no        the bot's answer to the revive offer (default no)
   --anim-viewer          show the figures' viewer: every animation with its weapon in hand,
                          a cape, an enemy and falling ragdolls (Right/Left: next/previous

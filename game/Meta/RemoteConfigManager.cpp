@@ -37,6 +37,12 @@ void RemoteConfigManager::Tick(float unscaledSeconds) {
     }
 }
 
+void RemoteConfigManager::UseShippedSettings(std::string_view reason) {
+    if (_initialized) return;
+    Log::Info("Starting with the shipped settings: " + std::string(reason));
+    _initialized = true;
+}
+
 void RemoteConfigManager::CheckRemoteConfigSettings() {
     if (_service.IsRemoteConfigReady()) {
         ApplyRemoteConfigSettings();

@@ -2,6 +2,8 @@
 
 #include "engine/Services/RemoteConfigService.h"
 
+#include <string_view>
+
 namespace Mirefold::Kavo2::Meta {
 
 /// Once per launch, before any progress record loads, overwrites the settings records under
@@ -28,6 +30,10 @@ public:
     /// Advances the wait by `unscaledSeconds` of the caller's clock; after `ReadyTimeout` seconds
     /// without a configuration, start-up goes on with the shipped settings.
     void Tick(float unscaledSeconds);
+
+    /// Stops waiting at once and keeps the shipped settings for this launch (an offline start:
+    /// nothing can arrive); `reason` goes to the log. A later arrival is ignored.
+    void UseShippedSettings(std::string_view reason);
 
 private:
     void CheckRemoteConfigSettings();

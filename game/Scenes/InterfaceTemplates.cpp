@@ -1,5 +1,6 @@
 #include "Scenes/InterfaceTemplates.h"
 
+#include "Scenes/MenuScreenTemplates.h"
 #include "UI/Buttons/CustomButton.h"
 #include "UI/CustomCanvasScaler.h"
 #include "UI/ItemInfo/ItemInfoPopup.h"
@@ -148,80 +149,6 @@ void BuildInfoPopup(UI::Popups::InfoPopup& popup) {
     popup.infoTmp = &text;
 }
 
-/// A line of the item sheet: a stat's icon and its text.
-Engine::UI::Label& StatLine(RectTransform& parent, std::string name, std::string_view stat, float y,
-                            Engine::SceneObject** holder) {
-    RectTransform& line = UIStyle::Place(parent, std::move(name), {0.5f, 1}, {600, 50}, {0, y});
-    Engine::UI::AddImage(UIStyle::Place(line, "Icon", {0, 0.5f}, {52, 52}, {0, 0}),
-                         UIStyle::Picture("Stat/Icon/" + std::string(stat)))
-        .SetRaycastTarget(false);
-    if (holder) *holder = line.GetSceneObject();
-    return UIStyle::AddText(UIStyle::Place(line, "Value", {0, 0.5f}, {380, 50}, {68, 0}), "",
-                            TextStyle::BodyStrong, Alignment::MiddleLeft);
-}
-
-void BuildItemInfoPopup(UI::Menu::Items::ItemInfoPopup& popup) {
-    UIStyle::PopupLook look;
-    look.size = {800, 0};
-    look.title = " ";
-    look.header = UIStyle::Ink;
-    look.fitToBody = true;
-    const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
-    RectTransform& details = UIStyle::Place(*parts.body, "Details", {0.5f, 0.5f},
-                                            {700, UI::Menu::Items::ItemInfoPopup::ItemHeight});
-    constexpr float TileSize = 180;
-    auto& tile = UIStyle::RewardTile(details, "Item", TileSize, false);
-    tile.GetRect()->Place({0.5f, 1}, {TileSize, TileSize}, {0, 0});
-    Engine::UI::Label& rarity = UIStyle::AddText(
-        UIStyle::Place(details, "Rarity", {0.5f, 1}, {600, 40}, {0, -198}), "", TextStyle::Heading);
-    rarity.SetFontSize(32);
-    popup.ownedTmp = &StatLine(details, "Owned", "PowerDamageBonus", -250, nullptr);
-    Engine::SceneObject* amplifier = nullptr;
-    popup.powerAmplifierTmp = &StatLine(details, "Amplifier", "PowerMultiplier", -304, &amplifier);
-    popup.powerAmplifierHolder = amplifier;
-    RectTransform& change =
-        UIStyle::Place(*RectTransform::Of(amplifier), "Change", {1, 0.5f}, {150, 50}, {0, 0});
-    popup.powerAmplifierChangeTmp =
-        &UIStyle::AddText(change, "", TextStyle::BodyStrong, Alignment::MiddleRight);
-    // Its pure green or red needs an edge to read on the cream panel.
-    popup.powerAmplifierChangeTmp->SetOutline(3, UIStyle::Ink);
-    RectTransform& skill = UIStyle::Place(details, "Skill", {0.5f, 1}, {600, 100}, {0, -296});
-    popup.skillIcon = &Engine::UI::AddImage(UIStyle::Place(skill, "Icon", {0, 0.5f}, {96, 96}, {0, 0}));
-    popup.skillIcon->SetRaycastTarget(false);
-    UIStyle::AddText(UIStyle::Place(skill, "Caption", {0, 0.5f}, {460, 56}, {120, 0}),
-                     Language::GetString("UI/CapeSkill"), TextStyle::BodyStrong, Alignment::MiddleLeft);
-    popup.skillHolderGo = skill.GetSceneObject();
-    RectTransform& bar = UIStyle::Place(details, "UpgradeBar", {0.5f, 1}, {560, 48}, {0, -372});
-    Engine::UI::AddImage(bar, UIStyle::Art("Bar")).SetRaycastTarget(false);
-    RectTransform& fill = UIStyle::Fill(bar, "Fill", Engine::UI::Padding::All(2));
-    popup.upgradeBarFill = &Engine::UI::AddImage(fill, UIStyle::Art("BarFill"), UIStyle::Positive);
-    popup.upgradeBarFill->SetRaycastTarget(false);
-    popup.upgradeBarFill->SetFill(Engine::UI::Image::FillMethod::Horizontal);
-    Engine::UI::Label& count = UIStyle::AddText(UIStyle::Fill(bar, "Count"), "", TextStyle::Number);
-    count.SetFontSize(28);
-    popup.upgradeCountTmp = &count;
-    popup.upgradeBarGo = bar.GetSceneObject();
-
-    auto& upgrade = UIStyle::Button(details, "Upgrade", Language::GetString("UI/Upgrade"),
-                                    ButtonKind::Positive, {280, UIStyle::SmallButtonHeight + 8});
-    upgrade.GetRect()->Place({0.5f, 0}, {280, UIStyle::SmallButtonHeight + 8}, {-150, 30});
-    upgrade.onClick.push_back([&popup] { popup.OnClickUpgrade(); });
-    RectTransform& notify = UIStyle::Badge(*upgrade.GetRect(), "!");
-    popup.upgradeNotify = notify.GetSceneObject();
-    auto& equip = UIStyle::Button(details, "Equip", Language::GetString("UI/Equip"), ButtonKind::Primary,
-                                  {280, UIStyle::SmallButtonHeight + 8});
-    equip.GetRect()->Place({0.5f, 0}, {280, UIStyle::SmallButtonHeight + 8}, {150, 30});
-    equip.onClick.push_back([&popup] { popup.OnClickEquip(); });
-
-    popup.itemTile = &tile;
-    popup.titleTmp = parts.title;
-    popup.rarityTmp = &rarity;
-    popup.upgradeButton = &upgrade;
-    popup.equipButton = &equip;
-    popup.equipButtonTransform = equip.GetRect();
-    popup.content = &details;
-}
-
 void BuildPopupCanvas(Engine::SceneObject& root) {
     root.AddComponent<RectTransform>();
     auto& canvas = root.AddComponent<Engine::UI::Canvas>();
@@ -237,7 +164,7 @@ void BuildPopupCanvas(Engine::SceneObject& root) {
     auto& info = KeptPopup<UI::Popups::InfoPopup>(layer, "InfoPopup");
     BuildInfoPopup(info);
     auto& item = KeptPopup<UI::Menu::Items::ItemInfoPopup>(layer, "ItemInfoPopup");
-    BuildItemInfoPopup(item);
+    MenuScreenTemplates::LayoutItemInfoPopup(item);
 
     UI::Toast& toast = UIStyle::LayoutToast(surface);
     RectTransform& cover = UIStyle::Fill(surface, "Transition");

@@ -13,6 +13,7 @@
 #include "Gameplay/PortalManager.h"
 #include "Gameplay/PortalVisual.h"
 #include "Gameplay/StatisticsTracker.h"
+#include "Meta/MetaManager.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/StageData.h"
@@ -24,6 +25,7 @@
 #include "Scenes/EnemyTemplate.h"
 #include "Scenes/FigureTemplate.h"
 #include "Scenes/HudTemplates.h"
+#include "Scenes/MenuStandIn.h"
 #include "Scenes/RunBot.h"
 #include "Scenes/RunDirector.h"
 #include "Scenes/RunOverlay.h"
@@ -127,6 +129,8 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     SceneObject& flow = scene.CreateObject("Run Flow");
     auto& director = flow.AddComponent<RunDirector>();
     director.options = options;
+    // Until the menu is built.
+    MenuStandIn::Create(scene);
     if (options.bot) {
         auto& bot = flow.AddComponent<RunBot>();
         bot.revives = options.botRevives;
@@ -134,22 +138,16 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     }
 
     auto& hud = HudTemplates::Build(scene, &rune);
-    // The claim pays the run; the director then leaves it for the menu. Until the application's
-    // state machine takes this over, a run of a chosen stage (`--stage`) pays without moving the
-    // saved progress on.
-    hud.endGamePopup->payRewards = [](const std::vector<Structs::RewardPtr>& rewards, bool trial,
-                                      float progress) {
-        if (auto* economy = Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>())
-            economy->Gain(rewards);
-        auto* stages = Meta::SaveLoadManager::GetSavable<Meta::Savables::StageData>();
-        if (!stages || progress < 1.0f || Gameplay::GameManager::instance->stageOverride) return;
-        if (trial) {
-            stages->IncreaseStage();
-        } else {
-            stages->IncreaseSubStage();
-        }
+    // The claim pays the run through the state machine, which then takes the game back to the menu.
+    // A run of a chosen stage (`--stage`) pays without moving the saved progress on.
+    hud.endGamePopup->payRewards = [&end = *hud.endGamePopup](const std::vector<Structs::RewardPtr>&,
+                                                              bool trial, float progress) {
+        Meta::MetaManager::ClaimRunRewards(trial, progress, end.IsDoubled(),
+                                           !Gameplay::GameManager::instance->stageOverride);
     };
-    hud.endGamePopup->goToMainMenu = [&director] { director.LeaveRun(); };
+    hud.endGamePopup->goToMainMenu = [] {
+        if (auto* meta = Meta::MetaManager::instance.Get()) meta->GoToMainMenu();
+    };
 
     SceneObject& overlayObject = scene.CreateObject("Run Overlay");
     auto& label = overlayObject.AddComponent<TextLabel>("", 22);

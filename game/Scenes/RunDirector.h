@@ -1,54 +1,47 @@
 #pragma once
 
 #include "Scenes/RunOptions.h"
-#include "Structs/Enums/GameState.h"
 #include "engine/Core/Component.h"
 
 #include <string>
 
 namespace Mirefold::Kavo2::Scenes {
 
-/// Starts and restarts runs in the main scene while the application's menus are not there yet:
-/// it announces the application states the run listens to ("OnMetaStateBegin_FadingInToMainMenu",
-/// "OnMetaStateBegin_MainMenu", "Gameplay_OnGameplayType", "OnMetaStateBegin_Gameplay") exactly as
-/// the menus will, saves the dirty records and reports the run's start to analytics (the energy a
-/// run costs is the menu's to take). In the demonstration a tap, Enter, Space or the controller's A or Start
-/// button starts a run; a run is left through the end-of-run popup (`LeaveRun`), back to the demonstration
-/// (and with the bot straight on to the next run). A chapter chosen in `options.stage` is played on its own
-/// scenery. With `quitWhenOver` the game quits once a run's end has been shown.
+/// The development options' part in the application's flow, which is otherwise the state
+/// machine's (`MetaManager`): a chosen stage is played run after run, on its own scenery; with `Start::Run`,
+/// each time the menu is reached (the first time only, unless the bot plays) it presses what the menu's
+/// button would: the trial when one is due (or asked for with `trial`), otherwise play, which
+/// spends the energy; the bot claims the end-of-run popup itself (`RunBot`). With `quitWhenOver`
+/// the game quits once the bot's claim takes the flow back to the menu, or, without the bot, once
+/// the end of the run has been shown a moment.
 class RunDirector final : public Engine::Component {
 public:
     RunOptions options;
+    /// Seconds the end of a run stays on screen, after its popup's own delay, before a headless run
+    /// without the bot quits.
+    static constexpr float EndShowSeconds = 1.5f;
 
-    /// What the director asks of the player now; empty while a run is being played.
+    /// What the director has to say; empty unless a run's results are waiting.
     const std::string& GetText() const { return _text; }
     int GetRunsEnded() const { return _runsEnded; }
     /// Whether the last run ended with the portal destroyed.
     bool WasLastRunWon() const { return _lastRunWon; }
-
-    /// The end-of-run popup was claimed or continued: back to the menu's demonstration; with the bot
-    /// straight on to the next run; with `quitWhenOver` the game quits.
-    void LeaveRun();
 
     void OnEnable() override;
     void Start() override;
     void Update() override;
 
 private:
-    /// "OnMetaStateBegin_FadingInToMainMenu", and the scenery of the chapter the runs play.
-    void FadeInMenu();
-    void StartDemonstration();
-    void StartRun();
-    void OnGameStateChanged(Enums::GameState state) { _state = state; }
     void OnGameOver(bool trial, float progress, float delay);
-    static bool WasStartPressed();
+    void OnFadingInToMainMenu();
+    void PressMenuButton();
 
-    Enums::GameState _state = Enums::GameState::Loading;
+    bool _pressed = false;
+    bool _trialPressed = false;
     bool _runOver = false;
     double _overTime = 0.0;
     float _overDelay = 0.0f;
     bool _lastRunWon = false;
-    bool _lastRunTrial = false;
     int _runsEnded = 0;
     std::string _text;
 };

@@ -4,6 +4,7 @@
 #include "Meta/Savables/AdData.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/SaveLoadManager.h"
+#include "Scenes/MenuScreensGallery.h"
 #include "UI/Buttons/AdButton.h"
 #include "UI/Buttons/CustomButton.h"
 #include "UI/Popups/PopupManager.h"
@@ -56,28 +57,7 @@ public:
     explicit Gallery(fs::path folder) : _folder(std::move(folder)) {}
 
     /// Renders the current state at both sizes, `frames` after it was set up.
-    void Shoot(const std::string& name, int frames = 45) {
-        Engine::Engine& engine = Engine::Engine::Current();
-        engine.RunFrames(frames);
-        for (const Size size : Sizes) {
-            Engine::RenderSystem::Get().SetScreenSize(size.width, size.height);
-            // The camera and the canvases follow the new size at the next frame.
-            engine.RunFrames(1);
-            UISystem::Get().Refresh();
-            const std::string file =
-                name + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
-            auto renderer = Engine::Renderer::CreateOffscreen(size.width, size.height);
-            if (!renderer) {
-                _ok = false;
-                continue;
-            }
-            Engine::RenderSystem::Get().RenderTo(*renderer);
-            _ok &= renderer->ReadPixels().TrySavePng((_folder / (file + ".png")).string());
-            std::ofstream((_folder / (file + ".json")))
-                << Engine::UI::DescribeInterface(UISystem::Get()).dump(1) << "\n";
-        }
-        Engine::RenderSystem::Get().SetScreenSize(Sizes[0].width, Sizes[0].height);
-    }
+    void Shoot(const std::string& name, int frames = 45) { _ok &= ShootInterface(_folder, name, frames); }
 
     void CloseAll() {
         if (auto* popups = UI::Popups::PopupManager::instance.Get()) popups->CloseAllPopups();
@@ -92,6 +72,30 @@ private:
 };
 
 }  // namespace
+
+bool ShootInterface(const fs::path& folder, const std::string& name, int frames) {
+    Engine::Engine& engine = Engine::Engine::Current();
+    engine.RunFrames(frames);
+    bool ok = true;
+    for (const Size size : Sizes) {
+        Engine::RenderSystem::Get().SetScreenSize(size.width, size.height);
+        // The camera and the canvases follow the new size at the next frame.
+        engine.RunFrames(1);
+        UISystem::Get().Refresh();
+        const std::string file = name + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+        auto renderer = Engine::Renderer::CreateOffscreen(size.width, size.height);
+        if (!renderer) {
+            ok = false;
+            continue;
+        }
+        Engine::RenderSystem::Get().RenderTo(*renderer);
+        ok &= renderer->ReadPixels().TrySavePng((folder / (file + ".png")).string());
+        std::ofstream((folder / (file + ".json")))
+            << Engine::UI::DescribeInterface(UISystem::Get()).dump(1) << "\n";
+    }
+    Engine::RenderSystem::Get().SetScreenSize(Sizes[0].width, Sizes[0].height);
+    return ok;
+}
 
 bool WriteUIGallery(const fs::path& folder) {
     std::error_code error;
@@ -162,7 +166,7 @@ bool WriteUIGallery(const fs::path& folder) {
     if (auto* manager = UI::UIManager::instance.Get()) manager->StartScreenTransition(false);
     gallery.Shoot("transition_in", 40);
     Engine::Engine::Current().RunFrames(60);
-    return gallery.IsOk();
+    return WriteMenuScreensGallery(folder) && gallery.IsOk();
 }
 
 }  // namespace Mirefold::Kavo2::Scenes

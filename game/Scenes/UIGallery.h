@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace Mirefold::Kavo2::Scenes {
 
@@ -13,5 +14,9 @@ namespace Mirefold::Kavo2::Scenes {
 /// the street ("MainScene") and the showcase (`UIShowcaseScene`); it steps the frames itself.
 /// False when a picture could not be written.
 bool WriteUIGallery(const std::filesystem::path& folder);
+
+/// Renders the interface as it is `frames` from now at both sizes into `folder` as
+/// "<name>_<width>x<height>.png" and its dump as ".json"; false when a picture was not written.
+bool ShootInterface(const std::filesystem::path& folder, const std::string& name, int frames = 45);
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -10,6 +10,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/InterfaceTemplates.h"
 #include "Scenes/MainScene.h"
+#include "Scenes/MenuScreenTemplates.h"
 #include "Scenes/RunDirector.h"
 #include "UI/Buttons/AdButton.h"
 #include "UI/Buttons/CustomButton.h"
@@ -127,7 +128,7 @@ void BuildButtons(RectTransform& canvas) {
 void BuildActions(RectTransform& canvas) {
     constexpr Vector2 Cell{330, UIStyle::SmallButtonHeight + 8};
     RectTransform& grid = Panel(canvas, "Popups", Language::GetString("Showcase/Popups"), {1, 0.5f},
-                                {748, 560}, {-40, 100}, Cell);
+                                {748, 800}, {-40, 0}, Cell);
     const auto action = [&](std::string name, std::string_view key, ButtonKind kind,
                             std::function<void()> run) {
         auto& button = GridButton(grid, std::move(name), key, kind, Cell);
@@ -171,6 +172,12 @@ void BuildActions(RectTransform& canvas) {
     action("ItemReward", "Showcase/ItemReward", ButtonKind::Secondary, [] {
         if (UI::UIManager* manager = Manager()) manager->ShowInfoPopup({{"ITEM_HAT_MYTHIC_4", 1, false}});
     });
+    action("ItemsScreen", "Showcase/ItemsScreen", ButtonKind::Primary,
+           [] { MenuScreenTemplates::Open(MenuScreenTemplates::ItemPopup); });
+    action("SummonScreen", "Showcase/SummonScreen", ButtonKind::Primary,
+           [] { MenuScreenTemplates::Open(MenuScreenTemplates::SummonPopup); });
+    action("TalentsScreen", "Showcase/TalentsScreen", ButtonKind::Primary,
+           [] { MenuScreenTemplates::Open(MenuScreenTemplates::TalentPopup); });
     action("Toast", "Showcase/Toast", ButtonKind::Positive, [] {
         if (UI::UIManager* manager = Manager())
             manager->ShowToast(Language::GetString("Toast/ProgressNotSaved"));

@@ -8,12 +8,12 @@
 #include "Meta/Savables/ItemData.h"
 #include "Meta/Savables/StatisticsData.h"
 #include "Meta/SaveLoadManager.h"
+#include "Meta/Summon/SummonOdds.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Structs/Enums/ItemRarity.h"
 #include "Utility/EnumText.h"
 #include "Utility/Formulas.h"
-#include "Utility/Math.h"
 #include "engine/Core/Log.h"
 
 #include <algorithm>
@@ -88,8 +88,7 @@ void SummonData::Summon(int count, SummonType type, bool autoEquip) {
 
     int& total = _totalItemCount[type];
     for (int i = 0; i < count; ++i) {
-        const auto& weights = Formulas::GetSummonRarityWeights(total);
-        const int rarity = Utilities::Math::GetWeightedRandom(std::span<const double>(weights));
+        const int rarity = Summon::SummonOdds::DrawRarity(total);
         if (rarity >= 0) {
             if (const auto id = items->GetRandomItemId(slot, static_cast<Enums::ItemRarity>(rarity))) {
                 economy->Gain(*id, 1.0, true);
@@ -143,6 +142,11 @@ int SummonData::GetAdCount(SummonType type) const {
 }
 
 const DailyAttempt* SummonData::GetAdAttempt(SummonType type) const {
+    const auto found = _dailyAdAttempts.find(type);
+    return found == _dailyAdAttempts.end() ? nullptr : &found->second;
+}
+
+DailyAttempt* SummonData::GetAdAttempt(SummonType type) {
     const auto found = _dailyAdAttempts.find(type);
     return found == _dailyAdAttempts.end() ? nullptr : &found->second;
 }

@@ -39,6 +39,7 @@ public:
     int GetAdCount(Enums::SummonType type) const;
     /// The type's daily advert allowance; null for a type without one.
     const DailyAttempt* GetAdAttempt(Enums::SummonType type) const;
+    DailyAttempt* GetAdAttempt(Enums::SummonType type);
     /// Whether some type's advert summon is ready now (a new day opens the day's allowance first).
     bool AnyAdAvailable();
     /// Items summoned of `type` so far; 0 when none.

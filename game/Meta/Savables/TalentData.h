@@ -68,6 +68,7 @@ public:
     /// counts the day's use. Otherwise nothing.
     void TryAd(std::function<void()> onReward);
     const DailyAttempt& GetAdAttempt() const { return _dailyAttempt; }
+    DailyAttempt& GetAdAttempt() { return _dailyAttempt; }
     /// The advert draw is ready now (a new day opens the day's allowance first).
     bool AnyAdAvailable();
 

@@ -7,6 +7,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/SkillSettings.h"
 #include "UI/Buttons/CustomButton.h"
+#include "UI/Items/UIItem.h"
 #include "UI/RewardItem.h"
 #include "Utility/ColorPresets.h"
 #include "Utility/EnumText.h"
@@ -58,10 +59,7 @@ void ItemInfoPopup::Initialize(ItemData::ItemPtr item, bool isRewardInfo) {
     _item = std::move(item);
     _isRewardInfo = isRewardInfo;
     const Engine::Color rarity = Utilities::ColorPresets::GetRarityColor(_item->Rarity());
-    if (itemTile) {
-        itemTile->Initialize(Structs::Reward(_item->Id(), 1, false));
-        if (itemTile->amountTmp) itemTile->amountTmp->GetSceneObject()->SetActive(false);
-    }
+    if (uiItem) uiItem->Initialize(_item, true, isRewardInfo);
     if (titleTmp) {
         titleTmp->SetText(Language::GetString(_item->Id()));
         titleTmp->SetColor(rarity);
@@ -105,6 +103,9 @@ void ItemInfoPopup::UpdateState() {
         if (powerAmplifierChangeTmp) {
             if (_item->IsEquipped()) {
                 powerAmplifierChangeTmp->GetSceneObject()->SetActive(false);
+                Show(equipPowerIncrease, false);
+                Show(equipPowerDecrease, false);
+                Show(equipPowerEqual, false);
             } else {
                 const auto* items = SaveLoadManager::GetSavable<ItemData>();
                 const auto equipped = items ? items->GetEquippedItem(_item->Slot()) : nullptr;
@@ -119,6 +120,9 @@ void ItemInfoPopup::UpdateState() {
                 powerAmplifierChangeTmp->SetColor(d > 0   ? Engine::Color(0, 1, 0, 1)
                                                   : d < 0 ? Engine::Color(1, 0, 0, 1)
                                                           : Engine::Color(0.5f, 0.5f, 0.5f, 1));
+                Show(equipPowerIncrease, d > 0);
+                Show(equipPowerDecrease, d < 0);
+                Show(equipPowerEqual, d == 0);
             }
         }
         const double cost = _item->GetCurrentLevelCost();

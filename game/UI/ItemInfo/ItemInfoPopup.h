@@ -7,14 +7,13 @@ namespace Mirefold::Engine::UI {
 class Image;
 class Label;
 }  // namespace Mirefold::Engine::UI
-namespace Mirefold::Kavo2::UI {
-class RewardItem;
-}
 namespace Mirefold::Kavo2::UI::Buttons {
 class CustomButton;
 }
 
 namespace Mirefold::Kavo2::UI::Menu::Items {
+
+class UIItem;
 
 /// The item sheet: the item's picture in its rarity's frame, its name in the rarity's colour, the
 /// rarity, and its powers (the flat power it adds while owned, the multiplier it gives while
@@ -25,7 +24,7 @@ class ItemInfoPopup : public Popups::CustomPopup {
 public:
     // Scene data.
     /// The item's tile.
-    RewardItem* itemTile = nullptr;
+    UIItem* uiItem = nullptr;
     Engine::UI::Label* titleTmp = nullptr;
     Engine::UI::Label* rarityTmp = nullptr;
     Engine::UI::Label* ownedTmp = nullptr;
@@ -33,7 +32,12 @@ public:
     Engine::UI::Label* powerAmplifierChangeTmp = nullptr;
     Buttons::CustomButton* upgradeButton = nullptr;
     Buttons::CustomButton* equipButton = nullptr;
+    Engine::UI::RectTransform* upgradeButtonTransform = nullptr;
     Engine::UI::RectTransform* equipButtonTransform = nullptr;
+    /// The signs comparing the item with the equipped one of its slot.
+    Engine::SceneObject* equipPowerIncrease = nullptr;
+    Engine::SceneObject* equipPowerDecrease = nullptr;
+    Engine::SceneObject* equipPowerEqual = nullptr;
     /// The sheet's body, whose height follows the form.
     Engine::UI::RectTransform* content = nullptr;
     Engine::SceneObject* upgradeBarGo = nullptr;

@@ -54,13 +54,14 @@ protected:
 }  // namespace
 
 TEST_F(GameHostTest, AScriptedHeadlessRunTracesEveryStrikeOfThePlayer) {
-    LaunchOptions options = Headless(100);
+    LaunchOptions options = Headless(260);
     options.run = true;
-    // The run takes strikes once it has started, a second after it begins.
+    // A fresh save goes into its first run after the two fades (frame 128); the run takes strikes
+    // once it has started, a second later.
     options.scriptFile =
         Write(
             "script.json",
-            R"([{"frame": 5, "tapViewport": [0.9, 0.5]}, {"frame": 70, "tapViewport": [0.9, 0.5]}, {"frame": 85, "key": "A"}])")
+            R"([{"frame": 150, "tapViewport": [0.9, 0.5]}, {"frame": 200, "tapViewport": [0.9, 0.5]}, {"frame": 215, "key": "A"}])")
             .string();
     options.traceEventsFile = (_folder / "trace.jsonl").string();
     ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
@@ -70,27 +71,43 @@ TEST_F(GameHostTest, AScriptedHeadlessRunTracesEveryStrikeOfThePlayer) {
         if (line.find("\"id\":\"Input\"") != std::string::npos) lines.push_back(line);
     }
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].starts_with("{\"frame\":70,\"time\":1.166")) << lines[0];
+    EXPECT_TRUE(lines[0].starts_with("{\"frame\":200,\"time\":3.33")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with(",\"id\":\"Input\",\"args\":[1]}")) << lines[0];
-    EXPECT_TRUE(lines[1].starts_with("{\"frame\":85,\"time\":1.4")) << lines[1];
+    EXPECT_TRUE(lines[1].starts_with("{\"frame\":215,\"time\":3.58")) << lines[1];
     EXPECT_TRUE(lines[1].ends_with(",\"id\":\"Input\",\"args\":[-1]}")) << lines[1];
 }
 
-TEST_F(GameHostTest, AHeadlessBotRunQuitsOnceTheRunsEndHasBeenShown) {
+std::size_t CountOf(const std::string& trace, const std::string& id) {
+    std::size_t count = 0;
+    const std::string key = "\"id\":\"" + id + "\"";
+    for (std::size_t at = trace.find(key); at != std::string::npos; at = trace.find(key, at + 1)) ++count;
+    return count;
+}
+
+TEST_F(GameHostTest, AHeadlessBotRunQuitsOnceItHasCollectedTheResultsAndTheNextLaunchPlaysTheTrial) {
     LaunchOptions options = Headless(0);
     options.run = true;
-    options.trial = true;
     options.bot = true;
-    options.traceEventsFile = (_folder / "trace.jsonl").string();
+    options.traceEventsFile = (_folder / "first.jsonl").string();
     ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
-    const std::string trace = Read(options.traceEventsFile);
-    std::size_t overs = 0;
-    for (std::size_t at = trace.find("\"id\":\"Gameplay_OnGameOver\""); at != std::string::npos;
-         at = trace.find("\"id\":\"Gameplay_OnGameOver\"", at + 1)) {
-        ++overs;
-    }
-    EXPECT_EQ(overs, 1u);
-    EXPECT_NE(trace.find("\"id\":\"Gameplay_OnBossHit\""), std::string::npos) << "the bot fought the boss";
+    const std::string first = Read(options.traceEventsFile);
+    EXPECT_EQ(CountOf(first, "Gameplay_OnGameOver"), 1u);
+    EXPECT_EQ(CountOf(first, "Gameplay_OnBossHit"), 0u) << "a fresh save's first run is no trial";
+    EXPECT_EQ(CountOf(first, "OnMetaStateBegin_MainMenu"), 0u) << "it goes straight into the run";
+    EXPECT_NE(first.find("CURRENCY_GOLDOnEconomy_BalanceGained"), std::string::npos) << "the results paid";
+    ASSERT_NE(first.rfind("OnMetaStateBegin_FadingInToMainMenu"),
+              first.find("OnMetaStateBegin_FadingInToMainMenu"))
+        << "it quit on the way back to the menu";
+
+    // The same save, past its first run: the menu is reached and the trial asked for is played.
+    options.trial = true;
+    options.traceEventsFile = (_folder / "second.jsonl").string();
+    ASSERT_EQ(GameHost(options, "kavo2").Run(), 0);
+    const std::string second = Read(options.traceEventsFile);
+    EXPECT_EQ(CountOf(second, "OnMetaStateBegin_MainMenu"), 1u);
+    EXPECT_EQ(CountOf(second, "Gameplay_OnGameOver"), 1u);
+    EXPECT_NE(second.find("\"id\":\"Gameplay_OnGameplayType\",\"args\":[true]"), std::string::npos);
+    EXPECT_GT(CountOf(second, "Gameplay_OnBossHit"), 0u) << "the bot fought the boss";
 }
 
 TEST_F(GameHostTest, TheSameLaunchOnTheSameSaveTracesTheSameEvents) {

@@ -39,6 +39,8 @@ protected:
         world.RunUntil([this] { return world.Game().GetState() == GameState::Started; }, 120);
         world.Lanes().ToggleSpawning(false);
         world.Lanes().KillAllEnemies(false);
+        // The street is the test's from here: what the menu's demonstration did is not counted.
+        world.recorder->Clear();
         heroX = world.Hero().GetTransform().GetPosition().x;
     }
 

@@ -103,6 +103,8 @@ protected:
             world.Lanes().SetEnemySpeed();
         }
         world.RunFrames(1);
+        // The street is the test's from here: what the menu's demonstration did is not counted.
+        world.recorder->Clear();
         world.Bus().Subscribe(ObserverEvent::Gameplay::OnPlayerStateChanged,
                               Handler<PlayerState>::Bind(this, 1, [this](PlayerState state) {
                                   states.push_back(state);

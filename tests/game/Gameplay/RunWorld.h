@@ -52,8 +52,13 @@ public:
             .dataFolder = _dataFolder,
             .run = options,
             .prepare =
-                [this, prepare] {
+                [this, prepare, options] {
                     ObserverSystem::ObserverService::instance->SetTracer(recorder);
+                    // The menu's demonstration and the trial button are past the first run.
+                    if (options.start == Scenes::RunOptions::Start::Demonstration || options.trial) {
+                        auto* tutorials = Meta::SaveLoadManager::GetSavable<Meta::Savables::TutorialData>();
+                        if (tutorials) tutorials->CompleteTutorial(Enums::TutorialType::Initial);
+                    }
                     if (prepare) prepare();
                 },
             .seed = seed,
