@@ -11,13 +11,54 @@
 namespace Mirefold::Engine {
 namespace {
 
-constexpr std::array<std::string_view, 5> Names = {"HitMark", "Arrow", "Rune", "Portal", "Dust"};
+constexpr std::array<std::string_view, 8> Names = {"HitMark", "Arrow",     "Rune",     "Portal",
+                                                   "Dust",    "MarkDodge", "MarkJump", "MarkBoss"};
 
 Image PaintHitMark() {
     Image image(40, 40);
     Painter painter(image);
     const std::array<Vector2, 4> diamond = {Vector2{20, 3}, Vector2{36, 20}, Vector2{20, 37}, Vector2{4, 20}};
     painter.FillPolygon(diamond, Color::White());
+    return image;
+}
+
+// The glyphs of the special enemies' marks: told apart by shape alone, whatever colours the player
+// sees. Each is drawn on the mark's diamond, in the opposite shade.
+
+/// Dodge: two chevrons stepping back.
+Image PaintMarkDodge() {
+    Image image(40, 40);
+    Painter painter(image);
+    for (const float x : {11.0f, 21.0f}) {
+        const std::array<Vector2, 6> chevron = {Vector2{x + 8, 10},  Vector2{x + 12, 10}, Vector2{x + 4, 20},
+                                                Vector2{x + 12, 30}, Vector2{x + 8, 30},  Vector2{x, 20}};
+        painter.FillPolygon(chevron, Color::White());
+    }
+    return image;
+}
+
+/// Jump: an arch over a bar, the leap over the hero.
+Image PaintMarkJump() {
+    Image image(40, 40);
+    Painter painter(image);
+    std::vector<Vector2> arch;
+    for (int a = 0; a <= 12; ++a) {
+        const float t = static_cast<float>(a) / 12.0f * std::numbers::pi_v<float>;
+        arch.push_back({20.0f - std::cos(t) * 11.0f, 15.0f + std::sin(t) * 11.0f});
+    }
+    painter.StrokePolygon(arch, 3.5f, Color::White());
+    const std::array<Vector2, 4> bar = {Vector2{9, 10}, Vector2{31, 10}, Vector2{31, 14}, Vector2{9, 14}};
+    painter.FillPolygon(bar, Color::White());
+    return image;
+}
+
+/// Boss: a three-pointed crown.
+Image PaintMarkBoss() {
+    Image image(40, 40);
+    Painter painter(image);
+    const std::array<Vector2, 7> crown = {Vector2{9, 12},  Vector2{31, 12}, Vector2{31, 29}, Vector2{25, 21},
+                                          Vector2{20, 31}, Vector2{15, 21}, Vector2{9, 29}};
+    painter.FillPolygon(crown, Color::White());
     return image;
 }
 
@@ -111,7 +152,7 @@ bool GameplayArt::IsName(std::string_view name) {
 
 void GameplayArt::GetSize(std::string_view name, int& width, int& height) {
     width = height = 0;
-    if (name == "HitMark") width = height = 40;
+    if (name == "HitMark" || name.starts_with("Mark")) width = height = 40;
     if (name == "Arrow") width = 48, height = 64;
     if (name == "Rune") width = 64, height = 80;
     if (name == "Portal") width = 220, height = 360;
@@ -124,6 +165,9 @@ Image GameplayArt::Paint(std::string_view name) {
     if (name == "Rune") return PaintRune();
     if (name == "Portal") return PaintPortal();
     if (name == "Dust") return PaintDust();
+    if (name == "MarkDodge") return PaintMarkDodge();
+    if (name == "MarkJump") return PaintMarkJump();
+    if (name == "MarkBoss") return PaintMarkBoss();
     return {};
 }
 

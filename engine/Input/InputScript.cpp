@@ -1,5 +1,6 @@
 #include "engine/Input/InputScript.h"
 
+#include "engine/Input/KeyNames.h"
 #include "engine/Serialization/Json.h"
 #include "engine/Serialization/JsonText.h"
 
@@ -13,47 +14,6 @@ namespace Mirefold::Engine {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::array<std::pair<std::string_view, Key>, 20> NamedKeys = {{
-    {"Space", Key::Space},
-    {"Enter", Key::Enter},
-    {"Escape", Key::Escape},
-    {"Backspace", Key::Backspace},
-    {"Tab", Key::Tab},
-    {"Left", Key::Left},
-    {"Right", Key::Right},
-    {"Up", Key::Up},
-    {"Down", Key::Down},
-    {"LeftShift", Key::LeftShift},
-    {"RightShift", Key::RightShift},
-    {"LeftCtrl", Key::LeftCtrl},
-    {"RightCtrl", Key::RightCtrl},
-    {"LeftAlt", Key::LeftAlt},
-    {"RightAlt", Key::RightAlt},
-    {"F1", Key::F1},
-    {"F5", Key::F5},
-    {"F10", Key::F10},
-    {"F11", Key::F11},
-    {"F12", Key::F12},
-}};
-
-constexpr std::array<std::pair<std::string_view, GamepadButton>, 15> NamedButtons = {{
-    {"A", GamepadButton::A},
-    {"B", GamepadButton::B},
-    {"X", GamepadButton::X},
-    {"Y", GamepadButton::Y},
-    {"Back", GamepadButton::Back},
-    {"Guide", GamepadButton::Guide},
-    {"Start", GamepadButton::Start},
-    {"LeftStick", GamepadButton::LeftStick},
-    {"RightStick", GamepadButton::RightStick},
-    {"LeftShoulder", GamepadButton::LeftShoulder},
-    {"RightShoulder", GamepadButton::RightShoulder},
-    {"DPadUp", GamepadButton::DPadUp},
-    {"DPadDown", GamepadButton::DPadDown},
-    {"DPadLeft", GamepadButton::DPadLeft},
-    {"DPadRight", GamepadButton::DPadRight},
-}};
 
 bool ReadPoint(const Json& value, Vector2& point) {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
@@ -146,23 +106,11 @@ bool InputScript::IsInsideFolder(std::string_view path) {
 }
 
 Key InputScript::ParseKey(std::string_view name) {
-    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
-        return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'A'));
-    }
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
-        return static_cast<Key>(static_cast<int>(Key::Num0) + (name[0] - '0'));
-    }
-    for (const auto& [text, key] : NamedKeys) {
-        if (text == name) return key;
-    }
-    return Key::Unknown;
+    return ParseKeyName(name);
 }
 
 std::optional<GamepadButton> InputScript::ParseGamepadButton(std::string_view name) {
-    for (const auto& [text, button] : NamedButtons) {
-        if (text == name) return button;
-    }
-    return std::nullopt;
+    return ParseGamepadButtonName(name);
 }
 
 std::optional<InputScript> InputScript::Parse(std::string_view json, std::string& error) {

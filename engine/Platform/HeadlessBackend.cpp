@@ -2,6 +2,7 @@
 
 #include "engine/Audio/RecordingAudioBackend.h"
 #include "engine/Core/Log.h"
+#include "engine/Render/ColourVision.h"
 
 namespace Mirefold::Engine {
 
@@ -28,7 +29,8 @@ void HeadlessBackend::Render(const DrawList& list, const Camera& camera) {
     if (!_renderer) _renderer = Renderer::CreateOffscreen(_width, _height);
     if (!_renderer) return;
     _renderer->Draw(list, camera);
-    _screenshotSaved = _renderer->ReadPixels().TrySavePng(path);
+    const Image shot = _renderer->ReadPixels();
+    _screenshotSaved = shot.TrySavePng(path) && ColourVision::SaveScreenshotSimulations(shot, path);
     if (_screenshotSaved) Log::Info("Screenshot written to " + path);
 }
 

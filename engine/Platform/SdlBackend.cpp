@@ -6,6 +6,7 @@
 #include "engine/Platform/SdlAudioBackend.h"
 #include "engine/Platform/SdlRenderer.h"
 #include "engine/Platform/WindowSize.h"
+#include "engine/Render/ColourVision.h"
 
 #include <SDL.h>
 
@@ -153,6 +154,8 @@ public:
 
     void PollEvents(InputState& input, std::vector<PlatformEvent>& events) override {
         input.BeginFrame();
+        // Controllers opened with the window are announced with the first frame's input.
+        for (const auto& [id, controller] : _controllers) input.OnGamepadConnected(static_cast<int>(id));
         SDL_Event e;
         while (SDL_PollEvent(&e)) Handle(e, input, events);
     }
@@ -160,7 +163,9 @@ public:
     void Render(const DrawList& list, const Camera& camera) override {
         _renderer->Draw(list, camera);
         if (_screenshotPath.empty()) return;
-        _screenshotSaved = _renderer->ReadPixels().TrySavePng(_screenshotPath);
+        const Image shot = _renderer->ReadPixels();
+        _screenshotSaved = shot.TrySavePng(_screenshotPath) &&
+                           ColourVision::SaveScreenshotSimulations(shot, _screenshotPath);
         if (_screenshotSaved) Log::Info("Screenshot written to " + _screenshotPath);
         _screenshotPath.clear();
     }
@@ -272,10 +277,15 @@ private:
         return {x * scale, static_cast<float>(GetHeight()) - y * scale};
     }
 
-    void OpenController(int index) {
-        if (!SDL_IsGameController(index)) return;
-        if (SDL_GameController* c = SDL_GameControllerOpen(index))
-            _controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+    /// Opens the controller at device `index`; its instance id, or -1 when it is none.
+    int OpenController(int index) {
+        if (!SDL_IsGameController(index)) return -1;
+        SDL_GameController* c = SDL_GameControllerOpen(index);
+        if (!c) return -1;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        // SDL announces the controllers present at start-up too: one handle each.
+        if (!_controllers.emplace(id, c).second) SDL_GameControllerClose(c);
+        return static_cast<int>(id);
     }
 
     void Handle(const SDL_Event& e, InputState& input, std::vector<PlatformEvent>& events) {
@@ -341,19 +351,20 @@ private:
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
-                OpenController(e.cdevice.which);
+                if (const int id = OpenController(e.cdevice.which); id >= 0) input.OnGamepadConnected(id);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 if (auto it = _controllers.find(e.cdevice.which); it != _controllers.end()) {
                     SDL_GameControllerClose(it->second);
                     _controllers.erase(it);
                 }
+                input.OnGamepadDisconnected(e.cdevice.which);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 GamepadButton b;
                 if (TranslateButton(e.cbutton.button, b))
-                    input.OnGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                    input.OnGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN, e.cbutton.which);
                 break;
             }
             default:

@@ -1,6 +1,7 @@
 #include "App/GameHost.h"
 
 #include "App/Boot.h"
+#include "App/SessionReplay.h"
 #include "Meta/MetaManager.h"
 #include "Meta/ResourceManager.h"
 #include "ObserverSystem/EventTraceWriter.h"
@@ -24,7 +25,9 @@
 #include "engine/Input/InputScript.h"
 #include "engine/Platform/ApplicationLoop.h"
 #include "engine/Platform/Backend.h"
+#include "engine/Render/ColourVision.h"
 #include "engine/Scene/Display.h"
+#include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/UI/UIDump.h"
 #include "engine/UI/UIPath.h"
@@ -138,13 +141,6 @@ std::unique_ptr<Engine::InputScriptPlayer> PlayScript(Engine::InputScript script
                                        engine.RequestQuit();
                                    },
                            });
-    loop.SetFrameHook([player = player.get()](int frame, Engine::InputState& input) {
-        const auto& render = Engine::RenderSystem::Get();
-        player->Apply(
-            frame, Engine::Time::GetUnscaledTime(),
-            {static_cast<float>(render.GetScreenWidth()), static_cast<float>(render.GetScreenHeight())},
-            input);
-    });
     return player;
 }
 
@@ -194,6 +190,7 @@ GameHost::GameHost(LaunchOptions options, std::filesystem::path executablePath)
 
 int GameHost::Run() {
     SetUpLogging(_options);
+    Engine::ColourVision::SetScreenshotSimulations(_options.colourVisionShots);
     const std::filesystem::path content = FindContent(_options, _executablePath);
     if (ResourceManager::FindAssetPaths(content, "RemoteConfigSettings").empty()) {
         // An empty game would run forever: nothing to play, nothing to stop it.
@@ -209,13 +206,20 @@ int GameHost::Run() {
     }
 
     std::optional<Engine::InputScript> script;
+    std::optional<Engine::SessionRecording> recording;
     if (!_options.scriptFile.empty()) {
         std::string error;
-        script = Engine::InputScript::LoadFile(_options.scriptFile, error);
-        if (!script) {
+        recording = SessionReplay::LoadRecording(_options.scriptFile, error);
+        if (!recording && error.empty()) script = Engine::InputScript::LoadFile(_options.scriptFile, error);
+        if (!recording && !script) {
             Engine::Log::Error("Cannot play the input script: " + error);
             return 2;
         }
+    }
+    SessionReplay session(_options, std::move(recording), Engine::DataFolder::Get());
+    if (std::string error; !session.PrepareFolder(error)) {
+        Engine::Log::Error("Cannot replay the session: " + error);
+        return 2;
     }
 
     // The gallery gains rewards and spends adverts: on a save of its own, without a window.
@@ -236,14 +240,18 @@ int GameHost::Run() {
         return 4;
     }
     Engine::RenderSystem::Get().SetScreenSize(backend->GetWidth(), backend->GetHeight());
+    session.BeforeLoad();  // before anything reads the clock
     // Before the loading scene wakes: its start-up sets the frame rate from the display's.
     Engine::Display::Get().SetRefreshRate(
         {static_cast<std::uint32_t>(std::max(backend->GetRefreshRate(), 0)), 1});
     BootSettings bootSettings = MakeBootSettings(_options, content);
+    bootSettings.dataFolder = session.GetBootDataFolder();
     if (galleryData) bootSettings.dataFolder = galleryData->GetPath();
     Boot boot(std::move(bootSettings));
+    Scenes::RunOptions run = MakeRunOptions(_options);
+    session.AdjustRun(run);
     // The loading scene's state machine takes it from here: settings, save, main scene, menu.
-    boot.StartScenes(MakeRunOptions(_options), _options.animViewer);
+    boot.StartScenes(run, _options.animViewer);
     auto& quit = Engine::SceneObject::Create("Application").AddComponent<QuitNotice>();
     Engine::DontDestroyOnLoad(quit.GetSceneObject());
     if (_options.fps) Scenes::FpsOverlay::Create();
@@ -277,11 +285,26 @@ int GameHost::Run() {
         return Scenes::WriteUIGallery(_options.uiGalleryFolder) ? 0 : 1;
     }
 
-    Engine::ApplicationLoop loop(*backend, engine, MakeLoopSettings(_options));
+    Engine::ApplicationLoopSettings loopSettings = MakeLoopSettings(_options);
+    session.AdjustLoop(loopSettings);
+    Engine::ApplicationLoop loop(*backend, engine, loopSettings);
     std::unique_ptr<Engine::UI::UIDumpFile> uiDump;
     if (!_options.dumpUiFile.empty()) uiDump = std::make_unique<Engine::UI::UIDumpFile>(_options.dumpUiFile);
     std::unique_ptr<Engine::InputScriptPlayer> player;
     if (script) player = PlayScript(std::move(*script), loop, engine, uiDump.get());
+    session.BeginInput(engine.GetSystem<Engine::InputSystem>().GetState());
+    if (player || session.IsActive()) {
+        loop.SetFrameHook([&player, &session](int frame, Engine::InputState& input) {
+            if (player) {
+                const auto& render = Engine::RenderSystem::Get();
+                player->Apply(frame, Engine::Time::GetUnscaledTime(),
+                              {static_cast<float>(render.GetScreenWidth()),
+                               static_cast<float>(render.GetScreenHeight())},
+                              input);
+            }
+            session.OnFrame(frame, input);
+        });
+    }
 
     loop.Run();
     // The last frame is the one --screenshot shows.
@@ -299,8 +322,9 @@ int GameHost::Run() {
         trace->Flush();
         ObserverSystem::ObserverService::instance->SetTracer(nullptr);
     }
+    const bool recordFailed = !session.Finish();
     if (player && player->HasFailed()) return 5;
-    return screenshotFailed || dumpFailed ? 1 : 0;
+    return screenshotFailed || dumpFailed || recordFailed ? 1 : 0;
 }
 
 }  // namespace Mirefold::Kavo2::App

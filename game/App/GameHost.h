@@ -15,8 +15,8 @@ public:
     /// `executablePath` locates the shipped content when `--content-dir` is not given.
     GameHost(LaunchOptions options, std::filesystem::path executablePath);
 
-    /// The process exit code: 0 after a normal run, 1 when a requested screenshot, trace or
-    /// interface dump could not be written, 2 when the input script cannot be read, 3 when the
+    /// The process exit code: 0 after a normal run, 1 when a requested screenshot, trace, recording or
+    /// interface dump could not be written, 2 when the input script or recording cannot be read, 3 when the
     /// content folder holds no game content, 4 when a window was asked for and none could be opened
     /// (no display), 5 when the script failed (a click the interface refused).
     int Run();

@@ -35,6 +35,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--offline", [&] { o.offline = true; }},
         {"--headless", [&] { o.headless = true; }},
         {"--verbose", [&] { o.verbose = true; }},
+        {"--colour-vision-shots", [&] { o.colourVisionShots = true; }},
         {"--help", [&] { o.help = true; }},
         {"-h", [&] { o.help = true; }},
         {"--version", [&] { o.version = true; }},
@@ -91,6 +92,7 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
              return true;
          }},
         {"--script", text(o.scriptFile)},
+        {"--record", text(o.recordFile)},
         {"--trace-events", text(o.traceEventsFile)},
         {"--screenshot", text(o.screenshotFile)},
         {"--dump-ui", text(o.dumpUiFile)},
@@ -166,9 +168,14 @@ Automation:
   --headless             no window and no sound device; fixed 1/60 s frames
   --frames N             quit after N frames
   --seed N               seed the game's random numbers (reproducible runs)
-  --script FILE          play a JSON list of timed actions (taps, keys, clicks, screenshots)
+  --script FILE          play a JSON list of timed actions (taps, keys, clicks, screenshots),
+                         or replay a session written by --record (its seed and save with it)
+  --record FILE          write this session (seed, save, every input with its frame) to FILE;
+                         frames step by a fixed 1/60 s so that --script FILE replays it exactly
   --trace-events FILE    write every game event as one JSON line
   --screenshot FILE      write a PNG of the last frame (with --frames)
+  --colour-vision-shots  also write each screenshot as seen with deuteranopia and protanopia
+                         (shot.deuteranopia.png, shot.protanopia.png)
   --dump-ui FILE         write the shown interface as JSON at each screenshot and at exit
   --verbose              log more than errors
   --help                 show this text

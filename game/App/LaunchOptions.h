@@ -26,11 +26,15 @@ struct LaunchOptions {
     int frames = 0;
     std::optional<std::uint32_t> seed;
     std::string scriptFile;
+    /// Write the session (seed, save at start, every input with its frame) here for `--script`.
+    std::string recordFile;
     std::string traceEventsFile;
     std::string screenshotFile;
     /// Write the shown interface as JSON here at each screenshot and at exit; empty = never.
     std::string dumpUiFile;
     bool verbose = false;
+    /// Also write every screenshot as seen with deuteranopia and with protanopia.
+    bool colourVisionShots = false;
     bool help = false;
     /// Print the game's version and quit.
     bool version = false;

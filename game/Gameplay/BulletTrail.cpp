@@ -1,5 +1,6 @@
 #include "Gameplay/BulletTrail.h"
 
+#include "Meta/Savables/SettingsData.h"
 #include "Utility/PoolManager.h"
 #include "engine/Scene/LineRenderer.h"
 #include "engine/Scene/TweenSystem.h"
@@ -21,12 +22,14 @@ void BulletTrail::Initialize(Mirefold::Engine::Vector3 startPos, Mirefold::Engin
     lr->useWorldSpace = true;
     const std::array<Mirefold::Engine::Vector3, 2> points{startPos, targetPos};
     lr->SetPositions(points);
-    lr->SetColors(FlashStart, FlashEnd);
+    Color flashStart = FlashStart;
+    flashStart.a = Mirefold::Kavo2::Meta::Savables::SettingsData::CapCurrentFlash(flashStart.a);
+    lr->SetColors(flashStart, FlashEnd);
     LineRenderer* line = lr;
     _fade = Mirefold::Engine::TweenSystem::Current()
                 .ToFloat([] { return 0.0f; },
-                         [line](float t) {
-                             line->SetColors(Color::Lerp(FlashStart, FadedStart, t),
+                         [line, flashStart](float t) {
+                             line->SetColors(Color::Lerp(flashStart, FadedStart, t),
                                              Color::Lerp(FlashEnd, FadedEnd, t));
                          },
                          1.0f, FadeDuration)

@@ -69,6 +69,7 @@ void Enemy::Initialize(int side, const RemoteSettings::EnemySettings& settings) 
 
     _hitReactions.assign(settings.hitReactions.begin(), settings.hitReactions.end());
     _isSpecial = !_hitReactions.empty();
+    ShowMarkGlyph();
 
     GetTransform().SetLocalScale({settings.scale, settings.scale, 1.0f});
     SetItemColors(settings.color);
@@ -322,6 +323,7 @@ void Enemy::ToggleHitMarked(bool marked) {
     _hitMarked = marked;
     if (!_canBeMarked) return;
     if (hitMarkSr) hitMarkSr->SetColor(marked ? Engine::Color{1, 1, 1, 1} : Engine::Color{0, 0, 0, 1});
+    ShowMarkGlyph();
     if (marked) ObserverService::instance->Notify(ObserverEvent::Gameplay::OnHitMarked, this);
 }
 
@@ -361,6 +363,21 @@ void Enemy::WillGetHit() {
                                                                    : EnemyState::Dodging);
     }
     if (_hitReactions.empty()) SetItemColors(Engine::Color{1, 1, 1, 1});
+    ShowMarkGlyph();
+}
+
+void Enemy::ShowMarkGlyph() {
+    _markGlyph = _hitReactions.empty() ? HitReactionType::None : _hitReactions.front();
+    const GameManager* game = GameManager::instance.Get();
+    const bool demonstration = game && game->IsAutoPlay();  // the demonstration shows no marks
+    const Engine::Color shade =
+        _hitMarked && _canBeMarked ? Engine::Color{0, 0, 0, 1} : Engine::Color{1, 1, 1, 1};
+    for (std::size_t i = 0; i < hitMarkGlyphSrs.size(); ++i) {
+        Engine::SpriteRenderer* glyph = hitMarkGlyphSrs[i];
+        if (!glyph) continue;
+        glyph->SetEnabled(static_cast<std::size_t>(_markGlyph) == i && !demonstration);
+        glyph->SetColor(shade);
+    }
 }
 
 void Enemy::GotHit(Engine::Vector2 hitVector, bool instantKill, bool crit) {
@@ -412,6 +429,7 @@ void Enemy::Reset() {
     _first = false;
     _hitMarked = false;
     if (hitMarkSr) hitMarkSr->SetColor({0, 0, 0, 1});
+    ShowMarkGlyph();
     ToggleHitMarkArrow(false);
     DestroyCape();
     if (!skeleton) return;

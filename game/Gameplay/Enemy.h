@@ -7,6 +7,7 @@
 #include "Structs/Enums/HitReactionType.h"
 #include "engine/Core/Vector.h"
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -39,6 +40,11 @@ public:
     /// a boss landing, and the mark's offset from the head bone.
     Engine::SpriteRenderer* hitMarkSr = nullptr;
     Engine::SpriteRenderer* hitMarkArrowSr = nullptr;
+    /// The glyph on the mark of each special kind (dodge, jump behind, boss), by `HitReactionType`:
+    /// the one of the next reaction shows, in the mark's opposite shade.
+    std::array<Engine::SpriteRenderer*, 3> hitMarkGlyphSrs{};
+    /// The glyph shown now; `None` when the enemy has no reaction left.
+    Enums::HitReactionType GetMarkGlyph() const { return _markGlyph; }
     Engine::SceneObject* landEffect = nullptr;
     Engine::Vector3 hitMarkOffset{};
 
@@ -91,6 +97,8 @@ public:
     void ChangeSide(int side) override;
 
 private:
+    /// Shows the glyph of the next reaction on the mark, in the mark's opposite shade.
+    void ShowMarkGlyph();
     void ChangeCurrentState(EnemyState state);
     void Run();
     void UpdateTimeToMeet();
@@ -110,6 +118,7 @@ private:
     double _stateStartTime = 0.0;
     bool _first = false;
     bool _hitMarked = false;
+    Enums::HitReactionType _markGlyph = Enums::HitReactionType::None;
     bool _canBeMarked = true;
     float _timeToMeetPlayer = 0.0f;
     float _distanceToPlayer = 0.0f;

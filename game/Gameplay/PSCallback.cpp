@@ -1,5 +1,6 @@
 #include "Gameplay/PSCallback.h"
 
+#include "Meta/Savables/SettingsData.h"
 #include "Utility/PoolManager.h"
 #include "engine/Core/Engine.h"
 #include "engine/Scene/ParticleSystemComponent.h"
@@ -21,6 +22,18 @@ void PSCallback::Awake() {
 
 void PSCallback::OnEnable() {
     _enabled = true;
+    // A glowing burst is a flash: toned down while the player asks for fewer.
+    if (ps && ps->GetSettings().blend == Engine::BlendMode::Additive) {
+        Engine::ParticleSettings settings = ps->GetSettings();
+        const float alpha = Meta::Savables::SettingsData::CapCurrentFlash(1.0f);
+        if (_flashAlpha != alpha) {
+            settings.startColor.a = settings.startColor.a / _flashAlpha * alpha;
+            _flashAlpha = alpha;
+            const bool playing = ps->IsPlaying();
+            ps->SetSettings(std::move(settings));
+            if (playing) ps->Play();
+        }
+    }
     ++_use;
 }
 

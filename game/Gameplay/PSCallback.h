@@ -37,6 +37,8 @@ private:
     /// Counts enablings, so that a return pending from a switch-off is dropped when the effect is
     /// switched on again (and thus in use again) before that frame comes.
     std::uint32_t _use = 0;
+    /// The share of its designed brightness a glowing burst shows (reduced flashes).
+    float _flashAlpha = 1.0f;
 };
 
 }  // namespace Mirefold::Kavo2::Gameplay

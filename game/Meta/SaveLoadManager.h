@@ -18,9 +18,9 @@ namespace Mirefold::Kavo2::Meta {
 /// engine context, not to the service's scene, so records are reached without that scene, and a
 /// new context starts with no records.
 ///
-/// The eleven records load in the order of `Savables::SavedRecords`, each may read those before
+/// The records load in the order of `Savables::SavedRecords`, each may read those before
 /// it: EconomyData, ItemData, SummonData, AdData, TalentData, DailyLoginData, SettingsData,
-/// StageData, EnergyData, TutorialData, JourneyData.
+/// StageData, EnergyData, TutorialData, JourneyData, StatisticsData.
 ///
 /// The file is the save layer's JSON document "kavo2_save_v1.json" in the data folder (see
 /// `Engine::Save::SaveStore` for atomic writes and damaged files). A record whose stored value
@@ -32,7 +32,7 @@ public:
     /// The save file's name in the data folder.
     static constexpr std::string_view SavePath = "kavo2_save_v1.json";
 
-    /// The load at start-up: loads the file into the in-memory copy, loads the eleven records in
+    /// The load at start-up: loads the file into the in-memory copy, loads every record in
     /// order (running their load hooks), discards the copy. `dataFolder` empty: the engine's data
     /// folder. Called once, by the application state machine when it leaves `Preload`; a second
     /// call drops every record and loads them again, as a new launch would (tools and tests).

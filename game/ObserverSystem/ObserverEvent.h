@@ -62,6 +62,9 @@ struct ObserverEvent {
     static inline constinit EventId<double, double> OnPowerChangeNotification{"OnPowerChangeNotification"};
     /// (int side of the tap). Sent for each accepted tap.
     static inline constinit EventId<int> Input{"Input"};
+    /// (): the controller the player was using went (unplugged, out of battery) during a started
+    /// run; the pause screen opens on it.
+    static inline constinit EventId<> OnGamepadLost{"Input_OnGamepadLost"};
     /// (int the enemy's side, std::string the enemy's weapon category name).
     static inline constinit EventId<int, std::string> EnemyAttackHitStarted{"EnemyAttackHitStarted"};
 

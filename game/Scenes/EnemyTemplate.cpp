@@ -2,6 +2,7 @@
 
 #include "Gameplay/Enemy.h"
 #include "Scenes/FigureTemplate.h"
+#include "Utility/EnumText.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Templates.h"
 #include "engine/Render/ParticleSystem.h"
@@ -9,6 +10,7 @@
 #include "engine/Scene/SpriteRenderer.h"
 
 #include <string>
+#include <utility>
 
 namespace Mirefold::Kavo2::Scenes {
 namespace {
@@ -37,6 +39,7 @@ void EnemyTemplate::Register() {
 }
 
 void EnemyTemplate::Build(SceneObject& root) {
+    using Enums::HitReactionType;
     auto& enemy = root.AddComponent<Gameplay::Enemy>();
     FigureTemplate::Build(root, enemy);
 
@@ -47,6 +50,20 @@ void EnemyTemplate::Build(SceneObject& root) {
     markSr.sortingOrder = 40;
     enemy.hitMarkSr = &markSr;
     enemy.hitMarkOffset = {0.0f, MarkHeight, 0.0f};
+
+    // One glyph per special kind on the mark, so that the kind reads without its colour.
+    for (const auto& [kind, picture] : {std::pair{HitReactionType::Dodge, "Gameplay/MarkDodge"},
+                                        std::pair{HitReactionType::JumpBehind, "Gameplay/MarkJump"},
+                                        std::pair{HitReactionType::BossReaction, "Gameplay/MarkBoss"}}) {
+        SceneObject& glyph =
+            mark.CreateChild(std::string("Glyph") + std::string(Utilities::EnumToString(kind)));
+        auto& glyphSr = glyph.AddComponent<SpriteRenderer>(picture);
+        glyphSr.size = {0.16f, 0.16f};
+        glyphSr.color = Color::White();
+        glyphSr.sortingOrder = 41;
+        glyphSr.SetEnabled(false);
+        enemy.hitMarkGlyphSrs[static_cast<std::size_t>(kind)] = &glyphSr;
+    }
 
     SceneObject& arrow = mark.CreateChild("Arrow");
     arrow.GetTransform().SetLocalPosition({0.0f, 0.55f, 0.0f});

@@ -12,6 +12,7 @@
 #include "Gameplay/Player.h"
 #include "Gameplay/PortalManager.h"
 #include "Gameplay/PortalVisual.h"
+#include "Gameplay/StatisticsTracker.h"
 #include "Meta/MetaManager.h"
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/EconomyData.h"
@@ -129,7 +130,11 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     auto& director = flow.AddComponent<RunDirector>();
     director.options = options;
     MenuTemplates::Instantiate(scene);
-    if (options.bot) flow.AddComponent<RunBot>().revives = options.botRevives;
+    if (options.bot) {
+        auto& bot = flow.AddComponent<RunBot>();
+        bot.revives = options.botRevives;
+        bot.taps = !options.botAnswersOnly;
+    }
 
     auto& hud = HudTemplates::Build(scene, &rune);
     // The claim pays the run through the state machine, which then takes the game back to the menu.
@@ -150,6 +155,7 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     label.outlineWidth = 2;
     label.sortingLayer = OverlayLayer;
     auto& overlay = overlayObject.AddComponent<RunOverlay>();
+    flow.AddComponent<Gameplay::StatisticsTracker>();
     overlay.label = &label;
     overlay.director = &director;
 }

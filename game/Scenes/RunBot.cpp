@@ -36,9 +36,11 @@ void RunBot::OnEnable() {
 void RunBot::Update() {
     auto* game = Gameplay::GameManager::instance.Get();
     auto* lanes = Gameplay::EnemyManager::instance.Get();
-    if (AnswerPopups()) return;
+    // Popups are answered by taps: a replay's bot leaves them to the recorded input.
+    if (taps && AnswerPopups()) return;
     if (!game || !lanes || !game->IsGameStarted() || !game->player) return;
     _answeredRevive = _answeredRevive && game->player->GetCurrentState() == Gameplay::PlayerState::Dying;
+    if (!taps) return;
     if (game->player->GetCurrentState() != Gameplay::PlayerState::Idle) return;
     // A tap is read in the frame after it is made: one at a time, and none while the last waits.
     if (_lastTapFrame >= Engine::Time::GetFrameCount() - 1) return;

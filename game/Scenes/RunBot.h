@@ -21,6 +21,8 @@ namespace Mirefold::Kavo2::Scenes {
 class RunBot final : public Engine::Component {
 public:
     bool revives = false;
+    /// Taps lanes; off, the bot only answers the revive offer.
+    bool taps = true;
 
     int GetTapCount() const { return _taps; }
 

@@ -16,6 +16,9 @@ struct RunOptions {
     std::optional<int> subStage{};
     /// The bot plays: it taps a lane whenever its head enemy is marked.
     bool bot = false;
+    /// The bot only answers the revive offer and never taps (a replay of a bot's session, whose
+    /// taps are in the recording).
+    bool botAnswersOnly = false;
     /// The bot's answer to the revive offer.
     bool botRevives = false;
     /// Quit once a run is over and its end has been shown (headless runs).

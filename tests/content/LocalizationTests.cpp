@@ -14,9 +14,9 @@
 #include "Structs/Enums/Stat.h"
 #include "Structs/Enums/TutorialType.h"
 #include "Utility/EnumText.h"
+#include "engine/Serialization/Json.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -4,6 +4,7 @@
 #include "Gameplay/Managers/EnemyManager.h"
 #include "Gameplay/Managers/GameManager.h"
 #include "Gameplay/Player.h"
+#include "Meta/Savables/SettingsData.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/CameraSettings.h"
@@ -141,7 +142,10 @@ void CameraManager::Shake() {
     _environmentShakeTween.Kill(true);
     if (!mainCamShaker) return;
     Engine::ShakeSettings shake;
-    shake.strength = {ShakeStrength, ShakeStrength, ShakeStrength};
+    // Scaled rather than skipped when the player asks for less: the shake's random draws stay, so
+    // a run plays the same whatever the comfort settings.
+    const float strength = ShakeStrength * Meta::Savables::SettingsData::GetCurrentShakeScale();
+    shake.strength = {strength, strength, strength};
     shake.vibrato = ShakeVibrato;
     shake.randomness = 90.0f;
     shake.snapping = false;

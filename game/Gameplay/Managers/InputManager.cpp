@@ -1,8 +1,12 @@
 #include "Gameplay/Managers/InputManager.h"
 
+#include "Meta/Savables/SettingsData.h"
+#include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
+#include "engine/Input/InputBindings.h"
 #include "engine/Scene/Input.h"
+#include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/UISystem.h"
@@ -32,6 +36,10 @@ void InputManager::OnEnable() {
 }
 
 void InputManager::Update() {
+    // Whatever blocks the strikes: a run must not go on while the player's controller is gone.
+    if (_state == Enums::GameState::Started &&
+        Engine::InputSystem::Get().GetState().WasActiveGamepadLostThisFrame())
+        ObserverService::instance->Notify(ObserverEvent::OnGamepadLost);
     if (IsInputBlocked() || _state != Enums::GameState::Started) return;
     if (const int side = ReadStrikeSide(); side != 0)
         ObserverService::instance->Notify(ObserverEvent::Input, side);
@@ -47,14 +55,12 @@ int InputManager::ReadStrikeSide() {
         return GetSide(Input::GetPointerPosition().x,
                        static_cast<float>(Engine::RenderSystem::Get().GetScreenWidth()));
     }
-    if (Input::GetKeyDown(Engine::Key::Left) || Input::GetKeyDown(Engine::Key::A) ||
-        Input::GetGamepadButtonDown(Engine::GamepadButton::LeftShoulder)) {
-        return -1;
-    }
-    if (Input::GetKeyDown(Engine::Key::Right) || Input::GetKeyDown(Engine::Key::D) ||
-        Input::GetGamepadButtonDown(Engine::GamepadButton::RightShoulder)) {
-        return 1;
-    }
+    const auto* settings = Meta::SaveLoadManager::GetSavable<Meta::Savables::SettingsData>();
+    const Engine::InputBindings& bindings =
+        settings ? settings->GetBindings() : Engine::InputBindings::Defaults();
+    const Engine::InputState& state = Engine::InputSystem::Get().GetState();
+    if (bindings.IsPressed(state, Engine::InputAction::Left)) return -1;
+    if (bindings.IsPressed(state, Engine::InputAction::Right)) return 1;
     return 0;
 }
 

@@ -6,10 +6,12 @@
 namespace Mirefold::Kavo2::Gameplay {
 
 /// Turns a press of the right half of the screen into the strike side +1 and of the left half into
-/// -1, published as "Input". On desktops the arrow keys, A/D and the controller's shoulders strike
-/// too. Strikes are made only while the run is started and nothing holds the gameplay input block,
-/// a counter raised and lowered through "ToggleGameplayInputBlock" and cleared by
-/// "ResetGameplayInputBlock". At most one "Input" per frame.
+/// -1, published as "Input". On desktops the keys and controller buttons bound to the left and
+/// right strikes (the player's settings; by default the arrow keys, A/D, the shoulders and the
+/// d-pad) strike too. When the controller in use goes during a started run it notifies
+/// "Input_OnGamepadLost", so that the run pauses. Strikes are made only while the run is started and nothing
+/// holds the gameplay input block, a counter raised and lowered through "ToggleGameplayInputBlock" and
+/// cleared by "ResetGameplayInputBlock". At most one "Input" per frame.
 class InputManager final : public Engine::Component {
 public:
     /// Whether anything holds the gameplay input block.

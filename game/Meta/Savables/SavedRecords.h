@@ -9,6 +9,7 @@
 #include "Meta/Savables/Savable.h"
 #include "Meta/Savables/SettingsData.h"
 #include "Meta/Savables/StageData.h"
+#include "Meta/Savables/StatisticsData.h"
 #include "Meta/Savables/SummonData.h"
 #include "Meta/Savables/TalentData.h"
 #include "Meta/Savables/TutorialData.h"
@@ -43,7 +44,8 @@ struct RecordList {
 
 /// Every record of the save, listed once, in loading order: each record's load hooks may read
 /// the records before it. Loading, the save's tests and its benchmark all walk this list.
-using SavedRecords = RecordList<EconomyData, ItemData, SummonData, AdData, TalentData, DailyLoginData,
-                                SettingsData, StageData, EnergyData, TutorialData, JourneyData>;
+using SavedRecords =
+    RecordList<EconomyData, ItemData, SummonData, AdData, TalentData, DailyLoginData, SettingsData, StageData,
+               EnergyData, TutorialData, JourneyData, StatisticsData>;
 
 }  // namespace Mirefold::Kavo2::Meta::Savables

@@ -9,6 +9,7 @@
 #include "Utility/Formulas.h"
 #include "engine/Core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Mirefold::Kavo2::Meta::Savables {
@@ -35,6 +36,17 @@ bool StageData::IsTrial() const {
     const auto stageCount = static_cast<int>(_stageDifficultySettings->Difficulties.size());
     if (_currentStage >= stageCount - 1) return false;
     return _currentSubStage > GetCurrentSubStageCount();
+}
+
+bool StageData::IsEndless() const {
+    return GetEndlessDepth() > 0;
+}
+
+int StageData::GetEndlessDepth() const {
+    if (!_stageDifficultySettings || _stageDifficultySettings->Difficulties.empty()) return 0;
+    const auto stageCount = static_cast<int>(_stageDifficultySettings->Difficulties.size());
+    if (_currentStage < stageCount - 1) return 0;
+    return std::max(0, _currentSubStage - GetSubStageCount(stageCount - 1));
 }
 
 void StageData::IncreaseStage() {

@@ -64,6 +64,12 @@ public:
     /// Moves to sub-stage 1 of the next stage (a trial was won); reports `ReachChapterX`, then
     /// grants the feature unlock milestones passed (`FeatureUnlocks::OnPositionAdvanced`).
     void IncreaseStage();
+    /// Endless mode: the last authored chapter has no trial, so once its sub-stages are cleared the
+    /// run goes on with sub-stages past them, each harder by the same difficulty formula.
+    bool IsEndless() const;
+    /// How far past the last authored sub-stage the current run is: 1 for the first endless
+    /// sub-stage, 0 outside endless mode.
+    int GetEndlessDepth() const;
     /// Moves to the next sub-stage (a regular run was cleared); reports `ReachChapterX`, then
     /// grants the feature unlock milestones passed.
     void IncreaseSubStage();

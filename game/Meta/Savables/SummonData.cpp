@@ -6,6 +6,7 @@
 #include "Meta/ResourceManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
+#include "Meta/Savables/StatisticsData.h"
 #include "Meta/SaveLoadManager.h"
 #include "Meta/Summon/SummonOdds.h"
 #include "ObserverSystem/ObserverEvent.h"
@@ -100,6 +101,7 @@ void SummonData::Summon(int count, SummonType type, bool autoEquip) {
         }
         if (total < MaxSavedCount) ++total;
     }
+    if (auto* statistics = SaveLoadManager::GetSavable<StatisticsData>()) statistics->CountSummon();
 
     if (autoEquip) {
         items->UpgradeAll();

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ using Json = nlohmann::json;
 /// tool on that save, and one more bot run; `loaded_records.json` holds the keys in table order and
 /// every record as the game had it right after loading that file with the shipped content and the
 /// clock at 2026-12-25 22:00.
+/// The records of the game that the played save's build did not have yet, in loading order.
+const std::vector<std::string> AddedSince{"v1_Mirefold.Kavo2.Meta.Savables.StatisticsData"};
+
 fs::path PlayedSaveFolder() {
     return fs::path(KAVO2_SOURCE_CONTENT_DIR).parent_path() / "tests" / "fixtures" / "saves" / "played";
 }
@@ -64,10 +68,14 @@ protected:
         SCOPED_TRACE(key);
         const T* loaded = SaveLoadManager::GetSavable<T>();
         ASSERT_NE(loaded, nullptr);
-        ASSERT_TRUE(expected["records"].contains(key));
-        T before;
-        Engine::Serialization::ReadContext context;
-        Engine::Serialization::ReadRecord(expected["records"][key], before, context);
+        T before;  // a record added since that build loads as a new one
+        if (expected["records"].contains(key)) {
+            Engine::Serialization::ReadContext context;
+            Engine::Serialization::ReadRecord(expected["records"][key], before, context);
+        } else {
+            EXPECT_NE(std::find(AddedSince.begin(), AddedSince.end(), key), AddedSince.end())
+                << "missing from that build's save";
+        }
         EXPECT_EQ(Engine::Serialization::FirstDifference(before, *loaded), std::nullopt);
     }
 
@@ -83,9 +91,11 @@ TEST_F(StoredSaveTest, APlayedSaveOfAnEarlierBuildLoadsIntoTheRecordsItLoadedInt
     SaveLoadManager::Initialize(dataFolder);
 
     EXPECT_TRUE(log.GetErrors().empty()) << log.GetErrors().front();
-    EXPECT_EQ(Json(SaveLoadManager::GetKeys()), expected["keys"]);
+    std::vector<std::string> keys = expected["keys"].get<std::vector<std::string>>();
+    keys.insert(keys.end(), AddedSince.begin(), AddedSince.end());
+    EXPECT_EQ(SaveLoadManager::GetKeys(), keys);
     SavedRecords::ForEach([this](auto record) { ExpectAsReadBefore<typename decltype(record)::type>(); });
-    EXPECT_EQ(expected["records"].size(), SavedRecords::Count);
+    EXPECT_EQ(expected["records"].size() + AddedSince.size(), SavedRecords::Count);
     EXPECT_EQ(Testing::ReadText(dataFolder / "kavo2_save_v1.json"), stored) << "loading writes nothing";
 }
 

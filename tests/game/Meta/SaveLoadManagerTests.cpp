@@ -57,13 +57,18 @@ Json PlayedSave() {
                         "_lastAttemptTime": "2026-03-01T08:00:00"}},
   "v1_Mirefold.Kavo2.Meta.Savables.DailyLoginData": {"_currentDay": 3, "_currentWeek": 1,
       "_lastClaimTime": "2026-02-28T20:00:00"},
-  "v1_Mirefold.Kavo2.Meta.Savables.SettingsData": {"_musicMuted": true, "_soundMuted": false, "_hapticDisabled": true},
+  "v1_Mirefold.Kavo2.Meta.Savables.SettingsData": {"_musicMuted": true, "_soundMuted": false, "_hapticDisabled": true,
+      "_screenShakeScale": 0.5, "_reduceFlashes": true, "_textSize": 125,
+      "_keyBindings": {"Back": ["Escape", "Backspace"], "Pause": ["P"]},
+      "_buttonBindings": {"Back": ["B", "Y"], "Pause": ["Start"]}},
   "v1_Mirefold.Kavo2.Meta.Savables.StageData": {"_currentStage": 4, "_currentSubStage": 2,
       "_attempts": {"Stage_4_1": 3, "Stage_4_2": 1}},
   "v1_Mirefold.Kavo2.Meta.Savables.EnergyData": {"_lastEnergyGainTime": "2026-03-01T11:55:00"},
   "v1_Mirefold.Kavo2.Meta.Savables.TutorialData": {"_completedTutorials": ["Initial", "Tank"]},
   "v1_Mirefold.Kavo2.Meta.Savables.JourneyData": {"_currentObjective": {"_currentProgress": 5, "_currentStep": 1,
-      "_rewardCollected": false}, "_currentStep": 6}
+      "_rewardCollected": false}, "_currentStep": 6},
+  "v1_Mirefold.Kavo2.Meta.Savables.StatisticsData": {"_runsPlayed": 9, "_runsWon": 6, "_kills": 412,
+      "_bestCombo": 37, "_bossesBeaten": 2, "_summons": 3, "_timePlayed": 1520.25, "_bestEndlessDepth": 4}
 })");
 }
 
@@ -131,19 +136,20 @@ TEST_F(SaveLoadManagerTest, SaveKeysAreTheVersionAndTheDottedClassName) {
         "v1_Mirefold.Kavo2.Meta.Savables.TalentData",   "v1_Mirefold.Kavo2.Meta.Savables.DailyLoginData",
         "v1_Mirefold.Kavo2.Meta.Savables.SettingsData", "v1_Mirefold.Kavo2.Meta.Savables.StageData",
         "v1_Mirefold.Kavo2.Meta.Savables.EnergyData",   "v1_Mirefold.Kavo2.Meta.Savables.TutorialData",
-        "v1_Mirefold.Kavo2.Meta.Savables.JourneyData"};
+        "v1_Mirefold.Kavo2.Meta.Savables.JourneyData",  "v1_Mirefold.Kavo2.Meta.Savables.StatisticsData"};
     EXPECT_EQ(declared, stored);
     EXPECT_EQ(SaveLoadManager::GetPrefix<EconomyData>(), "v1_Mirefold.Kavo2.Meta.Savables.EconomyData");
     EXPECT_EQ(SaveLoadManager::GetPrefix<JourneyData>(), "v1_Mirefold.Kavo2.Meta.Savables.JourneyData");
 }
 
-TEST_F(SaveLoadManagerTest, AFirstStartLoadsTheElevenRecordsInOrderAndWritesNothing) {
+TEST_F(SaveLoadManagerTest, AFirstStartLoadsEveryRecordInOrderAndWritesNothing) {
     EXPECT_EQ(SaveLoadManager::GetSavable<EconomyData>(), nullptr) << "nothing before the load";
     Load();
     const std::vector<std::string> expected{
-        Prefix + "EconomyData", Prefix + "ItemData",       Prefix + "SummonData",   Prefix + "AdData",
-        Prefix + "TalentData",  Prefix + "DailyLoginData", Prefix + "SettingsData", Prefix + "StageData",
-        Prefix + "EnergyData",  Prefix + "TutorialData",   Prefix + "JourneyData"};
+        Prefix + "EconomyData",  Prefix + "ItemData",    Prefix + "SummonData",
+        Prefix + "AdData",       Prefix + "TalentData",  Prefix + "DailyLoginData",
+        Prefix + "SettingsData", Prefix + "StageData",   Prefix + "EnergyData",
+        Prefix + "TutorialData", Prefix + "JourneyData", Prefix + "StatisticsData"};
     EXPECT_EQ(SaveLoadManager::GetKeys(), expected);
     EXPECT_TRUE(SaveLoadManager::IsInitialized());
     EXPECT_FALSE(fs::exists(SaveFile()));
@@ -386,7 +392,7 @@ TEST_F(SaveLoadManagerTest, ARemovedRecordIsNoLongerHandedOut) {
     SaveLoadManager::RemoveSavable<TutorialData>();
     EXPECT_EQ(SaveLoadManager::GetSavable<TutorialData>(), nullptr);
     EXPECT_NE(SaveLoadManager::GetSavable<EconomyData>(), nullptr);
-    EXPECT_EQ(SaveLoadManager::GetKeys().size(), 10u);
+    EXPECT_EQ(SaveLoadManager::GetKeys().size(), SavedRecords::Count - 1);
 }
 
 TEST_F(SaveLoadManagerTest, ARecordSavedAloneGoesStraightToTheFile) {

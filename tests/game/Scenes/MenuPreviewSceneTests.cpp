@@ -3,9 +3,9 @@
 
 #include "App/GameHost.h"
 #include "engine/Core/TemporaryFolder.h"
+#include "engine/Serialization/Json.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -107,3 +107,36 @@ TEST_F(InputManagerTest, KeysAndShouldersStrikeButOnlyOneInputIsSentPerFrame) {
     engine.RunFrames(1);
     EXPECT_EQ(sides, (std::vector<int>{-1, 1, -1})) << "the tap wins over the key in the same frame";
 }
+
+TEST_F(InputManagerTest, TheControllerInUseGoingDuringARunIsAnnouncedOnce) {
+    int lost = 0;
+    ObserverService::instance->Subscribe(ObserverEvent::OnGamepadLost,
+                                         Handler<>::Bind(this, 2, [&lost] { ++lost; }));
+    auto& system = Mirefold::Engine::InputSystem::Get();
+    const auto feed = [&](auto events) {
+        system.BeginFrame([&](Mirefold::Engine::InputState& state) {
+            state.BeginFrame();
+            events(state);
+        });
+        engine.RunFrames(1);
+    };
+    feed([](auto& state) {
+        state.OnGamepadConnected(3);
+        state.OnGamepadConnected(5);
+        state.OnGamepadButton(Mirefold::Engine::GamepadButton::A, true, 3);
+    });
+    feed([](auto& state) { state.OnGamepadDisconnected(3); });  // in the menu: nothing to pause
+    EXPECT_EQ(lost, 0);
+    SetState(GameState::Started);
+    feed([](auto& state) {
+        state.OnGamepadConnected(3);
+        state.OnGamepadButton(Mirefold::Engine::GamepadButton::RightShoulder, true, 5);
+    });
+    EXPECT_EQ(sides, std::vector<int>{1});
+    feed([](auto& state) { state.OnGamepadDisconnected(3); });  // not the one in use
+    EXPECT_EQ(lost, 0);
+    Block(true);  // a popup is open: the run still must not go on without its controller
+    feed([](auto& state) { state.OnGamepadDisconnected(5); });
+    feed([](auto&) {});
+    EXPECT_EQ(lost, 1);
+}

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,33 @@ TEST_F(StageDataTest, TheLastStageHasNoTrialAndGoesOnWithGeneratedSubStages) {
     EXPECT_FALSE(stage->IsTrial());
     EXPECT_GT(stage->GetCurrentDifficulty(), stage->GetDifficulty(2, 4));
     EXPECT_EQ(stage->GetCurrentStageSettings()->name, "Stage_2_7");
+}
+
+TEST_F(StageDataTest, EndlessModeBeginsPastTheLastAuthoredSubStageAndOnlyGetsHarder) {
+    ClearRuns(5);
+    stage->IncreaseStage();
+    ClearRuns(8);
+    EXPECT_FALSE(stage->IsEndless()) << "a trial still waits";
+    stage->IncreaseStage();
+    ClearRuns(3);
+    EXPECT_EQ(stage->GetCurrentSubStage(), 4);
+    EXPECT_FALSE(stage->IsEndless()) << "the last chapter's own sub-stages";
+    EXPECT_EQ(stage->GetEndlessDepth(), 0);
+    double before = stage->GetCurrentDifficulty();
+    for (int depth = 1; depth <= 60; ++depth) {
+        ClearRuns(1);
+        ASSERT_TRUE(stage->IsEndless());
+        ASSERT_EQ(stage->GetEndlessDepth(), depth);
+        const double difficulty = stage->GetCurrentDifficulty();
+        EXPECT_GT(difficulty, before) << "depth " << depth;
+        EXPECT_TRUE(std::isfinite(difficulty)) << "depth " << depth;
+        // The portal's hit points scale with it (their base varies with each generated length).
+        EXPECT_EQ(stage->GetCurrentStageSettings()->name, StageData::GetStageId(2, 4 + depth));
+        before = difficulty;
+    }
+    SaveLoadManager::SaveAllDirty();
+    LoadRecords();
+    EXPECT_EQ(stage->GetEndlessDepth(), 60) << "the depth is the saved progress";
 }
 
 TEST_F(StageDataTest, AnAuthoredSubStageIsCopiedAndItsPortalScaledByDifficulty) {

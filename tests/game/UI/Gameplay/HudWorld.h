@@ -13,13 +13,13 @@
 #include "UI/Popups/RevivePopup.h"
 #include "UI/Popups/TutorialPopup.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/Serialization/Json.h"
 #include "engine/UI/UIDump.h"
 #include "engine/UI/UIPath.h"
 #include "engine/UI/UISystem.h"
 #include "game/Gameplay/RunWorld.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>

@@ -5,10 +5,9 @@
 #include "engine/Core/TemporaryFolder.h"
 #include "engine/Platform/Backend.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/Serialization/Json.h"
 #include "engine/UI/UIDump.h"
 #include "game/UI/Menu/MenuTestEnvironment.h"
-
-#include <nlohmann/json.hpp>
 
 #include <string>
 #include <utility>
