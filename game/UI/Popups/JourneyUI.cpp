@@ -6,6 +6,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "Structs/Reward.h"
 #include "UI/Buttons/CustomButton.h"
+#include "UI/Popups/CustomPopup.h"
 #include "UI/RewardItem.h"
 #include "UI/UIStyle.h"
 #include "Utility/Language.h"
@@ -91,10 +92,8 @@ namespace {
 
 constexpr Engine::Vector2 PanelSize{900, 250};
 
-void BuildPanel(Engine::SceneObject& root, bool inGame) {
-    RectTransform& panel = root.AddComponent<RectTransform>();
-    panel.SetSizeDelta(PanelSize);
-    auto& journey = root.AddComponent<JourneyUI>();
+void FillPanel(RectTransform& panel, bool inGame) {
+    auto& journey = panel.GetSceneObject()->AddComponent<JourneyUI>();
     journey.isInGame = inGame;
     UIStyle::AddPanel(panel);
 
@@ -138,9 +137,28 @@ void BuildPanel(Engine::SceneObject& root, bool inGame) {
     done.GetSceneObject()->SetActive(false);
 }
 
+void BuildPanel(Engine::SceneObject& root, bool inGame) {
+    RectTransform& panel = root.AddComponent<RectTransform>();
+    panel.SetSizeDelta(PanelSize);
+    FillPanel(panel, inGame);
+}
+
+/// The menu's journey button opens the panel framed as a popup of its own.
+void BuildPopup(Engine::SceneObject& root) {
+    root.AddComponent<RectTransform>();
+    auto& popup = root.AddComponent<Popups::CustomPopup>();
+    UIStyle::PopupLook look;
+    look.size = {PanelSize.x + 80, 0};
+    look.title = Language::GetString("UI/Journey");
+    look.fitToBody = true;
+    const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
+    FillPanel(UIStyle::Place(*parts.body, "Panel", {0.5f, 0.5f}, PanelSize), false);
+}
+
 }  // namespace
 
 void JourneyUI::RegisterTemplates() {
+    Engine::Templates::Register(std::string(PopupTemplatePath), BuildPopup);
     Engine::Templates::Register(std::string(TemplatePath),
                                 [](Engine::SceneObject& root) { BuildPanel(root, false); });
     Engine::Templates::Register(std::string(InGameTemplatePath),

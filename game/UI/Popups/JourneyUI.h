@@ -27,6 +27,8 @@ public:
     /// The panel's template; "UI/JourneyPanelInGame" is the run's copy.
     static constexpr std::string_view TemplatePath = "UI/JourneyPanel";
     static constexpr std::string_view InGameTemplatePath = "UI/JourneyPanelInGame";
+    /// The panel in a popup of its own, as the menu's journey button opens it.
+    static constexpr std::string_view PopupTemplatePath = "UI/JourneyPopup";
 
     // Scene data.
     bool isInGame = false;

@@ -138,16 +138,14 @@ TEST_F(MenuUIManagerTest, AFeatureScreenOpensOnceWhileItIsOpenAndAFullScreenOneH
     EXPECT_EQ(Popups().GetOpenPopupCount(), 1) << "a new copy once the last has closed";
 }
 
-TEST_F(MenuUIManagerTest, AScreenWithNoTemplateYetIsLoggedAndNothingOpens) {
+TEST_F(MenuUIManagerTest, TheJourneyButtonOpensTheJourneyPanelInAPopup) {
     Mirefold::Engine::LogCapture capture;
     CompleteFirstLesson();
     FadeIn();
-    if (Mirefold::Engine::Templates::IsRegistered("UI/JourneyPopup") ||
-        Mirefold::Engine::Templates::IsRegistered("JourneyPopup"))
-        GTEST_SKIP() << "the journey screen is registered";
     Click(Path("Right/Journey"));
-    EXPECT_EQ(Popups().GetOpenPopupCount(), 0);
-    EXPECT_EQ(capture.CountErrors("JourneyPopup"), 1);
+    Frames(2);
+    EXPECT_EQ(Popups().GetOpenPopupCount(), 1);
+    EXPECT_EQ(capture.CountErrors("JourneyPopup"), 0);
 }
 
 TEST_F(MenuUIManagerTest, ThePlayButtonGlowsOnRequestAndTheGlowIsResetWhenTheMenuFadesIn) {

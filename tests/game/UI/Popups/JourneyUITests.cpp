@@ -2,6 +2,7 @@
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/JourneyData.h"
 #include "Meta/SaveLoadManager.h"
+#include "UI/Popups/CustomPopup.h"
 #include "UI/Popups/JourneyUI.h"
 #include "UI/RewardItem.h"
 #include "engine/Core/SceneObject.h"
@@ -60,6 +61,19 @@ TEST_F(JourneyUITest, TheCurrentObjectiveShowsItsProgressRewardAndTheGoNowButton
     DefeatEnemies(5);
     EXPECT_EQ(panel.progressTmp->GetText(), "5/20");
     EXPECT_EQ(panel.fillImage->GetFillAmount(), 0.25f);
+}
+
+TEST_F(JourneyUITest, TheMenusPopupFramesTheSamePanel) {
+    auto* popup = Mirefold::Engine::Templates::InstantiateAs<Mirefold::Kavo2::UI::Popups::CustomPopup>(
+                      std::string(JourneyUI::PopupTemplatePath), Manager().popupLayer->GetSceneObject())
+                      .Get();
+    ASSERT_NE(popup, nullptr);
+    Frames(2);
+    auto* panel = popup->GetSceneObject()->GetComponentInChildren<JourneyUI>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isInGame);
+    EXPECT_EQ(panel->titleTmp->GetText(), "Defeat 20 enemies");
+    EXPECT_TRUE(Shown(panel->goNowButtonGo));
 }
 
 TEST_F(JourneyUITest, AMetObjectiveIsClaimedThroughItsButtonAndTheNextOneFollows) {
