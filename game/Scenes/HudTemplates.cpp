@@ -165,15 +165,6 @@ void BuildRuneArrow(Hud::GameplayUIManager& hud, RectTransform& layer, int side)
     (left ? hud.leftRuneTracker : hud.rightRuneTracker) = arrow.GetSceneObject();
 }
 
-template <class T>
-T& KeptPopup(RectTransform& layer, std::string name) {
-    RectTransform& element = Engine::UI::CreateElement(layer, std::move(name));
-    T& popup = element.GetSceneObject()->AddComponent<T>();
-    popup.closeOnAwake = true;
-    popup.destroyOnClose = false;
-    return popup;
-}
-
 void BuildEndGamePopup(Hud::EndGamePopup& popup) {
     UIStyle::PopupLook look;
     look.size = {0, 0};
@@ -429,13 +420,13 @@ Hud::GameplayUIManager& HudTemplates::Build(Engine::Scene& scene, Engine::SceneO
     hud.effectsParent = &UIStyle::Fill(surface, "Effects");
 
     RectTransform& popups = UIStyle::Fill(surface, "Popups");
-    auto& tutorial = KeptPopup<Hud::TutorialPopup>(popups, "TutorialPopup");
+    auto& tutorial = UIStyle::KeptPopup<Hud::TutorialPopup>(popups, "TutorialPopup");
     BuildTutorialPopup(tutorial);
-    auto& revive = KeptPopup<Hud::RevivePopup>(popups, "RevivePopup");
+    auto& revive = UIStyle::KeptPopup<Hud::RevivePopup>(popups, "RevivePopup");
     BuildRevivePopup(revive);
-    auto& pause = KeptPopup<Hud::PausePopup>(popups, "PausePopup");
+    auto& pause = UIStyle::KeptPopup<Hud::PausePopup>(popups, "PausePopup");
     BuildPausePopup(pause);
-    auto& end = KeptPopup<Hud::EndGamePopup>(popups, "EndGamePopup");
+    auto& end = UIStyle::KeptPopup<Hud::EndGamePopup>(popups, "EndGamePopup");
     BuildEndGamePopup(end);
     hud.tutorialPopup = &tutorial;
     hud.revivePopup = &revive;

@@ -43,16 +43,6 @@ using ButtonKind = UI::UIStyle::ButtonKind;
 
 namespace {
 
-/// The popups a service keeps start hidden and are opened again and again.
-template <class T>
-T& KeptPopup(RectTransform& layer, std::string name) {
-    RectTransform& element = Engine::UI::CreateElement(layer, std::move(name));
-    T& popup = element.GetSceneObject()->AddComponent<T>();
-    popup.closeOnAwake = true;
-    popup.destroyOnClose = false;
-    return popup;
-}
-
 /// A grid of reward tiles that grows with them, `columns` wide at most.
 RectTransform& TileGrid(RectTransform& parent, int columns, float spacing) {
     RectTransform& grid = UIStyle::Place(parent, "Grid", {0.5f, 0.5f}, {0, 0});
@@ -161,13 +151,13 @@ void BuildPopupCanvas(Engine::SceneObject& root) {
     RectTransform& surface = canvas.GetRect();
 
     RectTransform& layer = UIStyle::Fill(surface, "Popups");
-    auto& rewards = KeptPopup<UI::Popups::RewardsPopup>(layer, "RewardsPopup");
+    auto& rewards = UIStyle::KeptPopup<UI::Popups::RewardsPopup>(layer, "RewardsPopup");
     BuildRewardsPopup(rewards, surface);
-    auto& bundle = KeptPopup<UI::Popups::MultiRewardInfoPopup>(layer, "MultiRewardInfoPopup");
+    auto& bundle = UIStyle::KeptPopup<UI::Popups::MultiRewardInfoPopup>(layer, "MultiRewardInfoPopup");
     BuildMultiRewardInfoPopup(bundle, surface);
-    auto& info = KeptPopup<UI::Popups::InfoPopup>(layer, "InfoPopup");
+    auto& info = UIStyle::KeptPopup<UI::Popups::InfoPopup>(layer, "InfoPopup");
     BuildInfoPopup(info);
-    auto& item = KeptPopup<UI::Menu::Items::ItemInfoPopup>(layer, "ItemInfoPopup");
+    auto& item = UIStyle::KeptPopup<UI::Menu::Items::ItemInfoPopup>(layer, "ItemInfoPopup");
     MenuScreenTemplates::LayoutItemInfoPopup(item);
 
     UI::Toast& toast = UIStyle::LayoutToast(surface);

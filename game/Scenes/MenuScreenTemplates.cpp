@@ -56,11 +56,6 @@ namespace {
 constexpr Meta::ItemSlot Slots[] = {Meta::ItemSlot::Weapon, Meta::ItemSlot::Hat, Meta::ItemSlot::Accessory,
                                     Meta::ItemSlot::Cape};
 
-Color WithAlpha(Color color, float alpha) {
-    color.a = alpha;
-    return color;
-}
-
 Image& Picture(RectTransform& element, Engine::Sprite sprite, Color color = Color::White()) {
     Image& image = Engine::UI::AddImage(element, std::move(sprite), color);
     image.SetRaycastTarget(false);
@@ -110,7 +105,7 @@ RectTransform& FullScreen(UI::Popups::CustomPopup& popup, std::string_view title
     // The screen's own space: 1920 × 1080 canvas units, centred on any screen.
     RectTransform& backdrop = UIStyle::Fill(*parts.content, "Backdrop");
     Picture(backdrop, UIStyle::Art("White"), UIStyle::Night).SetRaycastTarget(true);
-    Picture(UIStyle::Fill(backdrop, "Vignette"), UIStyle::Art("Vignette"), WithAlpha(Color::Black(), 0.6f))
+    Picture(UIStyle::Fill(backdrop, "Vignette"), UIStyle::Art("Vignette"), Color::Black().WithAlpha(0.6f))
         .SetSliced(false);
     backdrop.GetTransform().SetSiblingIndex(0);
     RectTransform& stage = UIStyle::Place(*parts.content, "Stage", {0.5f, 0.5f}, {1880, 1080}, {0, 0});
@@ -125,11 +120,11 @@ Items::HeroPreview& Preview(RectTransform& parent, Vector2 size, Vector2 positio
     const float k = size.y / 560.0f;
     // The figures are ink silhouettes: a light disc behind him reads on any panel.
     Picture(UIStyle::Place(element, "Backlight", {0.5f, 0.5f}, {size.x * 1.05f, size.x * 1.05f}, {0, 30 * k}),
-            UIStyle::Art("Circle"), WithAlpha(UIStyle::Cream, 0.92f));
+            UIStyle::Art("Circle"), UIStyle::Cream.WithAlpha(0.92f));
     Picture(UIStyle::Place(element, "Light", {0.5f, 0.5f}, {size.x * 1.3f, size.x * 1.3f}, {0, 40 * k}),
-            UIStyle::Art("Glow"), WithAlpha(UIStyle::Gold, 0.5f));
+            UIStyle::Art("Glow"), UIStyle::Gold.WithAlpha(0.5f));
     Picture(UIStyle::Place(element, "Shadow", {0.5f, 0.5f}, {260 * k, 60 * k}, {0, -262 * k}),
-            UIStyle::Art("Shadow"), WithAlpha(Color::Black(), 0.6f));
+            UIStyle::Art("Shadow"), Color::Black().WithAlpha(0.6f));
     RectTransform& body = UIStyle::Place(element, "Body", {0.5f, 0.5f}, size, {0, 0});
     preview.body = &body;
     const Color ink = UIStyle::Ink;
@@ -203,7 +198,7 @@ void BuildItemPopup(Engine::SceneObject& root) {
     UIStyle::AddPanel(heroPanel);
     popup.character = &Preview(heroPanel, {420, 560}, {0, 90});
     RectTransform& total = UIStyle::Place(heroPanel, "TotalPower", {0.5f, 0}, {500, 84}, {0, 150});
-    Picture(total, UIStyle::Art("Pill"), WithAlpha(UIStyle::Night, 0.9f));
+    Picture(total, UIStyle::Art("Pill"), UIStyle::Night.WithAlpha(0.9f));
     Text(total, "Caption", Language::GetString("UI/TotalPower"), TextStyle::Light, {0, 0.5f}, {170, 60},
          {24, 0}, 30, Alignment::MiddleLeft);
     popup.totalPowerTmp = &Text(total, "Value", "", TextStyle::Number, {1, 0.5f}, {290, 64}, {-24, 0}, 50,
@@ -305,7 +300,7 @@ void BuildOddsPopup(Summon::SummonOddsPopup& popup) {
     const auto row = [&](std::string name, int index) -> RectTransform& {
         RectTransform& line =
             UIStyle::Place(table, std::move(name), {0.5f, 1}, {820, Row - 6}, {0, -index * Row});
-        if (index % 2 == 1) Picture(line, UIStyle::Art("Tile"), WithAlpha(UIStyle::Muted, 0.12f));
+        if (index % 2 == 1) Picture(line, UIStyle::Art("Tile"), UIStyle::Muted.WithAlpha(0.12f));
         return line;
     };
     RectTransform& head = row("Header", 0);
@@ -395,7 +390,7 @@ void BuildCategory(RectTransform& stage, Summon::SummonPopup& popup, Enums::Summ
     category.adButtonGo = advert.GetSceneObject();
 
     RectTransform& waiting = UIStyle::Place(panel, "AdvertWait", {0.5f, 0}, AdSize, {0, 40});
-    Picture(waiting, UIStyle::Art("Pill"), WithAlpha(UIStyle::Ink, 0.9f));
+    Picture(waiting, UIStyle::Art("Pill"), UIStyle::Ink.WithAlpha(0.9f));
     category.adRemainingTimeTmp =
         &Text(waiting, "Time", "", TextStyle::Light, {0.5f, 0.5f}, {440, 60}, {0, 0}, 34);
     category.adRemainingTimeGo = waiting.GetSceneObject();
@@ -441,12 +436,12 @@ void BuildTalentPopup(Engine::SceneObject& root) {
     skip.onClick.push_back([&popup] { popup.Skip(); });
     Text(skipArea, "Hint", Language::GetString("UI/Skip"), TextStyle::Light, {0.5f, 0}, {400, 50}, {0, 240},
          30)
-        .SetColor(WithAlpha(UIStyle::Cream, 0.7f));
+        .SetColor(UIStyle::Cream.WithAlpha(0.7f));
     popup.skipButtonGo = skipArea.GetSceneObject();
     Hide(skipArea);
 
     RectTransform& total = UIStyle::Place(stage, "TotalPower", {0.5f, 1}, {520, 80}, {0, -130});
-    Picture(total, UIStyle::Art("Pill"), WithAlpha(UIStyle::Ink, 0.9f));
+    Picture(total, UIStyle::Art("Pill"), UIStyle::Ink.WithAlpha(0.9f));
     Text(total, "Caption", Language::GetString("UI/TotalPower"), TextStyle::Light, {0, 0.5f}, {170, 56},
          {26, 0}, 30, Alignment::MiddleLeft);
     popup.totalPowerTmp = &Text(total, "Value", "", TextStyle::Number, {1, 0.5f}, {300, 62}, {-26, 0}, 48,
@@ -503,7 +498,7 @@ void BuildTalentPopup(Engine::SceneObject& root) {
     popup.adAttemptText->SetFontSize(26);
     popup.adButtonGo = advert.GetSceneObject();
     RectTransform& waiting = UIStyle::Place(stage, "AdvertWait", {0.5f, 0}, UpgradeSize, {250, 70});
-    Picture(waiting, UIStyle::Art("Pill"), WithAlpha(UIStyle::Ink, 0.9f));
+    Picture(waiting, UIStyle::Art("Pill"), UIStyle::Ink.WithAlpha(0.9f));
     popup.adRemainingTimeTmp =
         &Text(waiting, "Time", "", TextStyle::Light, {0.5f, 0.5f}, {400, 60}, {0, 0}, 32);
     popup.adRemainingTimeGo = waiting.GetSceneObject();
@@ -528,7 +523,7 @@ void MenuScreenTemplates::LayoutItemTile(Items::UIItem& tile, float size, bool t
     tile.ownedGo = owned.GetSceneObject();
     RectTransform& level =
         UIStyle::Place(owned, "Level", {0, 1}, {size * 0.5f, size * 0.2f}, {size * 0.05f, -size * 0.05f});
-    Picture(level, UIStyle::Art("Pill"), WithAlpha(UIStyle::Ink, 0.85f));
+    Picture(level, UIStyle::Art("Pill"), UIStyle::Ink.WithAlpha(0.85f));
     tile.levelTmp = &UIStyle::AddText(level, "", TextStyle::Light);
     tile.levelTmp->SetFontSize(size * 0.13f);
     tile.levelTmp->SetShrinkToFit(true, 10);
@@ -543,9 +538,9 @@ void MenuScreenTemplates::LayoutItemTile(Items::UIItem& tile, float size, bool t
     tile.upgradeCountTmp->SetShrinkToFit(true, 10);
 
     RectTransform& notOwned = UIStyle::Fill(element, "NotOwned", Engine::UI::Padding::All(4));
-    Picture(notOwned, UIStyle::Art("Tile"), WithAlpha(UIStyle::Night, 0.62f));
+    Picture(notOwned, UIStyle::Art("Tile"), UIStyle::Night.WithAlpha(0.62f));
     Picture(UIStyle::Place(notOwned, "Lock", {0.5f, 0.5f}, {size * 0.3f, size * 0.3f}), UIStyle::Art("Lock"),
-            WithAlpha(UIStyle::Cream, 0.9f));
+            UIStyle::Cream.WithAlpha(0.9f));
     tile.notOwnedGo = notOwned.GetSceneObject();
 
     RectTransform& equipped =

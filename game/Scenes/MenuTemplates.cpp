@@ -46,11 +46,6 @@ using TextStyle = UI::UIStyle::TextStyle;
 
 namespace {
 
-Color WithAlpha(Color color, float alpha) {
-    color.a = alpha;
-    return color;
-}
-
 /// The template names a screen of another part of the menu may be registered under.
 std::vector<std::string> Names(std::string_view name) {
     return {"UI/" + std::string(name), std::string(name)};
@@ -64,7 +59,7 @@ void Hide(RectTransform& element) {
 Engine::UI::Label& BalancePill(RectTransform& bar, std::string name, std::string_view id, float x,
                                UI::Buttons::CustomButton** button) {
     RectTransform& pill = UIStyle::Place(bar, std::move(name), {0, 0.5f}, {290, 80}, {x, 0});
-    Engine::UI::AddImage(pill, UIStyle::Art("Pill"), WithAlpha(UIStyle::Ink, 0.82f));
+    Engine::UI::AddImage(pill, UIStyle::Art("Pill"), UIStyle::Ink.WithAlpha(0.82f));
     RectTransform& icon = UIStyle::Place(pill, "Icon", {0, 0.5f}, {86, 86}, {-14, 0});
     Engine::UI::AddImage(icon, UIStyle::Picture("Reward/Icon/" + std::string(id))).SetRaycastTarget(false);
     Engine::UI::Label& amount =
@@ -133,7 +128,7 @@ UI::Popups::PowerChangeNotification& BuildPowerBanner(RectTransform& canvas) {
     group.SetAlpha(0);
     auto& notification = banner.GetSceneObject()->AddComponent<UI::Popups::PowerChangeNotification>();
     RectTransform& body = UIStyle::Fill(banner, "Body");
-    Engine::UI::AddImage(body, UIStyle::Art("Pill"), WithAlpha(UIStyle::Ink, 0.9f));
+    Engine::UI::AddImage(body, UIStyle::Art("Pill"), UIStyle::Ink.WithAlpha(0.9f));
     RectTransform& icon = UIStyle::Place(body, "Icon", {0, 0.5f}, {96, 96}, {26, 0});
     Engine::UI::AddImage(icon, UIStyle::Picture("Stat/Icon/PowerDamageBonus")).SetRaycastTarget(false);
     Engine::UI::Label& text =
@@ -224,7 +219,7 @@ void BuildMenu(Engine::SceneObject& root) {
 
     // Play and trial, bottom centre, with what a run costs.
     RectTransform& glow = UIStyle::Place(scene, "PlayGlow", {0.5f, 0}, {760, 300}, {0, 40});
-    auto& glowImage = Engine::UI::AddImage(glow, UIStyle::Art("Glow"), WithAlpha(UIStyle::Gold, 0.9f));
+    auto& glowImage = Engine::UI::AddImage(glow, UIStyle::Art("Glow"), UIStyle::Gold.WithAlpha(0.9f));
     glowImage.SetRaycastTarget(false);
     Hide(glow);
     constexpr Vector2 PlaySize{520, 150};
@@ -237,7 +232,7 @@ void BuildMenu(Engine::SceneObject& root) {
         play.text->GetRect()->SetAnchoredPosition({0, 14});
     }
     RectTransform& cost = UIStyle::Place(*play.GetRect(), "Cost", {0.5f, 0}, {150, 46}, {0, 16});
-    Engine::UI::AddImage(cost, UIStyle::Art("Pill"), WithAlpha(UIStyle::Ink, 0.55f)).SetRaycastTarget(false);
+    Engine::UI::AddImage(cost, UIStyle::Art("Pill"), UIStyle::Ink.WithAlpha(0.55f)).SetRaycastTarget(false);
     Engine::UI::AddImage(UIStyle::Place(cost, "Icon", {0, 0.5f}, {50, 50}, {8, 0}),
                          UIStyle::Picture("Reward/Icon/CURRENCY_ENERGY"))
         .SetRaycastTarget(false);
@@ -326,12 +321,12 @@ void BuildShopItem(Engine::SceneObject& root) {
     RectTransform& card = UIStyle::Fill(element, "Card");
     UIStyle::AddPanel(card, true);
     RectTransform& goldGlow = UIStyle::Place(card, "GoldGlow", {0.5f, 0.5f}, {280, 280}, {0, 40});
-    Engine::UI::AddImage(goldGlow, UIStyle::Art("Rays"), WithAlpha(UIStyle::Gold, 0.25f))
+    Engine::UI::AddImage(goldGlow, UIStyle::Art("Rays"), UIStyle::Gold.WithAlpha(0.25f))
         .SetRaycastTarget(false);
     tile.goldGlowGo = goldGlow.GetSceneObject();
     tile.goldFxGo = goldGlow.GetSceneObject();
     RectTransform& gemGlow = UIStyle::Place(card, "GemGlow", {0.5f, 0.5f}, {280, 280}, {0, 40});
-    Engine::UI::AddImage(gemGlow, UIStyle::Art("Rays"), WithAlpha(UIStyle::Gem, 0.25f))
+    Engine::UI::AddImage(gemGlow, UIStyle::Art("Rays"), UIStyle::Gem.WithAlpha(0.25f))
         .SetRaycastTarget(false);
     tile.gemGlowGo = gemGlow.GetSceneObject();
     tile.gemFxGo = gemGlow.GetSceneObject();

@@ -30,10 +30,6 @@ using Engine::UI::RectTransform;
 
 namespace {
 
-constexpr Color WithAlpha(Color color, float alpha) {
-    return {color.r, color.g, color.b, alpha};
-}
-
 Image& AddArt(RectTransform& element, std::string_view name, Color color = Color::White()) {
     return Engine::UI::AddImage(element, UIStyle::Art(name), color);
 }
@@ -94,8 +90,8 @@ void UIStyle::ApplyTextStyle(Label& label, TextStyle style) {
         label.SetFace(FontFace::Display);
         label.SetFontSize(size);
         label.SetColor(color);
-        label.SetOutline(outline, WithAlpha(Ink, 0.85f));
-        label.SetShadow({0, -drop}, WithAlpha(Ink, 0.45f));
+        label.SetOutline(outline, Ink.WithAlpha(0.85f));
+        label.SetShadow({0, -drop}, Ink.WithAlpha(0.45f));
     };
     const auto body = [&](FontFace face, float size, Color color) {
         label.SetFace(face);
@@ -145,7 +141,7 @@ Image& UIStyle::AddPanel(RectTransform& element, bool dark) {
 
 RectTransform& UIStyle::Divider(RectTransform& parent, std::string name, float width, Vector2 position) {
     RectTransform& rule = Place(parent, std::move(name), {0.5f, 0.5f}, {width, 8}, position);
-    AddArt(rule, "Divider", WithAlpha(Muted, 0.5f)).SetRaycastTarget(false);
+    AddArt(rule, "Divider", Muted.WithAlpha(0.5f)).SetRaycastTarget(false);
     return rule;
 }
 
@@ -200,7 +196,7 @@ RectTransform& UIStyle::Badge(RectTransform& parent, std::string_view text) {
     AddArt(badge, "Badge").SetRaycastTarget(false);
     Label& label = AddText(badge, text, TextStyle::Number);
     label.SetFontSize(30);
-    label.SetOutline(2, WithAlpha(Darker(Danger, 0.5f), 1));
+    label.SetOutline(2, Darker(Danger, 0.5f).WithAlpha(1));
     label.SetShadow({0, 0}, Color::Clear());
     return badge;
 }
@@ -257,7 +253,7 @@ UIStyle::PopupParts UIStyle::LayoutPopup(Popups::CustomPopup& popup, const Popup
     parts.root = &root;
     if (look.fade) {
         RectTransform& backdrop = Fill(root, "Fader");
-        Image& fader = AddArt(backdrop, "Vignette", WithAlpha(Night, 0));
+        Image& fader = AddArt(backdrop, "Vignette", Night.WithAlpha(0));
         fader.SetSliced(false);
         popup.fader = &fader;
         popup.fade = true;
@@ -324,7 +320,7 @@ UIStyle::PopupParts UIStyle::LayoutPopup(Popups::CustomPopup& popup, const Popup
 void UIStyle::AddLoadingOverlay(Popups::CustomPopup& popup, RectTransform& over) {
     RectTransform& overlay = Fill(over, "Loading", Padding::All(8));
     auto& group = overlay.GetSceneObject()->AddComponent<Engine::UI::OpacityGroup>();
-    AddArt(overlay, "Tile", WithAlpha(Night, 0.72f));
+    AddArt(overlay, "Tile", Night.WithAlpha(0.72f));
     RectTransform& spinner = Place(overlay, "Spinner", {0.5f, 0.5f}, {120, 120});
     AddArt(spinner, "Spinner", Cream).SetRaycastTarget(false);
     popup.hasLoading = true;
@@ -433,7 +429,7 @@ Toast& UIStyle::LayoutToast(RectTransform& parent) {
     auto& group = banner.GetSceneObject()->AddComponent<Engine::UI::OpacityGroup>();
     group.SetAlpha(0);
     group.SetBlocksPointer(false);
-    Image& pill = AddArt(banner, "Pill", WithAlpha(Ink, 0.94f));
+    Image& pill = AddArt(banner, "Pill", Ink.WithAlpha(0.94f));
     pill.SetRaycastTarget(false);
     auto& row = banner.GetSceneObject()->AddComponent<Engine::UI::HorizontalLayout>();
     row.SetPadding({56, 56, 18, 22});
@@ -452,6 +448,10 @@ Toast& UIStyle::LayoutToast(RectTransform& parent) {
     toast.cg = &group;
     Hide(banner);
     return toast;
+}
+
+Engine::SceneObject& UIStyle::NewElement(RectTransform& parent, std::string name) {
+    return *Engine::UI::CreateElement(parent, std::move(name)).GetSceneObject();
 }
 
 }  // namespace Mirefold::Kavo2::UI

@@ -148,6 +148,16 @@ public:
         StyleRoundButton(button, element, icon, kind);
         return button;
     }
+    /// A popup a service keeps on `layer`: it starts hidden and is opened again and again.
+    template <class T>
+    static T& KeptPopup(Engine::UI::RectTransform& layer, std::string name) {
+        T& popup = NewElement(layer, std::move(name)).AddComponent<T>();
+        popup.closeOnAwake = true;
+        popup.destroyOnClose = false;
+        return popup;
+    }
+    /// A plain element under `parent`, as the interface builder makes it.
+    static Engine::SceneObject& NewElement(Engine::UI::RectTransform& parent, std::string name);
     /// The advert look on a button made by `Button` (kind `Advert`): the film icon at its left, and
     /// a spinner in its place while no advert is ready. Fills `adIconGo` and `adLoadingGo`.
     template <class T>
