@@ -42,7 +42,7 @@ TEST_F(SettingsPopupTest, ThePanelHoldsTheThreeSwitchesAndTheDesktopsOwnChoices)
     EXPECT_EQ(Text(Path("Display/Choice/Text")), "Window");
     EXPECT_TRUE(Settings().displayButton->IsDisabled()) << "no window to change headless";
     EXPECT_EQ(Text(Path("Language/Choice/Text")), "English");
-    EXPECT_TRUE(Settings().languageButton->IsDisabled()) << "one language has texts";
+    EXPECT_FALSE(Settings().languageButton->IsDisabled()) << "English and German have texts";
     EXPECT_FALSE(Shown(Path("Accessibility"))) << "an empty section is hidden";
     EXPECT_FALSE(Shown(Path("Controls")));
     Click(Path("Community"));
