@@ -44,10 +44,10 @@ Image PaintMarkJump() {
     constexpr int Steps = 16;
     const auto at = [](int step) {
         const float t = static_cast<float>(step) / Steps * std::numbers::pi_v<float>;
-        return Vector2{32.0f - std::cos(t) * 17.0f, 24.0f + std::sin(t) * 19.0f};
+        return Vector2{32.0f - std::cos(t) * 17.0f, 40.0f - std::sin(t) * 19.0f};
     };
     for (int a = 0; a < Steps; ++a) painter.FillCapsule(at(a), at(a + 1), 3.6f, Color::White());
-    const std::array<Vector2, 4> bar = {Vector2{9, 13}, Vector2{55, 13}, Vector2{55, 20}, Vector2{9, 20}};
+    const std::array<Vector2, 4> bar = {Vector2{9, 44}, Vector2{55, 44}, Vector2{55, 51}, Vector2{9, 51}};
     painter.FillPolygon(bar, Color::White());
     return image;
 }
@@ -56,8 +56,9 @@ Image PaintMarkJump() {
 Image PaintMarkBoss() {
     Image image(64, 64);
     Painter painter(image);
-    const std::array<Vector2, 7> crown = {Vector2{11, 15}, Vector2{53, 15}, Vector2{53, 45}, Vector2{42, 31},
-                                          Vector2{32, 50}, Vector2{22, 31}, Vector2{11, 45}};
+    // Pixel rows run downwards: the band at the bottom, the points up.
+    const std::array<Vector2, 7> crown = {Vector2{11, 49}, Vector2{53, 49}, Vector2{53, 19}, Vector2{42, 33},
+                                          Vector2{32, 14}, Vector2{22, 33}, Vector2{11, 19}};
     painter.FillPolygon(crown, Color::White());
     return image;
 }
