@@ -185,6 +185,12 @@ const std::vector<Screen<MenuScreensFit>>& MenuScreens() {
              w.Home();
              w.Open("PopupCanvas/TopBar/Settings");
          }},
+        {"settings, accessibility", Popups + "SettingsPopup/", 10,
+         [](W& w) { w.Open(Popups + "SettingsPopup/Content/Frame/Tabs/Accessibility"); }},
+        {"settings, controls", Popups + "SettingsPopup/", 30,
+         [](W& w) { w.Open(Popups + "SettingsPopup/Content/Frame/Tabs/Controls"); }},
+        {"statistics", Popups + "StatisticsPopup/", 17,
+         [](W& w) { w.Open(Popups + "SettingsPopup/Content/Frame/Tabs/Statistics"); }},
         {"energy", Popups + "EnergyPopup/", 3,
          [](W& w) {
              w.Home();
