@@ -94,7 +94,14 @@ bool RunBot::AnswerPopups() {
     const UI::Gameplay::TutorialPopup* lesson = hud->tutorialPopup;
     if (lesson && lesson->GetIsOpen() && lesson->GetEnemy()) {
         const int side = lesson->GetEnemy()->GetSide();
-        if (lesson->IsFading()) return true;
+        if (lesson->IsFading()) {
+            _lessonReadyFrame = -1;
+            return true;
+        }
+        // Noting its taps for a script, the bot reads the lesson a moment, as a player would.
+        if (_lessonReadyFrame < 0) _lessonReadyFrame = Engine::Time::GetFrameCount();
+        if (!tapLogFile.empty() && Engine::Time::GetFrameCount() - _lessonReadyFrame < LessonReadingFrames)
+            return true;
         const std::string button = std::string("GameplayCanvas/Popups/TutorialPopup/Content/") +
                                    (side > 0 ? "RightButton" : "LeftButton");
         if (_lastTapFrame < Engine::Time::GetFrameCount() - 1 && TapElement(button)) {

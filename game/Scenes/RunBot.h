@@ -51,7 +51,10 @@ private:
     static bool TapElement(const std::string& path);
 
     int _taps = 0;
+    static constexpr int LessonReadingFrames = 40;
     int _lastTapFrame = -1;
+    /// The first frame of the lesson's current step that takes taps.
+    int _lessonReadyFrame = -1;
     bool _answeredRevive = false;
     /// The enemy of the lesson being taught: the only one a tap may go to meanwhile.
     Engine::Handle<Gameplay::Enemy> _lesson;
