@@ -430,6 +430,9 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& requested) {
     impl->ownsRenderer = true;
     SDL_RendererInfo info{};
     impl->clipToOutput = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (!impl->clipToOutput && info.num_texture_formats > 0 &&
+        info.texture_formats[0] == SDL_PIXELFORMAT_ARGB8888)
+        impl->textureFormat = SDL_PIXELFORMAT_ARGB8888;
     return std::make_unique<SdlBackend>(window, std::make_unique<Renderer>(std::move(impl)),
                                         options.fullscreen, options.framePacing, windowed);
 }

@@ -18,6 +18,9 @@ struct Renderer::Impl {
     bool ownsRenderer = false;
     bool clipToOutput = false;  // software renderers: cut triangles to the output (see ClipTriangle)
     bool plain = false;         // see Renderer::SetPlainDrawing
+    /// The pixel layout textures are uploaded in: the renderer's own, so that sampling them
+    /// reorders nothing (a software OpenGL driver samples its own order a fifth faster).
+    Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32;
 
     struct Upload {
         Texture texture;  // keeps the pixels' identity while uploaded
