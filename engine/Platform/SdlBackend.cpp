@@ -428,6 +428,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& requested) {
     auto impl = std::make_unique<Renderer::Impl>();
     impl->renderer = sdl;
     impl->ownsRenderer = true;
+    impl->releasePixels = true;
     SDL_RendererInfo info{};
     impl->clipToOutput = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!impl->clipToOutput && info.num_texture_formats > 0 &&

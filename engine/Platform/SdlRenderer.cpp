@@ -218,7 +218,7 @@ const Renderer::Impl::Upload* Renderer::Impl::GetUpload(const Texture& texture) 
     }
     upload.white = upload.white && upload.opaque;
     // The renderer keeps its own copy: a painted texture's pixels are painted again if asked for.
-    texture.ReleasePixels();
+    if (releasePixels) texture.ReleasePixels();
     return &uploads.emplace(texture.GetId(), upload).first->second;
 }
 
@@ -284,6 +284,10 @@ std::size_t Renderer::GetUploadedTextureCount() const {
 void Renderer::SetPlainDrawing(bool plain) {
     _impl->plain = plain;
     _impl->cache.Reset();
+}
+
+void Renderer::SetReleasingPaintedPixels(bool release) {
+    _impl->releasePixels = release;
 }
 
 namespace {

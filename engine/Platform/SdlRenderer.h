@@ -16,8 +16,9 @@ struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // offscreen target, owned when set
     bool ownsRenderer = false;
-    bool clipToOutput = false;  // software renderers: cut triangles to the output (see ClipTriangle)
-    bool plain = false;         // see Renderer::SetPlainDrawing
+    bool clipToOutput = false;   // software renderers: cut triangles to the output (see ClipTriangle)
+    bool plain = false;          // see Renderer::SetPlainDrawing
+    bool releasePixels = false;  // see Renderer::SetReleasingPaintedPixels
     /// The pixel layout textures are uploaded in: the renderer's own, so that sampling them
     /// reorders nothing (a software OpenGL driver samples its own order a fifth faster).
     Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32;

@@ -141,6 +141,7 @@ TEST_F(RendererTest, UploadsAreReusedAcrossFrames) {
 }
 
 TEST_F(RendererTest, APaintedTextureGivesUpItsPixelsOnceUploadedAndDrawsTheSameEverywhere) {
+    renderer->SetReleasingPaintedPixels(true);  // as a window's renderer does
     int paintings = 0;
     const Texture painted = Texture::Lazy(100, 100, [&paintings] {
         ++paintings;
@@ -157,12 +158,14 @@ TEST_F(RendererTest, APaintedTextureGivesUpItsPixelsOnceUploadedAndDrawsTheSameE
     ExpectColorNear(PixelAt(first, camera, {-3, 0, 0}), Color(0, 1, 0));
     ExpectColorNear(PixelAt(first, camera, {3, 0, 0}), Color(1, 0, 0));
 
-    // Another renderer (or one that lost its copy) has the pixels painted again, alike.
+    // Another renderer (or one that lost its copy) has the pixels painted again, alike; an
+    // offscreen one keeps them by default, for the next.
     const std::unique_ptr<Renderer> other = Renderer::CreateOffscreen(W, H);
     ASSERT_NE(other, nullptr);
     other->Draw(list, camera);
     EXPECT_EQ(other->ReadPixels(), first);
     EXPECT_EQ(paintings, 2);
+    EXPECT_TRUE(painted.IsGenerated());
 }
 
 namespace {
