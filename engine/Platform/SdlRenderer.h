@@ -20,7 +20,8 @@ struct Renderer::Impl {
     bool plain = false;          // see Renderer::SetPlainDrawing
     bool releasePixels = false;  // see Renderer::SetReleasingPaintedPixels
     /// The pixel layout textures are uploaded in: the renderer's own, so that sampling them
-    /// reorders nothing (a software OpenGL driver samples its own order a fifth faster).
+    /// reorders nothing (a software OpenGL driver sampled a full-screen picture in its own order
+    /// with about a fifth less CPU, alone; within a whole frame it was lost in the noise).
     Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32;
 
     struct Upload {
