@@ -17,6 +17,7 @@
 #include "RemoteSettings/StatSettings.h"
 #include "Scenes/BackgroundTemplates.h"
 #include "engine/Core/Engine.h"
+#include "engine/Core/HeapStatistics.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
@@ -105,7 +106,8 @@ double ProcessCpuSeconds() {
 }
 
 /// Runs the measured frames, adding the process's CPU time per frame (all threads, in
-/// milliseconds) as "cpu_all_ms": on a busy machine it varies less than the wall time.
+/// milliseconds) as "cpu_all_ms": on a busy machine it varies less than the wall time; and the
+/// heap in use with the window open (ours and the driver's, in MB as the log counts them) as "heap_mb".
 void MeasureFrames(benchmark::State& state, const std::function<bool()>& step) {
     const double start = ProcessCpuSeconds();
     for (auto _ : state) {
@@ -113,6 +115,8 @@ void MeasureFrames(benchmark::State& state, const std::function<bool()>& step) {
     }
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["cpu_all_ms"] = (ProcessCpuSeconds() - start) * 1000.0 / frames;
+    if (const HeapStatistics heap = ReadHeapStatistics(); heap.known)
+        state.counters["heap_mb"] = static_cast<double>(heap.inUse) / (1024.0 * 1024.0);
 }
 
 /// Writes the frame after the warm-up as a PNG when KAVO2_BENCH_SCREENSHOT names a file, to look

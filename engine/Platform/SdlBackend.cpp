@@ -203,9 +203,13 @@ public:
                 auto impl = std::make_unique<Renderer::Impl>();
                 impl->renderer = start.renderer;
                 impl->ownsRenderer = true;
+                impl->releasePixels = true;
                 SDL_RendererInfo info{};
                 impl->clipToOutput =
                     SDL_GetRendererInfo(start.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+                if (!impl->clipToOutput && info.num_texture_formats > 0 &&
+                    info.texture_formats[0] == SDL_PIXELFORMAT_ARGB8888)
+                    impl->textureFormat = SDL_PIXELFORMAT_ARGB8888;
                 _renderer = std::make_unique<Renderer>(std::move(impl));
             }
         }

@@ -192,13 +192,20 @@ const Renderer::Impl::Upload* Renderer::Impl::GetUpload(const Texture& texture) 
     if (it != uploads.end()) return &it->second;
     const Image& image = texture.GetImage();
     if (image.IsEmpty()) return nullptr;
-    SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         image.GetWidth(), image.GetHeight());
+    const int width = image.GetWidth(), height = image.GetHeight(), pitch = width * 4;
+    SDL_Texture* sdl = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!sdl) {
         Log::Error(std::string("Cannot upload a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(sdl, nullptr, image.GetData(), image.GetWidth() * 4);
+    if (textureFormat == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(sdl, nullptr, image.GetData(), pitch);
+    } else {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, image.GetData(), pitch, textureFormat,
+                          pixels.data(), pitch);
+        SDL_UpdateTexture(sdl, nullptr, pixels.data(), pitch);
+    }
     SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
     Upload upload{texture, sdl};
     upload.opaque = true;
@@ -210,6 +217,8 @@ const Renderer::Impl::Upload* Renderer::Impl::GetUpload(const Texture& texture) 
         upload.white = upload.white && pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
     }
     upload.white = upload.white && upload.opaque;
+    // The renderer keeps its own copy: a painted texture's pixels are painted again if asked for.
+    if (releasePixels) texture.ReleasePixels();
     return &uploads.emplace(texture.GetId(), upload).first->second;
 }
 
@@ -275,6 +284,10 @@ std::size_t Renderer::GetUploadedTextureCount() const {
 void Renderer::SetPlainDrawing(bool plain) {
     _impl->plain = plain;
     _impl->cache.Reset();
+}
+
+void Renderer::SetReleasingPaintedPixels(bool release) {
+    _impl->releasePixels = release;
 }
 
 namespace {

@@ -16,8 +16,13 @@ struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // offscreen target, owned when set
     bool ownsRenderer = false;
-    bool clipToOutput = false;  // software renderers: cut triangles to the output (see ClipTriangle)
-    bool plain = false;         // see Renderer::SetPlainDrawing
+    bool clipToOutput = false;   // software renderers: cut triangles to the output (see ClipTriangle)
+    bool plain = false;          // see Renderer::SetPlainDrawing
+    bool releasePixels = false;  // see Renderer::SetReleasingPaintedPixels
+    /// The pixel layout textures are uploaded in: the renderer's own, so that sampling them
+    /// reorders nothing (a software OpenGL driver sampled a full-screen picture in its own order
+    /// with about a fifth less CPU, alone; within a whole frame it was lost in the noise).
+    Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32;
 
     struct Upload {
         Texture texture;  // keeps the pixels' identity while uploaded

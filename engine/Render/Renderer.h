@@ -51,6 +51,10 @@ public:
     /// Draws every item in turn, blended, and keeps no picture: the reference the faster drawing
     /// must match pixel for pixel (tests and comparisons). Off by default.
     void SetPlainDrawing(bool plain);
+    /// Whether painted textures give up their pixels once this renderer holds its copy (see
+    /// `Texture::ReleasePixels`). A window's renderer does, for the whole session; offscreen ones
+    /// draw a picture or two and go, and the next one would only have to paint them again.
+    void SetReleasingPaintedPixels(bool release);
     const FrameStats& GetLastFrameStats() const { return _stats; }
     /// The output as it is now (after `Draw`, before a window presents it).
     Image ReadPixels() const;

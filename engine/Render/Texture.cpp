@@ -9,7 +9,8 @@ struct Texture::Data {
     int width = 0;
     int height = 0;
     mutable Image image;
-    mutable std::function<Image()> generate;  // cleared once the pixels exist
+    std::function<Image()> generate;  // empty for finished pixels
+    mutable bool painted = false;
 };
 
 namespace {
@@ -26,6 +27,7 @@ Texture Texture::FromImage(Image image) {
     t._data->width = image.GetWidth();
     t._data->height = image.GetHeight();
     t._data->image = std::move(image);
+    t._data->painted = true;
     return t;
 }
 
@@ -52,9 +54,9 @@ std::uint64_t Texture::GetId() const {
 const Image& Texture::GetImage() const {
     static const Image empty;
     if (!_data) return empty;
-    if (_data->generate) {
-        Image painted = _data->generate();
-        _data->generate = nullptr;
+    if (!_data->painted) {
+        Image painted = _data->generate ? _data->generate() : Image();
+        _data->painted = true;
         // A recipe that paints a different size than it announced is scaled to its promise.
         if (painted.GetWidth() != _data->width || painted.GetHeight() != _data->height) {
             Image fitted(_data->width, _data->height);
@@ -67,7 +69,14 @@ const Image& Texture::GetImage() const {
 }
 
 bool Texture::IsGenerated() const {
-    return _data && !_data->generate;
+    return _data && _data->painted;
+}
+
+bool Texture::ReleasePixels() const {
+    if (!_data || !_data->generate || !_data->painted) return false;
+    _data->image = Image();
+    _data->painted = false;
+    return true;
 }
 
 }  // namespace Mirefold::Engine

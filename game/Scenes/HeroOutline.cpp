@@ -30,7 +30,9 @@ const Sprite& HeroOutline::GetSilhouette(const Sprite& sprite) {
     Sprite silhouette = sprite;
     silhouette.texture =
         Texture::Lazy(sprite.texture.GetWidth(), sprite.texture.GetHeight(), [source = sprite.texture] {
+            const bool painted = source.IsGenerated();
             Image image = source.GetImage();
+            if (!painted) source.ReleasePixels();  // it was uploaded already: keep it light again
             for (int y = 0; y < image.GetHeight(); ++y)
                 for (int x = 0; x < image.GetWidth(); ++x) {
                     // Solid is solid; a glow's faint alpha is no part of the shape.

@@ -140,6 +140,34 @@ TEST_F(RendererTest, UploadsAreReusedAcrossFrames) {
     EXPECT_EQ(renderer->GetUploadedTextureCount(), 1u);
 }
 
+TEST_F(RendererTest, APaintedTextureGivesUpItsPixelsOnceUploadedAndDrawsTheSameEverywhere) {
+    renderer->SetReleasingPaintedPixels(true);  // as a window's renderer does
+    int paintings = 0;
+    const Texture painted = Texture::Lazy(100, 100, [&paintings] {
+        ++paintings;
+        return Image(100, 100, Color(0, 1, 0));
+    });
+    const Sprite finished = Solid(Color(1, 0, 0));
+    list.AddSprite(DrawKey::World(), Sprite::FromTexture(painted), Transform2D::Translation({-3, 0, 0}));
+    list.AddSprite(DrawKey::World(), finished, Transform2D::Translation({3, 0, 0}));
+    const Image first = Draw();
+    EXPECT_FALSE(painted.IsGenerated());          // the renderer holds its own copy
+    EXPECT_TRUE(finished.texture.IsGenerated());  // nothing could paint it again
+    EXPECT_EQ(Draw(), first);
+    EXPECT_EQ(paintings, 1);
+    ExpectColorNear(PixelAt(first, camera, {-3, 0, 0}), Color(0, 1, 0));
+    ExpectColorNear(PixelAt(first, camera, {3, 0, 0}), Color(1, 0, 0));
+
+    // Another renderer (or one that lost its copy) has the pixels painted again, alike; an
+    // offscreen one keeps them by default, for the next.
+    const std::unique_ptr<Renderer> other = Renderer::CreateOffscreen(W, H);
+    ASSERT_NE(other, nullptr);
+    other->Draw(list, camera);
+    EXPECT_EQ(other->ReadPixels(), first);
+    EXPECT_EQ(paintings, 2);
+    EXPECT_TRUE(painted.IsGenerated());
+}
+
 namespace {
 
 /// Gradient with a transparent top half: neither opaque nor white.
