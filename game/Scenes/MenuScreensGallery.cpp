@@ -118,7 +118,7 @@ bool WriteMenuScreensGallery(const std::filesystem::path& folder) {
     shoot("talents");
     Click(Talents, "Upgrade");
     shoot("talents_roulette", 50);
-    shoot("talents_landed", 200);
+    shoot("talents_landed", 260);
     CloseAll();
     return ok;
 }
