@@ -183,7 +183,7 @@ Data:
   --remote-config FILE   tuning overrides to apply at start (default: remote_config.json
                          in the data folder, when present)
   --offline              behave as if the device had no network
-  --lang CODE            language of the texts (default en)
+  --lang CODE            language of the texts: en (English) or de (German); default en
 
 Automation:
   --headless             no window and no sound device; fixed 1/60 s frames
