@@ -1,12 +1,14 @@
 // The items screen on a long-played save (every item of every slot owned, with copies and
 // levels, the best of each slot worn): opening it (its template built, opened and laid out, and
-// the frame's draw list made) and scrolling its grid (one frame's interface work while the grid
-// is flung up and down). On the interface's services alone, without the street behind.
+// the frame's draw list made) again and for the first time in a process, and scrolling its grid (one frame's
+// interface work while the grid is flung up and down). On the interface's services alone, without the street
+// behind.
 #include "App/Boot.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/ItemData.h"
 #include "Meta/SaveLoadManager.h"
 #include "Scenes/MenuScreenTemplates.h"
+#include "Scenes/MenuScreenTemplatesWarmUp.h"
 #include "UI/Items/UIItem.h"
 #include "UI/Popups/ItemPopup.h"
 #include "UI/Popups/PopupManager.h"
@@ -15,12 +17,14 @@
 #include "engine/Core/Object.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/TemporaryFolder.h"
+#include "engine/Render/DrawList.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/UI/ScrollView.h"
 #include "engine/UI/UISystem.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -78,35 +82,81 @@ int ShownTiles(const ItemPopup& popup) {
     return shown;
 }
 
+/// Opens the items screen and builds the frame's draw list; the open screen.
+ItemPopup* OpenAndBuild() {
+    auto* popup = dynamic_cast<ItemPopup*>(MenuScreenTemplates::Open(MenuScreenTemplates::ItemPopup));
+    LongPlayedSave::Frame();
+    return popup;
+}
+
+/// What a renderer's first draw of the frame adds: painting every picture not painted yet.
+void PaintDrawnPictures() {
+    for (const Engine::DrawItem& item : Engine::RenderSystem::Get().BuildFrame().GetItems())
+        if (item.texture.IsValid() && !item.texture.IsGenerated()) item.texture.GetImage();
+}
+
+void Close(LongPlayedSave& game, ItemPopup* popup) {
+    if (popup) Engine::Destroy(popup->GetSceneObject());
+    game.engine.FlushDestroyed();
+}
+
 void BM_ItemsScreenOpen(benchmark::State& state) {
     LongPlayedSave game;
     int tiles = 0;
-    // The very first open also paints the pictures and the glyphs its texts need; later ones find
-    // them made.
-    const auto start = std::chrono::steady_clock::now();
-    if (auto* first = MenuScreenTemplates::Open(MenuScreenTemplates::ItemPopup)) {
-        LongPlayedSave::Frame();
-        state.counters["first_open_ms"] =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        Engine::Destroy(first->GetSceneObject());
-        game.engine.FlushDestroyed();
-    }
+    Close(game, OpenAndBuild());  // the first open makes what later ones find made
     for (auto _ : state) {
-        auto* popup = dynamic_cast<ItemPopup*>(MenuScreenTemplates::Open(MenuScreenTemplates::ItemPopup));
-        LongPlayedSave::Frame();
+        auto* popup = OpenAndBuild();
         state.PauseTiming();
         if (!popup) {
             state.SkipWithError("the items screen did not open");
             break;
         }
         tiles = ShownTiles(*popup);
-        Engine::Destroy(popup->GetSceneObject());
-        game.engine.FlushDestroyed();
+        Close(game, popup);
         state.ResumeTiming();
     }
     state.counters["tiles"] = tiles;
 }
 BENCHMARK(BM_ItemsScreenOpen)->Unit(benchmark::kMillisecond);
+
+/// The first open in a process: every iteration on a game just booted, with (1) or without (0)
+/// what the loading screen makes ahead while it fades out. `paint_ms`: what a renderer's draw
+/// adds once the screen has faded in, painting the pictures not painted yet (icons and texts).
+void BM_ItemsScreenFirstOpen(benchmark::State& state) {
+    const bool prepared = state.range(0) != 0;
+    double paint = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<LongPlayedSave>();
+        if (prepared) {
+            const auto steps = Kavo2::Scenes::MenuScreenWarmUp::MakeSteps(true);
+            std::size_t next = 0;
+            Kavo2::Scenes::MenuScreenWarmUp::RunSlice(steps, next, 1e9);
+        }
+        state.ResumeTiming();
+        auto* popup = OpenAndBuild();
+        state.PauseTiming();
+        game->engine.RunFrames(40);
+        const auto start = std::chrono::steady_clock::now();
+        PaintDrawnPictures();
+        paint += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!popup) {
+            state.SkipWithError("the items screen did not open");
+            break;
+        }
+        Close(*game, popup);
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["paint_ms"] =
+        paint / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_ItemsScreenFirstOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("prepared")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20);
 
 void BM_ItemsScreenScrollFrame(benchmark::State& state) {
     LongPlayedSave game;

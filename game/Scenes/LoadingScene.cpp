@@ -8,6 +8,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "SFX/SfxManager.h"
 #include "Scenes/InterfaceTemplates.h"
+#include "Scenes/MenuScreenTemplatesWarmUp.h"
 #include "UI/CustomCanvasScaler.h"
 #include "UI/UIStyle.h"
 #include "Utility/FPSRecorder.h"
@@ -48,6 +49,8 @@ Meta::LoadingManager& BuildLoadingScreen(Engine::Scene& scene) {
     fill.SetFillAmount(0);
     auto& loading = root.AddComponent<Meta::LoadingManager>();
     loading.loadingFill = &fill;
+    // The fade out of this screen lasts a fixed time: the menu's screens make their pictures then.
+    root.AddComponent<MenuScreenWarmUp>().loadingManager = &loading;
     return loading;
 }
 

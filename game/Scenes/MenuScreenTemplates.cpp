@@ -18,6 +18,7 @@
 #include "UI/Popups/SummonPopup.h"
 #include "UI/Popups/TalentPopup.h"
 #include "UI/Summon/SummonCategory.h"
+#include "UI/Summon/SummonSequence.h"
 #include "UI/Talents/TalentItem.h"
 #include "UI/UIManager.h"
 #include "UI/UIStyle.h"
@@ -351,6 +352,7 @@ void BuildCategory(RectTransform& stage, Summon::SummonPopup& popup, Enums::Summ
     auto& category = panel.GetSceneObject()->AddComponent<Summon::SummonCategory>();
     category.summonType = type;
     category.oddsPopup = popup.oddsPopup;
+    category.summoning = popup.summoning;
     UIStyle::AddPanel(panel, true);
     RectTransform& glow = UIStyle::Fill(panel, "Flash", Engine::UI::Padding::All(-30));
     category.summonGlow = &Picture(glow, UIStyle::Art("Glow"));
@@ -400,6 +402,45 @@ void BuildCategory(RectTransform& stage, Summon::SummonPopup& popup, Enums::Summ
     popup.categories.push_back(&category);
 }
 
+/// The summoning over the whole screen: a dark veil, the orb and its ring, the burst's flash, the
+/// rarest rarity's name and a row of counts by rarity. Nothing on it takes a tap: taps reach the
+/// screen beneath, and any tap ends it.
+void BuildSummoning(RectTransform& parent, Summon::SummonPopup& popup) {
+    RectTransform& element = UIStyle::Fill(parent, "Summoning");
+    auto& summoning = element.GetSceneObject()->AddComponent<Summon::SummonSequence>();
+    summoning.cg = &element.GetSceneObject()->AddComponent<Engine::UI::OpacityGroup>();
+    RectTransform& veil = UIStyle::Fill(element, "Veil");
+    Picture(veil, UIStyle::Art("White"), UIStyle::Night.WithAlpha(0.9f));
+    Picture(UIStyle::Place(element, "Rays", {0.5f, 0.5f}, {1100, 1100}, {0, 60}), UIStyle::Art("Rays"),
+            Color::White().WithAlpha(0.18f));
+    summoning.ring =
+        &Picture(UIStyle::Place(element, "Ring", {0.5f, 0.5f}, {560, 560}, {0, 60}), UIStyle::Art("Ring"));
+    summoning.orb =
+        &Picture(UIStyle::Place(element, "Orb", {0.5f, 0.5f}, {520, 520}, {0, 60}), UIStyle::Art("Glow"));
+    RectTransform& flash = UIStyle::Fill(element, "Flash");
+    summoning.flash = &Picture(flash, UIStyle::Art("White"));
+    Hide(flash);
+    summoning.rarityTmp =
+        &Text(element, "Rarity", "", TextStyle::Title, {0.5f, 0.5f}, {1000, 150}, {0, 60}, 110);
+    summoning.rarityTmp->SetOutline(4, UIStyle::Ink);
+    Hide(*summoning.rarityTmp->GetRect());
+    RectTransform& row = UIStyle::Place(element, "Counts", {0.5f, 0.5f}, {1700, 80}, {0, -300});
+    auto& layout = row.GetSceneObject()->AddComponent<Engine::UI::HorizontalLayout>();
+    layout.SetSpacing(24);
+    layout.SetChildAlignment(Alignment::MiddleCenter);
+    for (int i = 0; i < static_cast<int>(Enums::ItemRarity::count); ++i) {
+        Label& count = Text(row, "Count" + std::to_string(i), "", TextStyle::Heading, {0.5f, 0.5f}, {230, 70},
+                            {0, 0}, 44);
+        count.SetOutline(3, UIStyle::Ink);
+        Hide(*count.GetRect());
+        summoning.countTmps.push_back(&count);
+    }
+    Text(element, "Hint", Language::GetString("UI/Skip"), TextStyle::Light, {0.5f, 0}, {400, 50}, {0, 60}, 30)
+        .SetColor(UIStyle::Cream.WithAlpha(0.7f));
+    popup.summoning = &summoning;
+    Hide(element);
+}
+
 void BuildSummonPopup(Engine::SceneObject& root) {
     root.AddComponent<RectTransform>();
     auto& popup = root.AddComponent<Summon::SummonPopup>();
@@ -408,6 +449,7 @@ void BuildSummonPopup(Engine::SceneObject& root) {
     auto& odds = table.GetSceneObject()->AddComponent<Summon::SummonOddsPopup>();
     BuildOddsPopup(odds);
     popup.oddsPopup = &odds;
+    BuildSummoning(*popup.GetRect(), popup);
     BuildCategory(stage, popup, Enums::SummonType::Weapon, -610);
     BuildCategory(stage, popup, Enums::SummonType::Hat, 0);
     BuildCategory(stage, popup, Enums::SummonType::Accessory, 610);

@@ -94,7 +94,9 @@ bool WriteMenuScreensGallery(const std::filesystem::path& folder) {
     Click("PopupCanvas/Popups/SummonPopup/SummonOddsPopup/Content/Frame/", "Ok");
     Engine::Engine::Current().RunFrames(30);
     Click(Summon, "Weapon/Large");
-    shoot("summon_rewards", 30);
+    shoot("summoning_charge", 20);
+    shoot("summoning", 45);
+    shoot("summon_rewards", 70);
     shoot("summon_rewards_all", 200);
     CloseAll();
     if (auto* summons = Meta::SaveLoadManager::GetSavable<Meta::Savables::SummonData>())
@@ -116,7 +118,7 @@ bool WriteMenuScreensGallery(const std::filesystem::path& folder) {
     shoot("talents");
     Click(Talents, "Upgrade");
     shoot("talents_roulette", 50);
-    shoot("talents_landed", 200);
+    shoot("talents_landed", 260);
     CloseAll();
     return ok;
 }

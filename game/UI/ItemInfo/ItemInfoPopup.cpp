@@ -7,6 +7,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/SkillSettings.h"
 #include "UI/Buttons/CustomButton.h"
+#include "UI/ElementText.h"
 #include "UI/Items/UIItem.h"
 #include "UI/RewardItem.h"
 #include "Utility/ColorPresets.h"
@@ -27,18 +28,13 @@ using ObserverSystem::ObserverEvent;
 using ObserverSystem::ObserverService;
 using Utilities::Language;
 
-namespace {
+using Kavo2::UI::SetText;
+using Kavo2::UI::Show;
 
-void Show(Engine::SceneObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+namespace {
 
 void Show(Buttons::CustomButton* button, bool shown) {
     if (button) button->GetSceneObject()->SetActive(shown);
-}
-
-void SetText(Engine::UI::Label* label, const std::string& text) {
-    if (label) label->SetText(text);
 }
 
 }  // namespace

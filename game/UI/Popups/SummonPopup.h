@@ -7,6 +7,7 @@
 namespace Mirefold::Kavo2::UI::Menu::Summon {
 
 class SummonCategory;
+class SummonSequence;
 class SummonOddsPopup;
 
 /// The summon screen, full screen: the weapon, hat and accessory categories side by side. Made
@@ -17,11 +18,15 @@ public:
     std::vector<SummonCategory*> categories;
     /// The odds table the categories open.
     SummonOddsPopup* oddsPopup = nullptr;
+    /// The summoning the categories play; it joins the popups' layer on opening, to draw above
+    /// the rewards popup, and goes with the screen.
+    SummonSequence* summoning = nullptr;
 
     /// The base open, then every category starts.
     void Open() override;
     /// Every category stops.
     void OnClosed() override;
+    void OnDestroy() override;
 };
 
 }  // namespace Mirefold::Kavo2::UI::Menu::Summon

@@ -9,6 +9,7 @@
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "UI/Buttons/CustomButton.h"
+#include "UI/ElementText.h"
 #include "UI/Talents/TalentItem.h"
 #include "Utility/Language.h"
 #include "Utility/Tweens.h"
@@ -32,10 +33,6 @@ namespace {
 
 TalentData* Talents() {
     return SaveLoadManager::GetSavable<TalentData>();
-}
-
-void SetText(Engine::UI::Label* label, const std::string& text) {
-    if (label) label->SetText(text);
 }
 
 void PlaySound(const char* name) {
@@ -93,21 +90,16 @@ void TalentPopup::RefreshTotalPower() {
 }
 
 void TalentPopup::UpdateAdButton() {
-    const bool ready = _adAttempt && _adAttempt->IsReady();
-    if (_adAttempt)
-        SetText(adAttemptText,
-                Language::Format(Language::GetString("UI/xDividedY"), _adAttempt->GetCurrentAttempt(),
-                                 _adAttempt->GetMaxAttempt()));
-    if (adButtonGo) adButtonGo->SetActive(ready);
-    if (adRemainingTimeGo) adRemainingTimeGo->SetActive(!ready);
-    if (!ready && _adAttempt) SetText(adRemainingTimeTmp, _adAttempt->GetRemainingTimeString());
+    AdAttemptElements{adAttemptText, adRemainingTimeTmp, adButtonGo, adRemainingTimeGo}.Show(_adAttempt);
 }
 
 void TalentPopup::Update() {
     if (!_adAttempt) return;
     _adAttempt->TryReset();
     const bool ready = _adAttempt->IsReady();
-    if (!ready) SetText(adRemainingTimeTmp, _adAttempt->GetRemainingTimeString());
+    if (!ready)
+        AdAttemptElements{adAttemptText, adRemainingTimeTmp, adButtonGo, adRemainingTimeGo}.ShowRemainingTime(
+            *_adAttempt);
     if (ready != _adIsReady) {
         _adIsReady = ready;
         UpdateAdButton();

@@ -9,8 +9,10 @@
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
+#include "UI/ElementText.h"
 #include "UI/Items/HeroPreview.h"
 #include "UI/Popups/SummonOddsPopup.h"
+#include "UI/Summon/SummonSequence.h"
 #include "Utility/ColorPresets.h"
 #include "Utility/EnumText.h"
 #include "Utility/Formulas.h"
@@ -37,10 +39,6 @@ namespace {
 
 SummonData* Summons() {
     return SaveLoadManager::GetSavable<SummonData>();
-}
-
-void SetText(Engine::UI::Label* label, const std::string& text) {
-    if (label) label->SetText(text);
 }
 
 }  // namespace
@@ -104,14 +102,7 @@ void SummonCategory::UpdateAdButton() {
     if (summons)
         SetText(adSummonCountTmp,
                 Language::Format(Language::GetString("Summon/OpenX"), summons->GetAdCount(summonType)));
-    const bool ready = _adAttempt && _adAttempt->IsReady();
-    if (_adAttempt)
-        SetText(adAttemptText,
-                Language::Format(Language::GetString("UI/xDividedY"), _adAttempt->GetCurrentAttempt(),
-                                 _adAttempt->GetMaxAttempt()));
-    if (adButtonGo) adButtonGo->SetActive(ready);
-    if (adRemainingTimeGo) adRemainingTimeGo->SetActive(!ready);
-    if (!ready && _adAttempt) SetText(adRemainingTimeTmp, _adAttempt->GetRemainingTimeString());
+    AdAttemptElements{adAttemptText, adRemainingTimeTmp, adButtonGo, adRemainingTimeGo}.Show(_adAttempt);
 }
 
 void SummonCategory::Update() {
@@ -120,7 +111,9 @@ void SummonCategory::Update() {
     if (!_adAttempt) return;
     _adAttempt->TryReset();
     const bool ready = _adAttempt->IsReady();
-    if (!ready) SetText(adRemainingTimeTmp, _adAttempt->GetRemainingTimeString());
+    if (!ready)
+        AdAttemptElements{adAttemptText, adRemainingTimeTmp, adButtonGo, adRemainingTimeGo}.ShowRemainingTime(
+            *_adAttempt);
     if (ready != _adIsReady) {
         _adIsReady = ready;
         UpdateAdButton();
@@ -131,6 +124,7 @@ template <class F>
 void SummonCategory::Summoning(F&& summon) {
     _collecting = true;
     _collected.reset();
+    _counts.fill(0);
     summon();
     _collecting = false;
     Reveal();
@@ -139,6 +133,10 @@ void SummonCategory::Summoning(F&& summon) {
 void SummonCategory::Reveal() {
     if (!_collected) return;
     _lastReveal = _collected;
+    if (summoning) {
+        summoning->Play(_counts);
+        return;
+    }
     const Engine::Color color = Utilities::ColorPresets::GetRarityColor(*_collected);
     _revealSequence.Kill();
     if (summonGlow) {
@@ -190,6 +188,7 @@ void SummonCategory::OnAdSummon() {
     // The advert pays later (or at once): its gains are counted until "OnSummon_WithAd" says done.
     _awaitingAdvert = true;
     _collected.reset();
+    _counts.fill(0);
     summons->SummonWithAd(summonType, false);
     UpdateState();
 }
@@ -227,7 +226,9 @@ void SummonCategory::OnItemGained(const std::string& id) {
     if (!_collecting && !_awaitingAdvert) return;
     const auto* items = SaveLoadManager::GetSavable<Meta::Savables::ItemData>();
     const auto item = items ? items->GetItem(id) : nullptr;
-    if (item && (!_collected || item->Rarity() > *_collected)) _collected = item->Rarity();
+    if (!item) return;
+    if (!_collected || item->Rarity() > *_collected) _collected = item->Rarity();
+    ++_counts.at(static_cast<std::size_t>(item->Rarity()));
 }
 
 }  // namespace Mirefold::Kavo2::UI::Menu::Summon

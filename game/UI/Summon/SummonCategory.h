@@ -6,6 +6,7 @@
 #include "engine/Tween/Sequence.h"
 #include "engine/UI/RectTransform.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,13 +32,15 @@ class HeroPreview;
 namespace Mirefold::Kavo2::UI::Menu::Summon {
 
 class SummonOddsPopup;
+class SummonSequence;
 
 /// One summon category of the summon screen (weapons, hats or accessories): the hero trying on
 /// random items of its kind, the category's summon level and its bar, the small (50 gems, 11
 /// items) and large (150 gems, 35 items) summons, the free advert summon with today's attempts or
 /// the time until the next one, and the odds of each rarity one tap away. A summon flashes the
 /// category in the colour of the rarest item it brought; the items themselves are revealed by
-/// the rewards popup as the economy grants them.
+/// the rewards popup as the economy grants them, after the screen's summoning has announced them
+/// by rarity.
 class SummonCategory : public Engine::UI::UIComponent {
 public:
     // Scene data.
@@ -60,6 +63,8 @@ public:
     Engine::UI::Label* revealTmp = nullptr;
     /// The screen's odds table.
     SummonOddsPopup* oddsPopup = nullptr;
+    /// The screen's summoning, played for what a summon drew; the flash above stands in without it.
+    SummonSequence* summoning = nullptr;
 
     static constexpr float MinChangeDelay = 0.3f;
     static constexpr float MaxChangeDelay = 0.4f;
@@ -105,6 +110,8 @@ private:
     /// An advert summon was asked for and has not paid yet.
     bool _awaitingAdvert = false;
     std::optional<Enums::ItemRarity> _collected;
+    /// Items drawn per rarity by the summon being counted.
+    std::array<int, static_cast<std::size_t>(Enums::ItemRarity::count)> _counts{};
     std::optional<Enums::ItemRarity> _lastReveal;
     Engine::Sequence _revealSequence;
 };

@@ -8,6 +8,7 @@
 #include "UI/Popups/SummonOddsPopup.h"
 #include "UI/Popups/SummonPopup.h"
 #include "UI/Summon/SummonCategory.h"
+#include "UI/Summon/SummonSequence.h"
 #include "engine/Services/Reachability.h"
 #include "engine/UI/Graphic.h"
 #include "game/UI/MenuScreenTestEnvironment.h"
@@ -100,7 +101,7 @@ TEST_F(SummonPopupTests, WithFortyNineGemsTheSmallSummonShowsTheToastAndSummonsN
     EXPECT_EQ(events->Count("Item_OnItemGained"), 0);
 }
 
-TEST_F(SummonPopupTests, ASmallSummonPaysFiftyGemsRaisesTheBarAndFlashesTheRarestRarity) {
+TEST_F(SummonPopupTests, ASmallSummonPaysFiftyGemsRaisesTheBarAndAnnouncesWhatItDrewByRarity) {
     SetGems(60);
     SummonPopup& popup = Open();
     Tap(std::string(Screen) + "Hat/Small");
@@ -113,8 +114,12 @@ TEST_F(SummonPopupTests, ASmallSummonPaysFiftyGemsRaisesTheBarAndFlashesTheRares
     EXPECT_EQ(events->Count("Item_OnItemGained"), 11);
     // Row 0 holds commons only.
     EXPECT_EQ(hats.GetLastRevealedRarity(), ItemRarity::Common);
-    EXPECT_EQ(hats.revealTmp->GetText(), "Common");
     EXPECT_TRUE(Manager().rewardsPopup->GetIsOpen());
+    ASSERT_TRUE(popup.summoning->IsPlaying());
+    Frames(70);
+    EXPECT_EQ(popup.summoning->rarityTmp->GetText(), "Common");
+    EXPECT_EQ(popup.summoning->countTmps[0]->GetText(), "Common x11");
+    EXPECT_FALSE(IsShown(popup.summoning->countTmps[1]->GetSceneObject()));
 }
 
 TEST_F(SummonPopupTests, AMaxedCategoryShowsMaxedWithAFullBar) {
