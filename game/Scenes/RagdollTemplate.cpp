@@ -104,7 +104,7 @@ std::vector<PartPicture> PaintParts(const std::shared_ptr<const SkeletonData>& d
             pixels.push_back(std::move(mapped));
         }
         Texture texture = Texture::Lazy(width, height, [width, height, pixels] {
-            Engine::Image image(width, height, Color(1.0f, 1.0f, 1.0f, 0.0f));
+            Mirefold::Engine::Image image(width, height, Color(1.0f, 1.0f, 1.0f, 0.0f));
             Painter painter(image);
             for (const Outline& o : pixels) painter.FillPolygon(o, Color::White());
             return image;
