@@ -16,9 +16,6 @@ Color B(int r, int g, int b) {
     return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                             static_cast<std::uint8_t>(b));
 }
-Color Shade(Color c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
 
 std::array<BackgroundTheme, BackgroundTheme::Count> MakeThemes() {
     std::array<BackgroundTheme, BackgroundTheme::Count> t;

@@ -11,19 +11,11 @@
 namespace Mirefold::Engine {
 namespace {
 
-constexpr Color Ink = Color(0.07f, 0.07f, 0.10f, 1.0f);
 constexpr float Pi = 3.14159265f;
 const Color Gold = Color::FromBytes(255, 200, 60);
 const Color GoldDark = Color::FromBytes(196, 120, 20);
 const Color GemLight = Color::FromBytes(150, 240, 255);
 const Color GemDark = Color::FromBytes(40, 110, 230);
-
-Color Shade(Color c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-Color Tint(Color c, float k) {
-    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
-}
 
 std::string Lower(std::string_view s) {
     std::string out(s);

@@ -13,7 +13,6 @@ namespace {
 using Shape = ItemArtId::WeaponShape;
 using Slot = ItemArtId::Slot;
 
-constexpr Color Ink = Color(0.07f, 0.07f, 0.10f, 1.0f);
 constexpr float DesignScale = 32.0f;  // pixels per design unit in play pictures
 
 struct Bounds {
@@ -48,13 +47,6 @@ Bounds DesignBounds(Slot slot, Shape shape) {
             return {-1.2f, 3.6f, -2.4f, 1.3f};
     }
     return {-1, 1, -1, 1};
-}
-
-Color Shade(Color c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-Color Tint(Color c, float k) {
-    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
 }
 
 /// Colours of one item: metal, grip, accent and how ornate it is.

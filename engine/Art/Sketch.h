@@ -73,4 +73,13 @@ private:
     Color _outlineColor = Color::Black();
 };
 
+/// The outline colour of the drawn icons and items, and the shading they share.
+inline constexpr Color Ink = Color(0.07f, 0.07f, 0.10f, 1.0f);
+inline Color Shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+inline Color Tint(Color c, float k) {
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
+
 }  // namespace Mirefold::Engine

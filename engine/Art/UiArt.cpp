@@ -8,8 +8,6 @@
 namespace Mirefold::Engine {
 namespace {
 
-constexpr Color Ink = Color(0.07f, 0.07f, 0.10f, 1.0f);
-
 UiArt::Picture Stretchable(int size, float inset, const std::function<void(Painter&, float)>& paint) {
     UiArt::Picture p{Image(size, size), {inset, inset, inset, inset}};
     Painter painter(p.image);

@@ -11,7 +11,7 @@ namespace Mirefold::Engine {
 
 namespace {
 
-constexpr float DegreesToRadians = std::numbers::pi_v<float> / 180.0f;
+constexpr float RadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 
 float SafeDivide(float value, float by) {
     return by == 0.0f ? 0.0f : value / by;
@@ -21,7 +21,7 @@ float SafeDivide(float value, float by) {
 
 void Transform::SetLocalRotation(float degrees) {
     _localRotation = degrees;
-    const float radians = degrees * DegreesToRadians;
+    const float radians = degrees * RadiansPerDegree;
     _cos = std::cos(radians);
     _sin = std::sin(radians);
 }

@@ -10,12 +10,12 @@
 namespace Mirefold::Engine {
 namespace {
 
-Uint8 ToByte(float v) {
+Uint8 ChannelByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 SDL_Color ToSdl(Color c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    return {ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), ChannelByte(c.a)};
 }
 
 SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {

@@ -6,7 +6,7 @@
 namespace Mirefold::Engine {
 namespace {
 
-constexpr float DegToRad = 3.14159265358979f / 180.0f;
+constexpr float ParticleRadiansPerDegree = 3.14159265358979f / 180.0f;
 
 /// The default particle: a soft dot, made once for the process.
 const Texture& DotTexture() {
@@ -54,7 +54,7 @@ void ParticleSystem::Spawn() {
     if (static_cast<int>(_particles.size()) >= _settings.maxParticles) return;
     const ParticleSettings& s = _settings;
     Particle p;
-    const float angle = (s.direction + _random.Range(-0.5f, 0.5f) * s.spread) * DegToRad;
+    const float angle = (s.direction + _random.Range(-0.5f, 0.5f) * s.spread) * ParticleRadiansPerDegree;
     const float speed = _random.Range(s.speedMin, s.speedMax);
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     p.position = _position;
@@ -126,7 +126,7 @@ void ParticleSystem::Submit(DrawList& list, const DrawKey& key) const {
         style.size = {size, size};
         float rotation = p.rotation;
         if (_settings.alignToVelocity) {
-            rotation = std::atan2(p.velocity.y, p.velocity.x) / DegToRad;
+            rotation = std::atan2(p.velocity.y, p.velocity.x) / ParticleRadiansPerDegree;
             style.size = {size * (1.0f + 0.15f * p.velocity.Length()), size * 0.5f};
         }
         list.AddSprite(k, dot, Transform2D::TRS(p.position, rotation), style);

@@ -17,7 +17,7 @@ float RubberDelta(float over, float view) {
     return (1.0f - 1.0f / (std::abs(over) * 0.55f / view + 1.0f)) * view * (over < 0 ? -1.0f : 1.0f);
 }
 
-float& Axis(Vector2& v, int axis) {
+float& AxisOf(Vector2& v, int axis) {
     return axis == 0 ? v.x : v.y;
 }
 
@@ -54,13 +54,13 @@ Vector2 ScrollView::OffsetAt(Vector2 position) const {
     const Vector2 pivot = content->GetPivot();
     // Content smaller than the view counts as the view's size about its pivot: it stays put.
     for (int a = 0; a < 2; ++a) {
-        const float size = Axis(c.max, a) - Axis(c.min, a);
+        const float size = AxisOf(c.max, a) - AxisOf(c.min, a);
         const float v = a == 0 ? view.x : view.y;
         if (size < v) {
             const float excess = v - size;
             const float p = a == 0 ? pivot.x : pivot.y;
-            Axis(c.min, a) -= excess * p;
-            Axis(c.max, a) += excess * (1 - p);
+            AxisOf(c.min, a) -= excess * p;
+            AxisOf(c.max, a) += excess * (1 - p);
         }
     }
     Vector2 offset{0, 0};
@@ -163,20 +163,20 @@ void ScrollView::Step(float deltaTime) {
         Vector2 position = current;
         for (int a = 0; a < 2; ++a) {
             if (!(a == 0 ? _horizontal : _vertical)) {
-                Axis(_velocity, a) = 0;
+                AxisOf(_velocity, a) = 0;
                 continue;
             }
-            float& speed = Axis(_velocity, a);
+            float& speed = AxisOf(_velocity, a);
             const float over = a == 0 ? offset.x : offset.y;
             if (_movement == Movement::Elastic && over != 0) {
                 const float from = a == 0 ? current.x : current.y;
-                Axis(position, a) = SmoothDamp(from, from + over, speed, _elasticity,
-                                               std::numeric_limits<float>::infinity(), deltaTime);
+                AxisOf(position, a) = SmoothDamp(from, from + over, speed, _elasticity,
+                                                 std::numeric_limits<float>::infinity(), deltaTime);
                 if (std::abs(speed) < 1) speed = 0;
             } else if (_inertia) {
                 speed *= std::pow(_deceleration, deltaTime);
                 if (std::abs(speed) < 1) speed = 0;
-                Axis(position, a) += speed * deltaTime;
+                AxisOf(position, a) += speed * deltaTime;
             } else {
                 speed = 0;
             }

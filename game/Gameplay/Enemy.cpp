@@ -48,7 +48,7 @@ float GetPlayerX() {
     return GetPlayer().GetTransform().GetPosition().x;
 }
 
-bool IsAutoPlay() {
+bool AutoPlayOn() {
     return GameManager::instance->IsAutoPlay();
 }
 
@@ -61,7 +61,7 @@ void Enemy::Initialize(int side, const RemoteSettings::EnemySettings& settings) 
     _attackRange = _isBoss ? 1.2f : 1.0f;
     if (_isBoss) SubscribeBoss();
 
-    if (hitMarkSr) hitMarkSr->SetEnabled(!IsAutoPlay());
+    if (hitMarkSr) hitMarkSr->SetEnabled(!AutoPlayOn());
 
     _weaponCategory = std::string(Utilities::EnumToString(settings.weaponCategory));
     EquipWeapon(settings.GetWeaponPath(), settings.weaponCategory);
@@ -402,7 +402,7 @@ void Enemy::Die(Engine::Vector2 hitVector, bool instantKill, bool crit) {
     if (instantKill) {
         hitVector = {3.0f * static_cast<float>(_side), 10.0f};
     } else {
-        Meta::Objective::ObjectiveReport::ReportEnemyDeath(_isSpecial, false, IsAutoPlay());
+        Meta::Objective::ObjectiveReport::ReportEnemyDeath(_isSpecial, false, AutoPlayOn());
         bus.Notify(ObserverEvent::Sound::OnPlayGameplaySound, std::string("EnemyDeath"));
     }
 

@@ -25,7 +25,7 @@ namespace {
 using namespace Mirefold::Engine;
 
 constexpr int CellWidth = 170, CellHeight = 190, Poses = 7, LabelWidth = 200;
-const Color Street = Color::FromBytes(200, 196, 188);
+const Color SheetStreet = Color::FromBytes(200, 196, 188);
 
 void AddFloor(DrawList& list) {
     const DrawKey key = DrawKey::World(0, -10);
@@ -69,7 +69,7 @@ Image RenderPose(Renderer& renderer, Skeleton& skeleton, AnimationState& state, 
     AddFloor(list);
     SubmitSkeleton(list, drawn, DrawKey::World(0, 0), &factory, Color::White());
     Camera camera;
-    camera.clearColor = Street;
+    camera.clearColor = SheetStreet;
     camera.fieldOfView = 14.5f;
     camera.position = {0.25f, 1.1f, -11.0f};
     renderer.Draw(list, camera);

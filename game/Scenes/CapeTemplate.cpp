@@ -27,7 +27,7 @@ namespace {
 
 using namespace Mirefold::Engine;
 
-constexpr float PixelsPerUnit = 200.0f;
+constexpr float CapePixelsPerUnit = 200.0f;
 constexpr float SegmentLength = 0.15f;
 constexpr float TopWidth = 0.24f;
 constexpr float HemWidth = 0.34f;
@@ -38,19 +38,19 @@ constexpr float Overlap = 0.03f;
 /// carries a band of `trim`.
 Sprite PaintSegment(float topWidth, float bottomWidth, bool hem, Color trim) {
     const float widest = std::max(topWidth, bottomWidth);
-    const int width = static_cast<int>(std::ceil(widest * PixelsPerUnit)) + 4;
-    const int height = static_cast<int>(std::ceil((SegmentLength + Overlap) * PixelsPerUnit)) + 4;
+    const int width = static_cast<int>(std::ceil(widest * CapePixelsPerUnit)) + 4;
+    const int height = static_cast<int>(std::ceil((SegmentLength + Overlap) * CapePixelsPerUnit)) + 4;
     Texture texture = Texture::Lazy(width, height, [=] {
         Image image(width, height, Color(0.0f, 0.0f, 0.0f, 0.0f));
         Painter painter(image);
         const float cx = static_cast<float>(width) * 0.5f;
         const float top = 2.0f, bottom = static_cast<float>(height) - 2.0f;
-        const float ht = topWidth * PixelsPerUnit * 0.5f, hb = bottomWidth * PixelsPerUnit * 0.5f;
+        const float ht = topWidth * CapePixelsPerUnit * 0.5f, hb = bottomWidth * CapePixelsPerUnit * 0.5f;
         const std::array<Vector2, 4> cloth = {Vector2{cx - ht, top}, Vector2{cx + ht, top},
                                               Vector2{cx + hb, bottom}, Vector2{cx - hb, bottom}};
         painter.FillPolygon(cloth, Color::Black());
         if (hem) {
-            const float band = 0.035f * PixelsPerUnit;
+            const float band = 0.035f * CapePixelsPerUnit;
             const float t = (bottom - band - top) / (bottom - top);
             const float hm = ht + (hb - ht) * t;
             const std::array<Vector2, 4> trimBand = {Vector2{cx - hm, bottom - band},
@@ -60,12 +60,12 @@ Sprite PaintSegment(float topWidth, float bottomWidth, bool hem, Color trim) {
         }
         return image;
     });
-    return Sprite::FromTexture(texture, {0.5f, 1.0f - 2.0f / static_cast<float>(height)}, PixelsPerUnit);
+    return Sprite::FromTexture(texture, {0.5f, 1.0f - 2.0f / static_cast<float>(height)}, CapePixelsPerUnit);
 }
 
 /// The shoulder piece over the cloth's top.
 Sprite PaintShoulders() {
-    const int width = static_cast<int>(TopWidth * PixelsPerUnit) + 8, height = 24;
+    const int width = static_cast<int>(TopWidth * CapePixelsPerUnit) + 8, height = 24;
     Texture texture = Texture::Lazy(width, height, [=] {
         Image image(width, height, Color(0.0f, 0.0f, 0.0f, 0.0f));
         Painter painter(image);
@@ -73,7 +73,7 @@ Sprite PaintShoulders() {
                                 Color::Black());
         return image;
     });
-    return Sprite::FromTexture(texture, {0.5f, 0.5f}, PixelsPerUnit);
+    return Sprite::FromTexture(texture, {0.5f, 0.5f}, CapePixelsPerUnit);
 }
 
 }  // namespace

@@ -21,18 +21,18 @@
 namespace Mirefold::Kavo2::Scenes {
 namespace {
 
-constexpr std::string_view Items = "PopupCanvas/Popups/ItemPopup/Content/Stage/";
-constexpr std::string_view Summon = "PopupCanvas/Popups/SummonPopup/Content/Stage/";
-constexpr std::string_view Talents = "PopupCanvas/Popups/TalentPopup/Content/Stage/";
+constexpr std::string_view ItemStage = "PopupCanvas/Popups/ItemPopup/Content/Stage/";
+constexpr std::string_view SummonStage = "PopupCanvas/Popups/SummonPopup/Content/Stage/";
+constexpr std::string_view TalentStage = "PopupCanvas/Popups/TalentPopup/Content/Stage/";
 
-Engine::UI::RectTransform* Find(const std::string& path) {
+Engine::UI::RectTransform* FindOnScreen(const std::string& path) {
     const Engine::UI::ElementLookup found = Engine::UI::FindElement(Engine::UI::UISystem::Get(), path);
     if (!found.element) Engine::Log::Error("Screens gallery: " + found.error);
     return found.element;
 }
 
 void Click(std::string_view root, std::string_view path) {
-    if (auto* element = Find(std::string(root) + std::string(path)))
+    if (auto* element = FindOnScreen(std::string(root) + std::string(path)))
         if (auto* button = element->GetSceneObject()->GetComponent<UI::Buttons::CustomButton>())
             button->InvokeOnClick();
     Engine::Engine::Current().RunFrames(2);
@@ -69,19 +69,19 @@ bool WriteMenuScreensGallery(const std::filesystem::path& folder) {
           std::pair{"ITEM_ACCESSORY_UNCOMMON_1", 2.0}, std::pair{"ITEM_CAPE_EPIC_0", 1.0}})
         Gain(id, copies);
     MenuScreenTemplates::Open(MenuScreenTemplates::ItemPopup);
-    Click(Items, "Grid/Scroll/Items/Item0");
+    Click(ItemStage, "Grid/Scroll/Items/Item0");
     Click("PopupCanvas/Popups/ItemPopup/ItemInfoPopup/Content/Frame/Details/", "Equip");
     shoot("items");
-    Click(Items, "Grid/Scroll/Items/Item15");
+    Click(ItemStage, "Grid/Scroll/Items/Item15");
     shoot("item_sheet");
     Click("PopupCanvas/Popups/ItemPopup/ItemInfoPopup/Content/Frame/Details/", "Equip");
     shoot("items_equipped", 20);
-    Click(Items, "UpgradeAll");
+    Click(ItemStage, "UpgradeAll");
     shoot("items_upgraded", 20);
-    Click(Items, "Tabs/Cape");
+    Click(ItemStage, "Tabs/Cape");
     shoot("items_capes");
-    Click(Items, "Tabs/Hat");
-    if (auto* viewport = Find(std::string(Items) + "Grid/Scroll"))
+    Click(ItemStage, "Tabs/Hat");
+    if (auto* viewport = FindOnScreen(std::string(ItemStage) + "Grid/Scroll"))
         if (auto* scroll = viewport->GetScrollView()) scroll->SetNormalizedPosition({0, 0});
     shoot("items_scrolled");
     CloseAll();
@@ -89,11 +89,11 @@ bool WriteMenuScreensGallery(const std::filesystem::path& folder) {
     Gain("CURRENCY_GEM", 1000);
     MenuScreenTemplates::Open(MenuScreenTemplates::SummonPopup);
     shoot("summon");
-    Click(Summon, "Hat/Odds");
+    Click(SummonStage, "Hat/Odds");
     shoot("summon_odds");
     Click("PopupCanvas/Popups/SummonPopup/SummonOddsPopup/Content/Frame/", "Ok");
     Engine::Engine::Current().RunFrames(30);
-    Click(Summon, "Weapon/Large");
+    Click(SummonStage, "Weapon/Large");
     shoot("summoning_charge", 20);
     shoot("summoning", 45);
     shoot("summon_rewards", 70);
@@ -116,7 +116,7 @@ bool WriteMenuScreensGallery(const std::filesystem::path& folder) {
     Gain("CURRENCY_GOLD", 20000);
     MenuScreenTemplates::Open(MenuScreenTemplates::TalentPopup);
     shoot("talents");
-    Click(Talents, "Upgrade");
+    Click(TalentStage, "Upgrade");
     shoot("talents_roulette", 50);
     shoot("talents_landed", 260);
     CloseAll();

@@ -54,7 +54,7 @@ std::vector<std::string> Names(std::string_view name) {
     return {"UI/" + std::string(name), std::string(name)};
 }
 
-void Hide(RectTransform& element) {
+void HideElement(RectTransform& element) {
     element.GetSceneObject()->SetActive(false);
 }
 
@@ -107,7 +107,7 @@ UI::Menu::TopBar& BuildTopBar(RectTransform& canvas) {
     Engine::UI::Label& sign = UIStyle::AddText(infinite, "\xE2\x88\x9E", TextStyle::Number);
     sign.SetFontSize(54);
     top.infiniteEnergyGo = infinite.GetSceneObject();
-    Hide(infinite);
+    HideElement(infinite);
 
     auto& settings =
         UIStyle::RoundButton<UI::Buttons::PopupButton>(bar, "Settings", "Gear", ButtonKind::Secondary, 104);
@@ -152,7 +152,7 @@ UI::Popups::PowerChangeNotification& BuildPowerBanner(RectTransform& canvas) {
     notification.content = &body;
     notification.increaseGo = up.GetSceneObject();
     notification.decreaseGo = down.GetSceneObject();
-    Hide(banner);
+    HideElement(banner);
     return notification;
 }
 
@@ -174,7 +174,7 @@ T& FeatureButton(RectTransform& column, std::string name, std::string_view icon,
     label.SetShrinkToFit(true, 18);
     RectTransform& dot = UIStyle::Badge(element, "!");
     if (badge) *badge = dot.GetSceneObject();
-    Hide(dot);
+    HideElement(dot);
     return button;
 }
 
@@ -224,7 +224,7 @@ void BuildMenu(Engine::SceneObject& root) {
     RectTransform& glow = UIStyle::Place(scene, "PlayGlow", {0.5f, 0}, {760, 300}, {0, 40});
     auto& glowImage = Engine::UI::AddImage(glow, UIStyle::Art("Glow"), UIStyle::Gold.WithAlpha(0.9f));
     glowImage.SetRaycastTarget(false);
-    Hide(glow);
+    HideElement(glow);
     constexpr Vector2 PlaySize{520, 150};
     auto& play = UIStyle::Button<UI::Buttons::EventButton>(scene, "Play", Language::GetString("UI/Play"),
                                                            ButtonKind::Primary, PlaySize);
@@ -248,7 +248,7 @@ void BuildMenu(Engine::SceneObject& root) {
     trialButton.eventId = "UI_OnTrialPressed";
     trialButton.GetRect()->Place({0.5f, 0}, PlaySize, {0, 110});
     if (trialButton.text) trialButton.text->SetShrinkToFit(true, 24);
-    Hide(*trialButton.GetRect());
+    HideElement(*trialButton.GetRect());
 
     // Feature buttons: the hero's screens at the left, the shop and the calendars at the right.
     auto& notifications = overlay.GetSceneObject()->AddComponent<UI::Menu::MenuNotificationManager>();

@@ -28,7 +28,7 @@ namespace {
 
 using namespace Mirefold::Engine;
 
-constexpr float PixelsPerUnit = 200.0f;
+constexpr float RagdollPixelsPerUnit = 200.0f;
 constexpr float Padding = 2.0f;  // pixels around the shapes, for their anti-aliased edges
 
 Affine2D Inverse(const Affine2D& m) {
@@ -93,25 +93,25 @@ std::vector<PartPicture> PaintParts(const std::shared_ptr<const SkeletonData>& d
                 minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
                 minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
             }
-        const int width = static_cast<int>(std::ceil((maxX - minX) * PixelsPerUnit + 2 * Padding));
-        const int height = static_cast<int>(std::ceil((maxY - minY) * PixelsPerUnit + 2 * Padding));
+        const int width = static_cast<int>(std::ceil((maxX - minX) * RagdollPixelsPerUnit + 2 * Padding));
+        const int height = static_cast<int>(std::ceil((maxY - minY) * RagdollPixelsPerUnit + 2 * Padding));
         std::vector<Outline> pixels;
         for (const Outline& o : outlines[p]) {
             Outline mapped;
             for (Vector2 v : o)
-                mapped.push_back(
-                    {(v.x - minX) * PixelsPerUnit + Padding, (maxY - v.y) * PixelsPerUnit + Padding});
+                mapped.push_back({(v.x - minX) * RagdollPixelsPerUnit + Padding,
+                                  (maxY - v.y) * RagdollPixelsPerUnit + Padding});
             pixels.push_back(std::move(mapped));
         }
         Texture texture = Texture::Lazy(width, height, [width, height, pixels] {
-            Image image(width, height, Color(1.0f, 1.0f, 1.0f, 0.0f));
+            Mirefold::Engine::Image image(width, height, Color(1.0f, 1.0f, 1.0f, 0.0f));
             Painter painter(image);
             for (const Outline& o : pixels) painter.FillPolygon(o, Color::White());
             return image;
         });
-        const Vector2 pivot{(Padding - minX * PixelsPerUnit) / static_cast<float>(width),
-                            (Padding - minY * PixelsPerUnit) / static_cast<float>(height)};
-        pictures[p].sprite = Sprite::FromTexture(texture, pivot, PixelsPerUnit);
+        const Vector2 pivot{(Padding - minX * RagdollPixelsPerUnit) / static_cast<float>(width),
+                            (Padding - minY * RagdollPixelsPerUnit) / static_cast<float>(height)};
+        pictures[p].sprite = Sprite::FromTexture(texture, pivot, RagdollPixelsPerUnit);
     }
     return pictures;
 }

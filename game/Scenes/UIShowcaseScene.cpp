@@ -187,7 +187,7 @@ void BuildActions(RectTransform& canvas) {
     });
 }
 
-void BuildTopBar(RectTransform& canvas) {
+void BuildShowcaseTopBar(RectTransform& canvas) {
     RectTransform& bar = Engine::UI::CreateElement(canvas, "TopBar");
     bar.SetAnchors({0, 1}, {1, 1});
     bar.SetPivot({0.5f, 1});
@@ -230,7 +230,7 @@ void BuildShowcase(Engine::SceneObject& root) {
     root.AddComponent<RectTransform>();
     auto& canvas = root.AddComponent<Engine::UI::Canvas>();
     root.AddComponent<UI::CustomCanvasScaler>().cs = &canvas;
-    BuildTopBar(canvas.GetRect());
+    BuildShowcaseTopBar(canvas.GetRect());
     BuildButtons(canvas.GetRect());
     BuildActions(canvas.GetRect());
 }

@@ -19,7 +19,7 @@ namespace Mirefold::Kavo2::Meta::Savables {
 namespace {
 /// A rewarded advert without attempt accounting (the record guards its own daily allowance);
 /// nothing without the advert service.
-void ShowRewardedAdvert(std::function<void()> onSuccess, const std::string& placement) {
+void ShowTalentAdvert(std::function<void()> onSuccess, const std::string& placement) {
     if (auto* ads = AdManager::instance.Get()) ads->TryShowRewarded(std::move(onSuccess), placement);
 }
 }  // namespace
@@ -125,7 +125,7 @@ void TalentData::TryAd(std::function<void()> onReward) {
     _dailyAttempt.TryReset();
     if (!_dailyAttempt.IsReady()) return;
     // The advert may pay after a reload; the use is counted on the record loaded then.
-    ShowRewardedAdvert(
+    ShowTalentAdvert(
         [onReward = std::move(onReward)] {
             if (auto* talents = SaveLoadManager::GetSavable<TalentData>()) talents->OnAdPaid(onReward);
         },

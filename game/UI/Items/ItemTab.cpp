@@ -15,7 +15,7 @@ using ObserverSystem::ObserverEvent;
 using ObserverSystem::ObserverService;
 
 namespace {
-Meta::Savables::ItemData* Items() {
+Meta::Savables::ItemData* ItemRecords() {
     return Meta::SaveLoadManager::GetSavable<Meta::Savables::ItemData>();
 }
 }  // namespace
@@ -36,7 +36,7 @@ void ItemTab::DeActivate() {
 }
 
 void ItemTab::UpdateNotification() {
-    const auto* items = Items();
+    const auto* items = ItemRecords();
     if (notification)
         notification->SetActive(items && items->HasBetterItemForSlot(static_cast<Meta::ItemSlot>(_index)));
 }
@@ -54,7 +54,7 @@ void ItemTab::OnItemEquipped(std::shared_ptr<Meta::Items::Item> item) {
 }
 
 void ItemTab::OnItemChanged(const std::string& id) {
-    const auto* items = Items();
+    const auto* items = ItemRecords();
     const auto item = items ? items->GetItem(id) : nullptr;
     if (item && static_cast<int>(item->Slot()) == _index) UpdateNotification();
 }

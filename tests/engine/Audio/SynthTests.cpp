@@ -12,7 +12,7 @@ using namespace Mirefold::Engine;
 
 namespace {
 
-float Peak(const std::vector<float>& samples) {
+float SynthPeak(const std::vector<float>& samples) {
     float peak = 0;
     for (float s : samples) peak = std::max(peak, std::abs(s));
     return peak;
@@ -36,7 +36,7 @@ TEST(Synth, AVoiceSoundsForItsEnvelopeAndRepeatsExactly) {
     recipe.voices = {v};
     const std::vector<float> a = Synth::Render(recipe), b = Synth::Render(recipe);
     EXPECT_NEAR(static_cast<float>(a.size()) / Synth::SampleRate, 0.16f, 0.001f);
-    EXPECT_GT(Peak(a), 0.1f);
+    EXPECT_GT(SynthPeak(a), 0.1f);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.front(), 0.0f);  // the attack starts from silence
 }
@@ -63,7 +63,7 @@ TEST(Synth, MusicLoopsForItsBarsAtItsTempo) {
     const AudioClipPtr clip = Synth::MakeClip(recipe, "loop");
     EXPECT_TRUE(clip->loop);
     EXPECT_NEAR(clip->GetDuration(), 4.0f, 0.01f);  // 2 bars of 4 beats at 2 beats a second
-    EXPECT_GT(Peak(clip->GetSamples()), 0.05f);
+    EXPECT_GT(SynthPeak(clip->GetSamples()), 0.05f);
 }
 
 TEST(AudioRecipe, BadRecipesAreLoggedAndRejected) {
@@ -101,8 +101,8 @@ TEST_P(GameSounds, EverySoundOfTheGameHasARecipeThatIsHeard) {
     EXPECT_TRUE(clip->HasSamples());
     EXPECT_EQ(samples.size(), promised);
     EXPECT_EQ(clip->GetDuration(), duration);
-    EXPECT_GT(Peak(samples), 0.1f);
-    EXPECT_LE(Peak(samples), 1.0f);
+    EXPECT_GT(SynthPeak(samples), 0.1f);
+    EXPECT_LE(SynthPeak(samples), 1.0f);
     EXPECT_TRUE(log.GetErrors().empty());
 }
 

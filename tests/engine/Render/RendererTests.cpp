@@ -13,7 +13,7 @@ namespace {
 
 constexpr int W = 160, H = 90;
 
-Camera MakeCamera() {
+Camera MakeRendererCamera() {
     Camera c;
     c.position = {0, 0, -10};
     c.fieldOfView = 60;
@@ -54,7 +54,7 @@ protected:
     }
     std::unique_ptr<Renderer> renderer;
     DrawList list;
-    Camera camera = MakeCamera();
+    Camera camera = MakeRendererCamera();
 };
 
 }  // namespace
@@ -230,7 +230,7 @@ protected:
 
     std::unique_ptr<Renderer> fast, plain;
     DrawList list;
-    Camera camera = MakeCamera();
+    Camera camera = MakeRendererCamera();
     const Sprite checker = Checker(), fading = Fading(), white = Solid(Color::White(), 4), halves = Halves();
 };
 

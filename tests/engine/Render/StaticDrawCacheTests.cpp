@@ -8,11 +8,11 @@ using namespace Mirefold::Engine;
 
 namespace {
 
-constexpr int W = 320, H = 180;
+constexpr int CacheW = 320, CacheH = 180;
 
 /// A draw covering the whole output.
 StaticDrawCache::Draw Full(std::uint64_t hash) {
-    return {hash, {0, 0, W, H}};
+    return {hash, {0, 0, CacheW, CacheH}};
 }
 
 StaticDrawCache::Draw At(std::uint64_t hash, float x0, float y0, float x1, float y1) {
@@ -21,17 +21,17 @@ StaticDrawCache::Draw At(std::uint64_t hash, float x0, float y0, float x1, float
 
 /// The top and the bottom 80 % of the output: together, but not alone, worth a picture.
 StaticDrawCache::Draw Top(std::uint64_t hash) {
-    return At(hash, 0, 0, W, H * 0.8f);
+    return At(hash, 0, 0, CacheW, CacheH * 0.8f);
 }
 StaticDrawCache::Draw Bottom(std::uint64_t hash) {
-    return At(hash, 0, H * 0.2f, W, H);
+    return At(hash, 0, CacheH * 0.2f, CacheW, CacheH);
 }
 
 class StaticDrawCacheTest : public ::testing::Test {
 protected:
     const StaticDrawCache::Plan& Frame(const std::vector<StaticDrawCache::Draw>& draws,
                                        std::uint64_t key = 1) {
-        return cache.PlanFrame(draws, W, H, key);
+        return cache.PlanFrame(draws, CacheW, CacheH, key);
     }
     StaticDrawCache cache;
 };
@@ -114,7 +114,7 @@ TEST_F(StaticDrawCacheTest, ALaterDrawThatChangesLeavesThePictureInUse) {
 
 TEST_F(StaticDrawCacheTest, DrawsCoveringTooLittleAreNotWorthAPicture) {
     // One and a bit outputs: less than a picture's copy is worth.
-    const std::vector<StaticDrawCache::Draw> small = {Full(1), At(2, 0, 0, W, H * 0.4f)};
+    const std::vector<StaticDrawCache::Draw> small = {Full(1), At(2, 0, 0, CacheW, CacheH * 0.4f)};
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(Frame(small).use) << i;
 }
 
@@ -127,7 +127,7 @@ TEST_F(StaticDrawCacheTest, ANewOutputSizeOrKeyStartsOver) {
     for (int i = 0; i < 4; ++i) Frame(still);
     EXPECT_FALSE(Frame(still, 2).use);  // the clear colour under the picture changed
     for (int i = 0; i < 4; ++i) Frame(still, 2);
-    EXPECT_FALSE(cache.PlanFrame(still, W * 2, H * 2, 2).use);
+    EXPECT_FALSE(cache.PlanFrame(still, CacheW * 2, CacheH * 2, 2).use);
 }
 
 TEST_F(StaticDrawCacheTest, AFrameWithMoreStillDrawsReplacesASmallerPicture) {

@@ -17,7 +17,7 @@ using Mirefold::Engine::Testing::ExpectColorNear;
 
 namespace {
 
-constexpr int W = 160, H = 90;
+constexpr int ViewW = 160, ViewH = 90;
 
 Sprite Solid(Color c, int size = 100) {
     return Sprite::FromTexture(Texture::FromImage(Image(size, size, c)));
@@ -34,9 +34,9 @@ Sprite Halves() {
 class RenderSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        renderer = Renderer::CreateOffscreen(W, H);
+        renderer = Renderer::CreateOffscreen(ViewW, ViewH);
         ASSERT_NE(renderer, nullptr);
-        RenderSystem::Get().SetScreenSize(W, H);
+        RenderSystem::Get().SetScreenSize(ViewW, ViewH);
         SceneObject& cameraObject = SceneObject::Create("Camera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});
         camera = &cameraObject.AddComponent<CameraComponent>();
@@ -54,7 +54,7 @@ protected:
     /// The pixel under a world point, through the scene's camera.
     Color PixelAt(const Image& image, Vector3 world) const {
         const Vector3 s = camera->WorldToScreenPoint(world);
-        return image.GetPixel(static_cast<int>(s.x), H - 1 - static_cast<int>(s.y));
+        return image.GetPixel(static_cast<int>(s.x), ViewH - 1 - static_cast<int>(s.y));
     }
 
     Engine engine;
@@ -75,9 +75,9 @@ TEST_F(RenderSystemTest, TheCameraFollowsItsTransform) {
     AddSprite("Box", {0, 0, 0}, Solid(Color(1, 0, 0)));
     camera->GetTransform().SetPosition({3, 0, -10});  // the box is now left of the centre
     const Image image = Draw();
-    ExpectColorNear(image.GetPixel(W / 2, H / 2), Color::FromBytes(10, 20, 30));
+    ExpectColorNear(image.GetPixel(ViewW / 2, ViewH / 2), Color::FromBytes(10, 20, 30));
     ExpectColorNear(PixelAt(image, {0, 0, 0}), Color(1, 0, 0));
-    EXPECT_LT(camera->WorldToScreenPoint({0, 0, 0}).x, W / 2.0f);
+    EXPECT_LT(camera->WorldToScreenPoint({0, 0, 0}).x, ViewW / 2.0f);
 }
 
 TEST_F(RenderSystemTest, LayersAndOrdersDecideWhatIsOnTopWhateverTheCreationOrder) {
@@ -169,20 +169,20 @@ TEST_F(RenderSystemTest, TheMainCameraIsTheFirstEnabledOneMarkedMain) {
     other.SetEnabled(false);
     EXPECT_EQ(CameraComponent::GetMain(), nullptr);
     const Camera fallback = RenderSystem::Get().GetRenderCamera();
-    EXPECT_EQ(fallback.pixelWidth, W);
-    EXPECT_EQ(fallback.pixelHeight, H);
+    EXPECT_EQ(fallback.pixelWidth, ViewW);
+    EXPECT_EQ(fallback.pixelHeight, ViewH);
 }
 
 TEST_F(RenderSystemTest, ProjectionsUseTheScreenSizeHeadless) {
     camera->GetTransform().SetPosition({1, 2, -10});
     const Vector3 centre = camera->WorldToScreenPoint({1, 2, 0});
-    EXPECT_NEAR(centre.x, W / 2.0f, 1e-3f);
-    EXPECT_NEAR(centre.y, H / 2.0f, 1e-3f);
+    EXPECT_NEAR(centre.x, ViewW / 2.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, ViewH / 2.0f, 1e-3f);
     EXPECT_NEAR(centre.z, 10.0f, 1e-4f);
     const Vector3 back = camera->ScreenToWorldOnPlane({0, 0});
     EXPECT_NEAR(camera->WorldToScreenPoint(back).x, 0.0f, 1e-3f);
-    RenderSystem::Get().SetScreenSize(W * 2, H * 2);
-    EXPECT_NEAR(camera->WorldToScreenPoint({1, 2, 0}).x, W, 1e-3f);
+    RenderSystem::Get().SetScreenSize(ViewW * 2, ViewH * 2);
+    EXPECT_NEAR(camera->WorldToScreenPoint({1, 2, 0}).x, ViewW, 1e-3f);
 }
 
 TEST(RenderSystem, HeadlessFramesAreBuiltOnlyForAScreenshot) {

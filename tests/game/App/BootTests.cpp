@@ -34,7 +34,7 @@ using Meta::ResourceManager;
 using Meta::SaveLoadManager;
 using RemoteSettings::StatSettings;
 
-constexpr const char* StatsPath = "RemoteConfigSettings/StatSettings";
+constexpr const char* BootStatsPath = "RemoteConfigSettings/StatSettings";
 
 fs::path MakeFolder(const std::string& name) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -53,7 +53,7 @@ TEST(Boot, TheHeadlessGameStartsAsALaunchDoesWithTheRemoteConfigurationAndAnalyt
         HeadlessGame game({.contentFolder = KAVO2_SOURCE_CONTENT_DIR,
                            .dataFolder = data,
                            .run = {.start = Scenes::RunOptions::Start::Run, .bot = true}});
-        EXPECT_DOUBLE_EQ(ResourceManager::Load<StatSettings>(StatsPath)->basePower, 77);
+        EXPECT_DOUBLE_EQ(ResourceManager::Load<StatSettings>(BootStatsPath)->basePower, 77);
         EXPECT_NE(Meta::AnalyticEventManager::GetService(), nullptr);
         game.RunFrames(10);
     }
@@ -76,8 +76,8 @@ TEST(Boot, TheBalancingToolsStartUpReadsNoDataFolderAndReportsNothing) {
     EXPECT_FALSE(boot.IsRemoteConfigApplied());
     EXPECT_EQ(Meta::AnalyticEventManager::GetService(), nullptr);
     EXPECT_TRUE(ResourceManager::IsRecordTypeRegistered("StatSettings"));
-    ASSERT_NE(ResourceManager::Load<StatSettings>(StatsPath), nullptr);
-    EXPECT_NE(ResourceManager::Load<StatSettings>(StatsPath)->basePower, 77)
+    ASSERT_NE(ResourceManager::Load<StatSettings>(BootStatsPath), nullptr);
+    EXPECT_NE(ResourceManager::Load<StatSettings>(BootStatsPath)->basePower, 77)
         << "the player's tuning is not read";
     fs::remove_all(boot.GetDataFolder());
 }
@@ -88,9 +88,9 @@ TEST(EngineContextState, ANewContextStartsWithNoneOfTheTablesOfTheLastOne) {
     {
         Engine::Engine engine;
         Testing::TemporaryContent content;
-        content.Write(StatsPath, R"({"$type": "StatSettings", "basePower": 4})");
+        content.Write(BootStatsPath, R"({"$type": "StatSettings", "basePower": 4})");
         Engine::SceneObject::Create("Services").AddComponent<ObserverSystem::ObserverService>();
-        ASSERT_NE(ResourceManager::Load<StatSettings>(StatsPath), nullptr);
+        ASSERT_NE(ResourceManager::Load<StatSettings>(BootStatsPath), nullptr);
         SaveLoadManager::Initialize(data);
         Meta::Objective::ObjectiveEventTracker::Install();
         Meta::AnalyticEventManager::SetService(std::make_shared<Engine::LocalAnalyticsService>(data));
@@ -123,7 +123,7 @@ TEST(EngineContextState, GamesOnTwoThreadsAtOnceKeepTheirOwnSettingsAndRecords) 
         SaveLoadManager::Initialize(data);
         auto* economy = SaveLoadManager::GetSavable<Meta::Savables::EconomyData>();
         for (int i = 0; i < 200; ++i) economy->Gain("CURRENCY_GOLD", gold, false);
-        outcome.basePower = ResourceManager::Load<StatSettings>(StatsPath)->basePower;
+        outcome.basePower = ResourceManager::Load<StatSettings>(BootStatsPath)->basePower;
         outcome.gold = economy->GetBalance("CURRENCY_GOLD");
     };
     const fs::path contentA = MakeFolder("contentA"), contentB = MakeFolder("contentB");

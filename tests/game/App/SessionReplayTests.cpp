@@ -21,7 +21,7 @@ using Mirefold::Engine::SessionRecording;
 using Mirefold::Kavo2::App::GameHost;
 using Mirefold::Kavo2::App::ParseLaunchOptions;
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadReplayFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
@@ -63,9 +63,9 @@ TEST_F(SessionReplayTest, ARecordedBotSessionOnAPlayedSaveReplaysToTheSameTraceE
                       "--trace-events", (_folder / "recorded.jsonl").string()}),
               0);
     std::string error;
-    const auto session = SessionRecording::Parse(ReadFile(recording), error);
+    const auto session = SessionRecording::Parse(ReadReplayFile(recording), error);
     ASSERT_TRUE(session) << error;
-    EXPECT_EQ(session->save, ReadFile(played)) << "the save as it was at the start";
+    EXPECT_EQ(session->save, ReadReplayFile(played)) << "the save as it was at the start";
     ASSERT_TRUE(session->bot.has_value());
     EXPECT_GT(session->frames, 100);
     EXPECT_FALSE(session->input.empty()) << "the bot's taps are input";
@@ -73,11 +73,11 @@ TEST_F(SessionReplayTest, ARecordedBotSessionOnAPlayedSaveReplaysToTheSameTraceE
     ASSERT_EQ(Launch({"--run", "--data-dir", (_folder / "elsewhere").string(), "--script", recording,
                       "--trace-events", (_folder / "replayed.jsonl").string()}),
               0);
-    const std::string recorded = ReadFile(_folder / "recorded.jsonl");
+    const std::string recorded = ReadReplayFile(_folder / "recorded.jsonl");
     ASSERT_GT(recorded.size(), 1000u);
-    EXPECT_TRUE(recorded == ReadFile(_folder / "replayed.jsonl"))
+    EXPECT_TRUE(recorded == ReadReplayFile(_folder / "replayed.jsonl"))
         << "the replay parts from the recorded session";
-    EXPECT_EQ(ReadFile(_folder / "elsewhere" / "kavo2_save_v1.json"), otherSave);
+    EXPECT_EQ(ReadReplayFile(_folder / "elsewhere" / "kavo2_save_v1.json"), otherSave);
 }
 
 TEST(SessionRecording, ARecordingReadsBackAsWritten) {

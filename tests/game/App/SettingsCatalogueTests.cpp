@@ -34,7 +34,7 @@ namespace Mirefold::Kavo2::RemoteSettings {
 namespace {
 
 using Meta::ResourceManager;
-using Simulation::Mirefold::RemoteSettings::StageDifficultySettings;
+using ::Simulation::Mirefold::RemoteSettings::StageDifficultySettings;
 
 /// The fixture asset of each record type; each sets every field away from its default.
 template <class T>

@@ -23,7 +23,7 @@ using Mirefold::ObserverSystem::ObserverEvent;
 
 namespace {
 
-EnemySettings Settings(std::vector<HitReactionType> reactions, bool boss = false) {
+EnemySettings EnemySettingsWith(std::vector<HitReactionType> reactions, bool boss = false) {
     EnemySettings settings;
     settings.boss = boss;
     settings.hitReactions = std::move(reactions);
@@ -74,7 +74,7 @@ protected:
 }  // namespace
 
 TEST_F(EnemyTest, ADodgerAndJumperSurvivesTwoStrikesTurnsWhiteAndDiesOfTheThird) {
-    Enemy& enemy = Spawn(1, 6.0f, Settings({HitReactionType::Dodge, HitReactionType::JumpBehind}));
+    Enemy& enemy = Spawn(1, 6.0f, EnemySettingsWith({HitReactionType::Dodge, HitReactionType::JumpBehind}));
     ASSERT_TRUE(enemy.IsSpecial());
     EXPECT_TRUE(enemy.IsTank());
 
@@ -109,7 +109,7 @@ TEST_F(EnemyTest, ADodgerAndJumperSurvivesTwoStrikesTurnsWhiteAndDiesOfTheThird)
 
 TEST_F(EnemyTest, ABossReactsForeverTheSameWayForTheSameStageAndCount) {
     auto reactions = [this] {
-        const EnemySettings boss = Settings({HitReactionType::BossReaction}, true);
+        const EnemySettings boss = EnemySettingsWith({HitReactionType::BossReaction}, true);
         Enemy& enemy = Spawn(1, 6.0f, boss);
         world.RunUntil([&] { return enemy.GetCurrentState() == EnemyState::Running; }, 200);
         std::vector<EnemyState> seen;
@@ -130,7 +130,7 @@ TEST_F(EnemyTest, ABossReactsForeverTheSameWayForTheSameStageAndCount) {
 }
 
 TEST_F(EnemyTest, AKnockedBackBossGoesThreeUnitsFurtherOnceThenReactsNormally) {
-    const EnemySettings boss = Settings({HitReactionType::BossReaction}, true);
+    const EnemySettings boss = EnemySettingsWith({HitReactionType::BossReaction}, true);
     Enemy& enemy = Spawn(1, 7.0f, boss);
     world.RunUntil([&] { return enemy.GetCurrentState() == EnemyState::Running; }, 200);
     for (const bool knockback : {true, false}) {
@@ -154,7 +154,7 @@ TEST_F(EnemyTest, AKnockedBackBossGoesThreeUnitsFurtherOnceThenReactsNormally) {
 }
 
 TEST_F(EnemyTest, TheFinishingBlowStartsInsideFourUnitsAndItsAnimationFollowsTheDistance) {
-    Enemy& enemy = Spawn(1, 4.5f, Settings({}));
+    Enemy& enemy = Spawn(1, 4.5f, EnemySettingsWith({}));
     world.RunFrames(1);
     EXPECT_EQ(enemy.GetCurrentState(), EnemyState::Running) << "4.5 units away";
     Place(enemy, 3.9f);
@@ -170,8 +170,8 @@ TEST_F(EnemyTest, TheFinishingBlowStartsInsideFourUnitsAndItsAnimationFollowsThe
 }
 
 TEST_F(EnemyTest, AnEnemyThatReachesTheIdleHeroLandsItsBlowAndTheOthersWait) {
-    Enemy& attacker = Spawn(1, 2.0f, Settings({}));
-    Enemy& other = Spawn(-1, 6.0f, Settings({}));
+    Enemy& attacker = Spawn(1, 2.0f, EnemySettingsWith({}));
+    Enemy& other = Spawn(-1, 6.0f, EnemySettingsWith({}));
     world.RunUntil([&] { return attacker.GetCurrentState() == EnemyState::Hitting; }, 120);
     ASSERT_EQ(attacker.GetCurrentState(), EnemyState::Hitting);
     const auto blows = world.Events(ObserverEvent::EnemyAttackHitStarted);
@@ -185,7 +185,7 @@ TEST_F(EnemyTest, ABossHoldsTheInputBlockWhileItSpawns) {
     const auto& input =
         *world.Game().GetSceneObject()->GetComponent<Mirefold::Kavo2::Gameplay::InputManager>();
     ASSERT_FALSE(input.IsInputBlocked());
-    Enemy& boss = Spawn(1, 8.0f, Settings({HitReactionType::BossReaction}, true));
+    Enemy& boss = Spawn(1, 8.0f, EnemySettingsWith({HitReactionType::BossReaction}, true));
     EXPECT_EQ(boss.GetCurrentState(), EnemyState::Spawning);
     EXPECT_TRUE(input.IsInputBlocked());
     world.RunUntil([&] { return boss.GetCurrentState() != EnemyState::Spawning; }, 240);
@@ -198,8 +198,8 @@ TEST_F(EnemyTest, ABossHoldsTheInputBlockWhileItSpawns) {
 }
 
 TEST_F(EnemyTest, AnEnemyQueuedBehindAnotherKeepsThreeUnitsBehindIt) {
-    Enemy& head = Spawn(1, 8.0f, Settings({}));
-    Enemy& queued = Spawn(1, 9.0f, Settings({}));
+    Enemy& head = Spawn(1, 8.0f, EnemySettingsWith({}));
+    Enemy& queued = Spawn(1, 9.0f, EnemySettingsWith({}));
     ASSERT_EQ(world.Lanes().GetLane(1).GetInFrontOf(queued), &head);
     world.RunFrames(2);
     EXPECT_NEAR(X(queued) - X(head), 3.0f, 0.3f) << "pushed back to three units";
@@ -209,7 +209,7 @@ TEST_F(EnemyTest, AnEnemyQueuedBehindAnotherKeepsThreeUnitsBehindIt) {
 }
 
 TEST_F(EnemyTest, AnEnemyBackInThePoolHearsNothingUntilItIsSpawnedAgain) {
-    Enemy& enemy = Spawn(1, 8.0f, Settings({}));
+    Enemy& enemy = Spawn(1, 8.0f, EnemySettingsWith({}));
     const std::size_t listening = world.Bus().GetHandlerCount(ObserverEvent::Gameplay::OnTutorialStarted);
     world.Lanes().HitEnemy(1, {1, 1}, false);
     ASSERT_FALSE(enemy.GetSceneObject()->IsActiveSelf());

@@ -17,16 +17,16 @@ namespace {
 using RemoteSettings::StatSettings;
 using RemoteSettings::TalentSettings;
 
-constexpr const char* StatsPath = "RemoteConfigSettings/StatSettings";
+constexpr const char* SnapshotStatsPath = "RemoteConfigSettings/StatSettings";
 constexpr const char* TalentsPath = "RemoteConfigSettings/Features/TalentSettings";
 
 TEST(ResourceManagerSnapshot, AContextOnAnotherThreadStartsWithTheSettingsAsTheyStoodAndLoadsOnItsOwn) {
     Engine::Engine engine;
     Testing::TemporaryContent content;
-    content.Write(StatsPath, R"({"$type": "StatSettings", "basePower": 4})");
+    content.Write(SnapshotStatsPath, R"({"$type": "StatSettings", "basePower": 4})");
     content.Write(TalentsPath, R"({"$type": "TalentSettings", "cost": 500})");
-    const auto stats = ResourceManager::Load<StatSettings>(StatsPath);
-    ASSERT_TRUE(ResourceManager::Overwrite(StatsPath, R"({"basePower": 12})").applied);
+    const auto stats = ResourceManager::Load<StatSettings>(SnapshotStatsPath);
+    ASSERT_TRUE(ResourceManager::Overwrite(SnapshotStatsPath, R"({"basePower": 12})").applied);
     const auto snapshot = ResourceManager::TakeSnapshot();
 
     std::shared_ptr<StatSettings> statsThere;
@@ -35,7 +35,7 @@ TEST(ResourceManagerSnapshot, AContextOnAnotherThreadStartsWithTheSettingsAsThey
     std::thread([&] {
         Engine::Engine other;
         ResourceManager::StartFrom(*snapshot);
-        statsThere = ResourceManager::Load<StatSettings>(StatsPath);
+        statsThere = ResourceManager::Load<StatSettings>(SnapshotStatsPath);
         talentsThere = ResourceManager::Load<TalentSettings>(TalentsPath);
         rootThere = ResourceManager::GetContentRoot();
     }).join();

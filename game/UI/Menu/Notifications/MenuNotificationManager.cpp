@@ -18,7 +18,7 @@ using ObserverSystem::ObserverService;
 
 namespace {
 
-void Show(Engine::SceneObject* badge, bool shown) {
+void ShowBadge(Engine::SceneObject* badge, bool shown) {
     if (badge) badge->SetActive(shown);
 }
 
@@ -38,16 +38,16 @@ void MenuNotificationManager::OnEnable() {
 
 void MenuNotificationManager::UpdateItemNotification() {
     const auto* items = SaveLoadManager::GetSavable<Meta::Savables::ItemData>();
-    Show(itemNotification, items && (items->HasBetterItemForAnySlot() || items->AnyUpgradeAvailable()));
+    ShowBadge(itemNotification, items && (items->HasBetterItemForAnySlot() || items->AnyUpgradeAvailable()));
 }
 
 void MenuNotificationManager::UpdateTimedNotifications() {
     auto* summons = SaveLoadManager::GetSavable<Meta::Savables::SummonData>();
     auto* talents = SaveLoadManager::GetSavable<Meta::Savables::TalentData>();
     const auto* login = SaveLoadManager::GetSavable<Meta::Savables::DailyLoginData>();
-    Show(summonNotification, summons && summons->AnyAdAvailable());
-    Show(talentNotification, talents && talents->AnyAdAvailable());
-    Show(dailyLoginNotification, login && login->CanClaim());
+    ShowBadge(summonNotification, summons && summons->AnyAdAvailable());
+    ShowBadge(talentNotification, talents && talents->AnyAdAvailable());
+    ShowBadge(dailyLoginNotification, login && login->CanClaim());
 }
 
 void MenuNotificationManager::Update() {

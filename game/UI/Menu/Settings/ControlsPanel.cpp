@@ -30,12 +30,12 @@ using ButtonKind = UIStyle::ButtonKind;
 
 namespace {
 
-constexpr float RowHeight = 68;
+constexpr float ControlRowHeight = 68;
 constexpr float NameWidth = 210;
 constexpr float ChipWidth = 165;
 constexpr float ResetWidth = 130;
 
-SettingsData* Settings() {
+SettingsData* ControlsSettings() {
     return SaveLoadManager::GetSavable<SettingsData>();
 }
 
@@ -112,8 +112,8 @@ ControlsPanel& ControlsPanel::Build(RectTransform& section, float width) {
     for (std::size_t a = 0; a < ActionCount; ++a) {
         const auto action = static_cast<InputAction>(a);
         RectTransform& row = UIStyle::Place(section, std::string(InputBindings::GetActionName(action)),
-                                            {0.5f, 0.5f}, {width, RowHeight});
-        UIStyle::AddText(UIStyle::Place(row, "Name", {0, 0.5f}, {NameWidth, RowHeight}, {0, 0}),
+                                            {0.5f, 0.5f}, {width, ControlRowHeight});
+        UIStyle::AddText(UIStyle::Place(row, "Name", {0, 0.5f}, {NameWidth, ControlRowHeight}, {0, 0}),
                          ActionText(action), TextStyle::BodyStrong, Alignment::MiddleLeft)
             .SetShrinkToFit(true, 18);
         for (std::size_t c = 0; c < SlotCount; ++c) {
@@ -123,16 +123,16 @@ ControlsPanel& ControlsPanel::Build(RectTransform& section, float width) {
             // Keys in light blue, buttons in purple: the two groups read apart at a glance.
             auto& chip = SmallButton(row, name, "",
                                      device == Device::Keyboard ? ButtonKind::Secondary : ButtonKind::Advert,
-                                     {ChipWidth, RowHeight - 8}, 28);
+                                     {ChipWidth, ControlRowHeight - 8}, 28);
             const float x = chipsLeft + static_cast<float>(c) * (ChipWidth + 8) +
                             (device == Device::Gamepad ? 16.0f : 0.0f);
-            chip.GetRect()->Place({0, 0.5f}, {ChipWidth, RowHeight - 8}, {x, 0});
+            chip.GetRect()->Place({0, 0.5f}, {ChipWidth, ControlRowHeight - 8}, {x, 0});
             chip.onClick.push_back([&panel, action, c] { panel.OnClickChip(action, c); });
             panel.chips[a][c] = {&chip, chip.text};
         }
         auto& reset = SmallButton(row, "Reset", Language::GetString("Settings/Reset"), ButtonKind::Danger,
-                                  {ResetWidth, RowHeight - 8}, 26);
-        reset.GetRect()->Place({1, 0.5f}, {ResetWidth, RowHeight - 8}, {0, 0});
+                                  {ResetWidth, ControlRowHeight - 8}, 26);
+        reset.GetRect()->Place({1, 0.5f}, {ResetWidth, ControlRowHeight - 8}, {0, 0});
         reset.onClick.push_back([&panel, action] { panel.OnClickReset(action); });
         panel.resetButtons[a] = &reset;
     }
@@ -163,7 +163,7 @@ void ControlsPanel::OnDisable() {
 }
 
 void ControlsPanel::Refresh() {
-    const SettingsData* settings = Settings();
+    const SettingsData* settings = ControlsSettings();
     const InputBindings& bindings = settings ? settings->GetBindings() : InputBindings::Defaults();
     for (std::size_t a = 0; a < ActionCount; ++a) {
         const auto action = static_cast<InputAction>(a);
@@ -207,7 +207,7 @@ void ControlsPanel::OnClickChip(InputAction action, std::size_t chip) {
         Refresh();
         return;
     }
-    const SettingsData* settings = Settings();
+    const SettingsData* settings = ControlsSettings();
     const InputBindings& bindings = settings ? settings->GetBindings() : InputBindings::Defaults();
     const std::size_t bound =
         device == Device::Keyboard ? bindings.Get(action).keys.size() : bindings.Get(action).buttons.size();
@@ -258,7 +258,7 @@ void ControlsPanel::Update() {
 
 void ControlsPanel::OnKeyPressed(Key key) {
     if (!_capturing || _device != Device::Keyboard || key == Key::Unknown) return;
-    SettingsData* settings = Settings();
+    SettingsData* settings = ControlsSettings();
     const InputAction action = _action;
     const std::size_t slot = _slot;
     EndCapture();
@@ -268,7 +268,7 @@ void ControlsPanel::OnKeyPressed(Key key) {
 
 void ControlsPanel::OnButtonPressed(GamepadButton button) {
     if (!_capturing || _device != Device::Gamepad) return;
-    SettingsData* settings = Settings();
+    SettingsData* settings = ControlsSettings();
     const InputAction action = _action;
     const std::size_t slot = _slot;
     EndCapture();
@@ -304,7 +304,7 @@ void ControlsPanel::Apply(const InputBindings::Change& change, std::string_view 
 
 void ControlsPanel::OnClickReset(InputAction action) {
     if (_capturing) EndCapture();
-    if (SettingsData* settings = Settings()) {
+    if (SettingsData* settings = ControlsSettings()) {
         settings->ResetBindings(action);
         SaveLoadManager::SaveAllDirty();
     }
@@ -314,7 +314,7 @@ void ControlsPanel::OnClickReset(InputAction action) {
 
 void ControlsPanel::OnClickResetAll() {
     if (_capturing) EndCapture();
-    if (SettingsData* settings = Settings()) {
+    if (SettingsData* settings = ControlsSettings()) {
         settings->ResetAllBindings();
         SaveLoadManager::SaveAllDirty();
     }

@@ -12,12 +12,12 @@ namespace {
 using Mirefold::Kavo2::Enums::ObjectiveType;
 using Mirefold::Kavo2::Meta::Objective::ObjectiveEventTracker;
 using Mirefold::Kavo2::Meta::Objective::ObjectiveReport;
-using Handler = ObjectiveEventTracker::Handler;
+using TrackerHandler = ObjectiveEventTracker::Handler;
 
 class ObjectiveEventTrackerTest : public ::testing::Test {
 protected:
-    Handler Named(const std::string& name, std::uintptr_t tag) {
-        return Handler::Bind(this, tag, [this, name](ObjectiveType type, int value) {
+    TrackerHandler Named(const std::string& name, std::uintptr_t tag) {
+        return TrackerHandler::Bind(this, tag, [this, name](ObjectiveType type, int value) {
             calls.push_back(name + " " + std::to_string(static_cast<int>(type)) + " " +
                             std::to_string(value));
         });
@@ -53,17 +53,17 @@ TEST_F(ObjectiveEventTrackerTest, TheFirstSubscriptionInstallsTheTrackerUnlessAn
 }
 
 TEST_F(ObjectiveEventTrackerTest, HandlersChangedDuringAReportTakeEffectFromTheNextReport) {
-    ObjectiveEventTracker::Subscribe(ObjectiveType::DefeatXEnemies,
-                                     Handler::Bind(this, 1, [this](ObjectiveType type, int) {
-                                         calls.push_back("first");
-                                         ObjectiveEventTracker::Unsubscribe(type, Handler::Key(this, 2));
-                                         ObjectiveEventTracker::Subscribe(type, Named("late", 3));
-                                     }));
+    ObjectiveEventTracker::Subscribe(
+        ObjectiveType::DefeatXEnemies, TrackerHandler::Bind(this, 1, [this](ObjectiveType type, int) {
+            calls.push_back("first");
+            ObjectiveEventTracker::Unsubscribe(type, TrackerHandler::Key(this, 2));
+            ObjectiveEventTracker::Subscribe(type, Named("late", 3));
+        }));
     ObjectiveEventTracker::Subscribe(ObjectiveType::DefeatXEnemies, Named("second", 2));
     ObjectiveEventTracker::GainProgress(ObjectiveType::DefeatXEnemies, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second 1 1"}));
     calls.clear();
-    ObjectiveEventTracker::Unsubscribe(ObjectiveType::DefeatXEnemies, Handler::Key(this, 1));
+    ObjectiveEventTracker::Unsubscribe(ObjectiveType::DefeatXEnemies, TrackerHandler::Key(this, 1));
     ObjectiveEventTracker::GainProgress(ObjectiveType::DefeatXEnemies, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"late 1 1"}));
 }
@@ -71,9 +71,11 @@ TEST_F(ObjectiveEventTrackerTest, HandlersChangedDuringAReportTakeEffectFromTheN
 TEST_F(ObjectiveEventTrackerTest, UnsubscribingRemovesOnlyTheFirstEqualHandler) {
     ObjectiveEventTracker::Subscribe(ObjectiveType::EquipXSlot, Named("a", 1));
     ObjectiveEventTracker::Subscribe(ObjectiveType::EquipXSlot, Named("a", 1));
-    ObjectiveEventTracker::Unsubscribe(ObjectiveType::EquipXSlot, Handler::Key(this, 1));
-    ObjectiveEventTracker::Unsubscribe(ObjectiveType::EquipXSlot, Handler::Key(this, 9));     // none equal
-    ObjectiveEventTracker::Unsubscribe(ObjectiveType::ReachChapterX, Handler::Key(this, 1));  // no list
+    ObjectiveEventTracker::Unsubscribe(ObjectiveType::EquipXSlot, TrackerHandler::Key(this, 1));
+    ObjectiveEventTracker::Unsubscribe(ObjectiveType::EquipXSlot,
+                                       TrackerHandler::Key(this, 9));  // none equal
+    ObjectiveEventTracker::Unsubscribe(ObjectiveType::ReachChapterX,
+                                       TrackerHandler::Key(this, 1));  // no list
     EXPECT_EQ(ObjectiveEventTracker::GetHandlerCount(ObjectiveType::EquipXSlot), 1u);
     ObjectiveEventTracker::GainProgress(ObjectiveType::EquipXSlot, 2);
     EXPECT_EQ(calls, std::vector<std::string>{"a 5 2"});

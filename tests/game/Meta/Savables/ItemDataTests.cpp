@@ -38,7 +38,7 @@ using Mirefold::Kavo2::Meta::Savables::ItemData;
 using Mirefold::ObserverSystem::Handler;
 using Mirefold::ObserverSystem::ObserverEvent;
 
-constexpr double BaseMultiplier = 0.800000011920929;
+constexpr double ItemBaseMultiplier = 0.800000011920929;
 
 std::string CapeJson(const char* rarity, int index, const char* stat, float value) {
     return std::string(R"({"$type": "CapeSettings", "rarity": ")") + rarity + R"(", "index": )" +
@@ -160,7 +160,7 @@ TEST_F(ItemDataTest, WeaponAndAccessoryCategoriesComeFromTheIndexExceptForArtifa
 
 TEST_F(ItemDataTest, WithNothingOwnedThePowersAreTheirBasesAndNoSlotHasABetterItem) {
     EXPECT_EQ(items->GetFlatPower(false), 100.0);
-    EXPECT_EQ(items->GetPowerMultiplier(false), BaseMultiplier);
+    EXPECT_EQ(items->GetPowerMultiplier(false), ItemBaseMultiplier);
     EXPECT_EQ(items->GetFlatPower(true), 0.0);
     EXPECT_NEAR(items->GetPowerMultiplier(true), 0.0, 1e-12);
     for (ItemSlot slot : {ItemSlot::Weapon, ItemSlot::Hat, ItemSlot::Accessory, ItemSlot::Cape}) {
@@ -264,7 +264,7 @@ TEST_F(ItemDataTest, UpgradesRaiseOwnedAndEquippedPowerAndMarkTheRecordDirty) {
     EXPECT_DOUBLE_EQ(item->GetOwnedPower(true), 600.0 / 11.0);
     EXPECT_DOUBLE_EQ(items->GetFlatPower(false), 100.0 + 6.0 / 11.0);
     EXPECT_DOUBLE_EQ(item->GetEquippedPower(false), 1.05 * (3.0 / 500.0 + 1.0));
-    EXPECT_DOUBLE_EQ(items->GetPowerMultiplier(false), BaseMultiplier * item->GetEquippedPower(false));
+    EXPECT_DOUBLE_EQ(items->GetPowerMultiplier(false), ItemBaseMultiplier * item->GetEquippedPower(false));
     EXPECT_DOUBLE_EQ(items->GetBestInSlotPower(ItemSlot::Weapon), item->GetEquippedPower(false));
 }
 
@@ -280,7 +280,7 @@ TEST_F(ItemDataTest, EquippingAWeaponAnnouncesTheWeaponThenReportsThenAnnouncesT
     EXPECT_TRUE(items->IsDirty());
     EXPECT_EQ(items->GetEquippedItemId(ItemSlot::Weapon), CommonWeapon0);
     EXPECT_TRUE(Get(CommonHat0)->IsEquipped());
-    EXPECT_DOUBLE_EQ(items->GetPowerMultiplier(false), BaseMultiplier * 1.05 * 1.05);
+    EXPECT_DOUBLE_EQ(items->GetPowerMultiplier(false), ItemBaseMultiplier * 1.05 * 1.05);
 }
 
 TEST_F(ItemDataTest, EquippingAnEquippedOrUnownedItemDoesNothing) {
@@ -342,7 +342,7 @@ TEST_F(ItemDataTest, CapesAddStatsWhenOwnedAndNeverPower) {
     EXPECT_TRUE(items->HasBetterItemForSlot(ItemSlot::Cape));
 
     items->EquipItem(Get(RareCape0));
-    EXPECT_EQ(items->GetPowerMultiplier(false), BaseMultiplier);
+    EXPECT_EQ(items->GetPowerMultiplier(false), ItemBaseMultiplier);
     EXPECT_FLOAT_EQ(items->GetStat(Stat::CritChance), 0.1f);
     EXPECT_FALSE(items->HasBetterItemForSlot(ItemSlot::Cape));
     ASSERT_NE(items->GetSkill(), nullptr);

@@ -25,7 +25,7 @@ using Mirefold::ObserverSystem::ObserverEvent;
 using Mirefold::ObserverSystem::ObserverService;
 
 constexpr const char* Screen = "PopupCanvas/Popups/ItemPopup/Content/Stage/";
-constexpr const char* Sheet = "PopupCanvas/Popups/ItemPopup/ItemInfoPopup/Content/Frame/Details/";
+constexpr const char* ItemSheet = "PopupCanvas/Popups/ItemPopup/ItemInfoPopup/Content/Frame/Details/";
 
 std::string Tile(int index) {
     return std::string(Screen) + "Grid/Scroll/Items/Item" + std::to_string(index);
@@ -167,7 +167,7 @@ TEST_F(ItemPopupTests, EquippingANotOwnedItemDoesNothingAndAnOwnedOneClosesTheSh
 
     const double before = MetaManager::GetTotalPower();
     Tap(Tile(12));
-    Tap(std::string(Sheet) + "Equip");
+    Tap(std::string(ItemSheet) + "Equip");
     Frames(20);
     EXPECT_FALSE(sheet.GetIsOpen());
     EXPECT_EQ(ItemRecord().GetEquippedItemId(ItemSlot::Weapon), "ITEM_WEAPON_RARE_0");
@@ -244,7 +244,7 @@ TEST_F(ItemPopupTests, ATabShowsItsBestUnwornItemInViewWithoutAScroll) {
     EXPECT_EQ(Mirefold::Engine::UI::CheckClickable(Ui(), *popup.uiItems[20]->GetRect(), point), "");
     // Worn, it stays in view; a tab without owned items starts at the top.
     Tap(Tile(20));
-    Tap(std::string(Sheet) + "Equip");
+    Tap(std::string(ItemSheet) + "Equip");
     Frames(20);
     Tap(std::string(Screen) + "Tabs/Hat");
     EXPECT_FLOAT_EQ(popup.scrollView->GetNormalizedPosition().y, 1.0f);

@@ -35,8 +35,8 @@ using Mirefold::Kavo2::UI::Menu::Summon::SummonOddsPopup;
 using Mirefold::Kavo2::UI::Menu::Summon::SummonPopup;
 using Mirefold::Utilities::DateTime;
 
-constexpr const char* Screen = "PopupCanvas/Popups/SummonPopup/Content/Stage/";
-constexpr std::string_view Gem = Mirefold::Kavo2::Meta::EconomyID::Currency::Gem;
+constexpr const char* SummonScreen = "PopupCanvas/Popups/SummonPopup/Content/Stage/";
+constexpr std::string_view SummonGem = Mirefold::Kavo2::Meta::EconomyID::Currency::Gem;
 
 class SummonPopupTests : public Mirefold::Kavo2::Testing::MenuScreenTest {
 protected:
@@ -57,8 +57,8 @@ protected:
         }
     }
     void SetGems(double gems) {
-        Economy().TrySpend(Gem, Economy().GetBalance(Gem), false);
-        Gain(Gem, gems);
+        Economy().TrySpend(SummonGem, Economy().GetBalance(SummonGem), false);
+        Gain(SummonGem, gems);
     }
     /// Relaunches on a save holding `json`.
     void Relaunch(const std::string& json) {
@@ -94,9 +94,9 @@ TEST_F(SummonPopupTests, WithFortyNineGemsTheSmallSummonShowsTheToastAndSummonsN
     SetGems(49);
     Open();
     events->entries.clear();
-    Tap(std::string(Screen) + "Weapon/Small");
+    Tap(std::string(SummonScreen) + "Weapon/Small");
     EXPECT_EQ(Summons().GetTotalItemCount(SummonType::Weapon), 0);
-    EXPECT_DOUBLE_EQ(Economy().GetBalance(Gem), 49);
+    EXPECT_DOUBLE_EQ(Economy().GetBalance(SummonGem), 49);
     ASSERT_EQ(events->Count("UI_OnToast"), 1);
     EXPECT_EQ(events->Count("Item_OnItemGained"), 0);
 }
@@ -104,9 +104,9 @@ TEST_F(SummonPopupTests, WithFortyNineGemsTheSmallSummonShowsTheToastAndSummonsN
 TEST_F(SummonPopupTests, ASmallSummonPaysFiftyGemsRaisesTheBarAndAnnouncesWhatItDrewByRarity) {
     SetGems(60);
     SummonPopup& popup = Open();
-    Tap(std::string(Screen) + "Hat/Small");
+    Tap(std::string(SummonScreen) + "Hat/Small");
     SummonCategory& hats = Category(popup, SummonType::Hat);
-    EXPECT_DOUBLE_EQ(Economy().GetBalance(Gem), 10);
+    EXPECT_DOUBLE_EQ(Economy().GetBalance(SummonGem), 10);
     EXPECT_EQ(Summons().GetTotalItemCount(SummonType::Hat), 11);
     EXPECT_EQ(Summons().GetTotalItemCount(SummonType::Weapon), 0);
     EXPECT_EQ(hats.countTmp->GetText(), "11/35");
@@ -134,7 +134,7 @@ TEST_F(SummonPopupTests, AMaxedCategoryShowsMaxedWithAFullBar) {
 TEST_F(SummonPopupTests, AfterAnAdvertSummonTheButtonGivesWayToTheCooldownThenToTheDailyReset) {
     SummonPopup& popup = Open();
     SummonCategory& weapons = Category(popup, SummonType::Weapon);
-    Tap(std::string(Screen) + "Weapon/Advert");
+    Tap(std::string(SummonScreen) + "Weapon/Advert");
     ASSERT_EQ(network.shown, std::vector<std::string>{"summon_Weapon"});
     network.WatchToTheEnd();
     Frames(2);
@@ -160,7 +160,7 @@ TEST_F(SummonPopupTests, AfterAnAdvertSummonTheButtonGivesWayToTheCooldownThenTo
 
     // The day's last attempt used: waiting for the day to end, past any cooldown.
     for (int i = 0; i < 2; ++i) {
-        Tap(std::string(Screen) + "Weapon/Advert");
+        Tap(std::string(SummonScreen) + "Weapon/Advert");
         network.WatchToTheEnd();
         DismissRewards();
         now += std::chrono::seconds(400);
@@ -214,7 +214,7 @@ TEST_F(SummonPopupTests, EachPreviewTriesOnItemsOfItsKindEveryThirdOfASecondUnti
 TEST_F(SummonPopupTests, TheOddsTableShowsTheCurrentAndNextLevelsChancesFromTheDrawsTable) {
     Relaunch(R"({"v1_Mirefold.Kavo2.Meta.Savables.SummonData": {"_totalItemCount": {"Weapon": 300}}})");
     SummonPopup& popup = Open();
-    Tap(std::string(Screen) + "Weapon/Odds");
+    Tap(std::string(SummonScreen) + "Weapon/Odds");
     SummonOddsPopup& odds = *popup.oddsPopup;
     ASSERT_TRUE(odds.GetIsOpen());
     EXPECT_EQ(odds.currentLevelTmp->GetText(), "Level 4");

@@ -35,7 +35,7 @@ std::function<void()> AllBut(TutorialType lesson) {
     };
 }
 
-EnemySettings Settings(std::vector<HitReactionType> reactions) {
+EnemySettings TutorialEnemySettings(std::vector<HitReactionType> reactions) {
     EnemySettings settings;
     settings.hitReactions = std::move(reactions);
     settings.weaponCategory = Mirefold::Kavo2::Enums::WeaponCategory::Spear;
@@ -50,7 +50,7 @@ protected:
     TutorialPopup& Popup() { return *Hud().tutorialPopup; }
     /// Sends an enemy of the lesson's kind in from `side` and waits until its lesson has opened.
     Enemy& Meet(int side, std::vector<HitReactionType> reactions) {
-        settings = Settings(std::move(reactions));
+        settings = TutorialEnemySettings(std::move(reactions));
         const float heroX = world.Hero().GetTransform().GetPosition().x;
         Enemy* enemy =
             world.Lanes().SpawnEnemy(side, heroX + 7.0f * static_cast<float>(side), &settings, false);
