@@ -5,6 +5,7 @@
 #include "Meta/SaveLoadManager.h"
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
+#include "UI/ElementText.h"
 #include "UI/RewardItem.h"
 #include "Utility/ColorPresets.h"
 #include "Utility/Language.h"
@@ -21,10 +22,6 @@ using ObserverSystem::ObserverService;
 using Utilities::Language;
 
 namespace {
-
-void Show(Engine::SceneObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void Tint(Engine::UI::Image* image, Engine::Color color) {
     if (image) image->SetColor(color);
@@ -64,9 +61,9 @@ void UIItem::Initialize(std::shared_ptr<Meta::Items::Item> item, bool ignoreEqui
 
 void UIItem::UpdateState() {
     if (!_item) return;
-    Show(ownedGo, _item->IsOwned() || _ignoreEquippedForceOwned);
-    Show(notOwnedGo, !(_item->IsOwned() || _ignoreEquippedForceOwned));
-    Show(equippedGo, _item->IsEquipped() && !_ignoreEquippedForceOwned);
+    UI::Show(ownedGo, _item->IsOwned() || _ignoreEquippedForceOwned);
+    UI::Show(notOwnedGo, !(_item->IsOwned() || _ignoreEquippedForceOwned));
+    UI::Show(equippedGo, _item->IsEquipped() && !_ignoreEquippedForceOwned);
 
     _upgradeSequence.Complete();
     _upgradeSequence.Kill();
