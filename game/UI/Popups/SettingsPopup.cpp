@@ -64,7 +64,12 @@ void SettingsPopup::Refresh() {
 }
 
 void SettingsPopup::OnClickDisplay() {
-    if (!Desktop().SetFullscreen(!Desktop().IsFullscreen())) Engine::Log::Info("No window to change");
+    if (!Desktop().SetFullscreen(!Desktop().IsFullscreen())) {
+        Engine::Log::Info("No window to change");
+    } else if (auto* settings = Meta::SaveLoadManager::GetSavable<Meta::Savables::SettingsData>()) {
+        // The next launch opens the same way.
+        settings->SetFullscreen(Desktop().IsFullscreen());
+    }
     Refresh();
 }
 
@@ -73,7 +78,9 @@ void SettingsPopup::OnClickLanguage() {
     if (codes.size() < 2) return;
     auto at = std::find(codes.begin(), codes.end(), Language::GetLanguage());
     const std::string next = at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1);
-    Language::SetLanguage(next, LocalizationFolder());
+    if (Language::SetLanguage(next, LocalizationFolder()))
+        if (auto* settings = Meta::SaveLoadManager::GetSavable<Meta::Savables::SettingsData>())
+            settings->SetLanguage(Language::GetLanguage());
     // Screens take their texts when they are made: the ones open now change when next opened.
     Refresh();
 }
