@@ -116,6 +116,8 @@ struct RefillCase {
     /// The save lost its energy record (the gain time with it) while the economy survived.
     bool noGainTime = false;
     double expected = 0;
+    /// The record is there, but without its gain time.
+    bool emptyRecord = false;
     friend std::ostream& operator<<(std::ostream& out, const RefillCase& c) { return out << c.name; }
 };
 
@@ -127,7 +129,11 @@ TEST_P(EnergyRefillTest, TheRefillAtLaunchNeverPassesTheCap) {
     SaveLoadManager::SaveAllDirty();
     if (c.noGainTime) {
         auto save = nlohmann::json::parse(Testing::ReadText(SaveFile()));
-        save.erase(std::string(EnergyData::SaveKey));
+        if (c.emptyRecord) {
+            save[std::string(EnergyData::SaveKey)] = nlohmann::json::object();
+        } else {
+            save.erase(std::string(EnergyData::SaveKey));
+        }
         Testing::WriteText(SaveFile(), save.dump());
     }
     Engine::Reachability::SetOffline(!c.online);
@@ -149,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{"AClockSetBackGainsNothing", 3, -24h, true, false, 3},
                       RefillCase{"NoGainTimeFillsUpToTheCapOnly", 8, 1h, true, true, 10},
                       RefillCase{"NoGainTimeAboveTheCapKeepsItAll", 18, 1h, true, true, 18},
-                      RefillCase{"NoGainTimeOfflineStillFillsOnlyUpToTheCap", 4, 1h, false, true, 10}),
+                      RefillCase{"NoGainTimeOfflineStillFillsOnlyUpToTheCap", 4, 1h, false, true, 10},
+                      RefillCase{"ARecordWithoutItsGainTimeFillsUpToTheCapOnly", 6, 1h, true, true, 10, true},
+                      RefillCase{"ARecordWithoutItsGainTimeAboveTheCapKeepsItAll", 25, 1h, true, true, 25,
+                                 true}),
     [](const ::testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
