@@ -25,13 +25,13 @@ Image PaintHitMark() {
 // The glyphs of the special enemies' marks: told apart by shape alone, whatever colours the player
 // sees. Each is drawn on the mark's diamond, in the opposite shade.
 
-/// Dodge: two chevrons stepping back.
+/// Dodge: two bold chevrons stepping back.
 Image PaintMarkDodge() {
-    Image image(40, 40);
+    Image image(64, 64);
     Painter painter(image);
-    for (const float x : {11.0f, 21.0f}) {
-        const std::array<Vector2, 6> chevron = {Vector2{x + 8, 10},  Vector2{x + 12, 10}, Vector2{x + 4, 20},
-                                                Vector2{x + 12, 30}, Vector2{x + 8, 30},  Vector2{x, 20}};
+    for (const float x : {13.0f, 30.0f}) {
+        const std::array<Vector2, 6> chevron = {Vector2{x + 13, 14}, Vector2{x + 22, 14}, Vector2{x + 9, 32},
+                                                Vector2{x + 22, 50}, Vector2{x + 13, 50}, Vector2{x, 32}};
         painter.FillPolygon(chevron, Color::White());
     }
     return image;
@@ -39,25 +39,26 @@ Image PaintMarkDodge() {
 
 /// Jump: an arch over a bar, the leap over the hero.
 Image PaintMarkJump() {
-    Image image(40, 40);
+    Image image(64, 64);
     Painter painter(image);
-    std::vector<Vector2> arch;
-    for (int a = 0; a <= 12; ++a) {
-        const float t = static_cast<float>(a) / 12.0f * std::numbers::pi_v<float>;
-        arch.push_back({20.0f - std::cos(t) * 11.0f, 15.0f + std::sin(t) * 11.0f});
-    }
-    painter.StrokePolygon(arch, 3.5f, Color::White());
-    const std::array<Vector2, 4> bar = {Vector2{9, 10}, Vector2{31, 10}, Vector2{31, 14}, Vector2{9, 14}};
+    constexpr int Steps = 16;
+    const auto at = [](int step) {
+        const float t = static_cast<float>(step) / Steps * std::numbers::pi_v<float>;
+        return Vector2{32.0f - std::cos(t) * 17.0f, 40.0f - std::sin(t) * 19.0f};
+    };
+    for (int a = 0; a < Steps; ++a) painter.FillCapsule(at(a), at(a + 1), 3.6f, Color::White());
+    const std::array<Vector2, 4> bar = {Vector2{9, 44}, Vector2{55, 44}, Vector2{55, 51}, Vector2{9, 51}};
     painter.FillPolygon(bar, Color::White());
     return image;
 }
 
 /// Boss: a three-pointed crown.
 Image PaintMarkBoss() {
-    Image image(40, 40);
+    Image image(64, 64);
     Painter painter(image);
-    const std::array<Vector2, 7> crown = {Vector2{9, 12},  Vector2{31, 12}, Vector2{31, 29}, Vector2{25, 21},
-                                          Vector2{20, 31}, Vector2{15, 21}, Vector2{9, 29}};
+    // Pixel rows run downwards: the band at the bottom, the points up.
+    const std::array<Vector2, 7> crown = {Vector2{11, 49}, Vector2{53, 49}, Vector2{53, 19}, Vector2{42, 33},
+                                          Vector2{32, 14}, Vector2{22, 33}, Vector2{11, 19}};
     painter.FillPolygon(crown, Color::White());
     return image;
 }

@@ -372,12 +372,16 @@ void Enemy::ShowMarkGlyph() {
     const bool demonstration = game && game->IsAutoPlay();  // the demonstration shows no marks
     const Engine::Color shade =
         _hitMarked && _canBeMarked ? Engine::Color{0, 0, 0, 1} : Engine::Color{1, 1, 1, 1};
+    bool glyphShown = false;
     for (std::size_t i = 0; i < hitMarkGlyphSrs.size(); ++i) {
         Engine::SpriteRenderer* glyph = hitMarkGlyphSrs[i];
         if (!glyph) continue;
-        glyph->SetEnabled(static_cast<std::size_t>(_markGlyph) == i && !demonstration);
+        const bool shown = static_cast<std::size_t>(_markGlyph) == i && !demonstration;
+        glyph->SetEnabled(shown);
         glyph->SetColor(shade);
+        glyphShown = glyphShown || shown;
     }
+    if (hitMarkSr) hitMarkSr->size = glyphShown ? hitMarkGlyphSize : hitMarkSize;
 }
 
 void Enemy::GotHit(Engine::Vector2 hitVector, bool instantKill, bool crit) {

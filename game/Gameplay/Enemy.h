@@ -43,6 +43,9 @@ public:
     /// The glyph on the mark of each special kind (dodge, jump behind, boss), by `HitReactionType`:
     /// the one of the next reaction shows, in the mark's opposite shade.
     std::array<Engine::SpriteRenderer*, 3> hitMarkGlyphSrs{};
+    /// The mark's size without a glyph and with one: a glyph needs room to read at a glance.
+    Engine::Vector2 hitMarkSize{0.22f, 0.22f};
+    Engine::Vector2 hitMarkGlyphSize{0.22f, 0.22f};
     /// The glyph shown now; `None` when the enemy has no reaction left.
     Enums::HitReactionType GetMarkGlyph() const { return _markGlyph; }
     Engine::SceneObject* landEffect = nullptr;

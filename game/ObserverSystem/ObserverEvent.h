@@ -276,6 +276,13 @@ struct ObserverEvent {
         static inline constinit EventId<> OnPlayMusic{"Sound_OnPlayMusic"};
     };
 
+    struct Settings {
+        Settings() = delete;
+        /// (int percent: 100, 125 or 150): the player chose another interface text size; the
+        /// interface canvases scale their text by `SettingsData::GetTextScale` and lay out again.
+        static inline constinit EventId<int> OnTextSizeChanged{"Settings_OnTextSizeChanged"};
+    };
+
     struct OnSummon {
         OnSummon() = delete;
         /// () after a summon paid for with an advert.

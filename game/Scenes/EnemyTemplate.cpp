@@ -46,6 +46,9 @@ void EnemyTemplate::Build(SceneObject& root) {
     SceneObject& mark = root.CreateChild("HitMark");
     auto& markSr = mark.AddComponent<SpriteRenderer>("Gameplay/HitMark");
     markSr.size = {0.22f, 0.22f};
+    enemy.hitMarkSize = markSr.size;
+    // A special kind's mark is larger, so that its glyph reads at a glance on a phone.
+    enemy.hitMarkGlyphSize = {0.4f, 0.4f};
     markSr.color = Color::Black();
     markSr.sortingOrder = 40;
     enemy.hitMarkSr = &markSr;
@@ -58,7 +61,7 @@ void EnemyTemplate::Build(SceneObject& root) {
         SceneObject& glyph =
             mark.CreateChild(std::string("Glyph") + std::string(Utilities::EnumToString(kind)));
         auto& glyphSr = glyph.AddComponent<SpriteRenderer>(picture);
-        glyphSr.size = {0.16f, 0.16f};
+        glyphSr.size = {0.3f, 0.3f};
         glyphSr.color = Color::White();
         glyphSr.sortingOrder = 41;
         glyphSr.SetEnabled(false);

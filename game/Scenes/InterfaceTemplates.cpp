@@ -5,6 +5,7 @@
 #include "UI/Buttons/CustomButton.h"
 #include "UI/CustomCanvasScaler.h"
 #include "UI/ItemInfo/ItemInfoPopup.h"
+#include "UI/Menu/Settings/StatisticsPopup.h"
 #include "UI/Popups/DailyLoginPopup.h"
 #include "UI/Popups/EnergyPopup.h"
 #include "UI/Popups/InfoPopup.h"
@@ -192,6 +193,7 @@ void InterfaceTemplates::Register() {
     Engine::Templates::Register(std::string(SettingsPopup), MenuTemplates::BuildSettingsPopup);
     UI::Menu::Energy::EnergyPopup::RegisterTemplate();
     UI::Menu::DailyLogin::DailyLoginPopup::RegisterTemplate();
+    UI::Menu::Settings::StatisticsPopup::RegisterTemplate();
     UI::Menu::Journey::JourneyUI::RegisterTemplates();
 }
 

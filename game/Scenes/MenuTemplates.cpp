@@ -11,6 +11,9 @@
 #include "UI/Menu/MenuUIManager.h"
 #include "UI/Menu/Notifications/MenuNotificationManager.h"
 #include "UI/Menu/PowerChangeNotification.h"
+#include "UI/Menu/Settings/AccessibilityPanel.h"
+#include "UI/Menu/Settings/ControlsPanel.h"
+#include "UI/Menu/Settings/StatisticsPopup.h"
 #include "UI/Menu/Shop/ShopPopup.h"
 #include "UI/Menu/TopBar.h"
 #include "UI/Popups/PopupManager.h"
@@ -471,51 +474,90 @@ UI::Buttons::CustomButton& ChoiceRow(RectTransform& parent, std::string name, st
     return button;
 }
 
-RectTransform& Section(RectTransform& parent, std::string name, std::string_view key, float width) {
+/// A tab's page: its rows stacked top to bottom, as tall as they are.
+RectTransform& Section(RectTransform& parent, std::string name, float width) {
     RectTransform& section = UIStyle::Place(parent, std::move(name), {0.5f, 0.5f}, {width, 0});
     auto& stack = section.GetSceneObject()->AddComponent<Engine::UI::VerticalLayout>();
     stack.SetSpacing(UIStyle::SpaceS);
     stack.SetChildAlignment(Alignment::UpperCenter);
     auto& fit = section.GetSceneObject()->AddComponent<Engine::UI::ContentSizeFitter>();
     fit.SetVerticalFit(Engine::UI::ContentSizeFitter::Fit::PreferredSize);
-    UIStyle::AddText(UIStyle::Place(section, "Title", {0.5f, 0.5f}, {width, 50}), Language::GetString(key),
-                     TextStyle::Caption, Alignment::MiddleLeft);
     return section;
 }
 
 }  // namespace
 
 void MenuTemplates::BuildSettingsPopup(Engine::SceneObject& root) {
+    using Tab = UI::Popups::SettingsPopup::Tab;
     root.AddComponent<RectTransform>();
     auto& popup = root.AddComponent<UI::Popups::SettingsPopup>();
     UIStyle::PopupLook look;
-    look.size = {820, 0};
+    look.size = {1180, 0};
     look.title = Language::GetString("UI/Settings");
     look.fitToBody = true;
     const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
     // Lower and tighter than other panels: it has to fit under the top bar on a 16:9 screen.
     parts.frame->SetAnchoredPosition({0, -64});
     if (auto* stack = parts.frame->GetSceneObject()->GetComponent<Engine::UI::VerticalLayout>())
-        stack->SetSpacing(18);
-    constexpr float Width = 700;
+        stack->SetSpacing(14);
+    constexpr float Width = 1060;
+
+    // The tabs, and the way to the statistics at their end.
+    RectTransform& tabs = UIStyle::Place(*parts.body, "Tabs", {0.5f, 0.5f}, {Width, 80});
+    auto& tabRow = tabs.GetSceneObject()->AddComponent<Engine::UI::HorizontalLayout>();
+    tabRow.SetSpacing(UIStyle::SpaceS);
+    tabRow.SetChildAlignment(Alignment::MiddleCenter);
+    const std::pair<Tab, const char*> tabNames[] = {
+        {Tab::General, "General"}, {Tab::Accessibility, "Accessibility"}, {Tab::Controls, "Controls"}};
+    const std::string tabCaptions[] = {Language::GetString("Settings/General"),
+                                       Language::GetString("UI/Accessibility"),
+                                       Language::GetString("UI/Controls")};
+    for (std::size_t i = 0; i < std::size(tabNames); ++i) {
+        const Tab tab = tabNames[i].first;
+        auto& button =
+            UIStyle::Button(tabs, tabNames[i].second, tabCaptions[i], ButtonKind::Secondary, {250, 80});
+        if (button.text) {
+            button.text->SetFontSize(32);
+            button.text->SetShrinkToFit(true, 16);
+        }
+        button.onClick.push_back([&popup, tab] { popup.ShowTab(tab); });
+        popup.tabButtons[static_cast<std::size_t>(tab)] = &button;
+    }
+    auto& statistics = UIStyle::Button<UI::Buttons::PopupButton>(
+        tabs, "Statistics", Language::GetString("Statistics/Open"), ButtonKind::Positive, {280, 80});
+    if (statistics.text) {
+        statistics.text->SetFontSize(32);
+        statistics.text->SetShrinkToFit(true, 16);
+    }
+    statistics.popupTemplate = std::string(UI::Menu::Settings::StatisticsPopup::TemplatePath);
+
+    constexpr float RowWidth = 900;
     for (auto type : {Enums::SwitchType::Sound, Enums::SwitchType::Music, Enums::SwitchType::Haptic}) {
         UI::UISwitch& control =
-            UIStyle::SettingsSwitch(*parts.body, std::string(Utilities::EnumToString(type)), type, Width);
+            UIStyle::SettingsSwitch(*parts.body, std::string(Utilities::EnumToString(type)), type, RowWidth);
+        popup.generalGos.push_back(control.GetSceneObject()->GetParent());
         if (type == Enums::SwitchType::Haptic)
             if (auto* button = control.GetSceneObject()->GetComponent<UI::Buttons::CustomButton>())
                 button->onClick.push_back([&popup] { popup.OnHapticSwitched(); });
     }
     popup.displayButton =
-        &ChoiceRow(*parts.body, "Display", "Screen", "UI/Display", &popup.displayTmp, Width);
+        &ChoiceRow(*parts.body, "Display", "Screen", "UI/Display", &popup.displayTmp, RowWidth);
     popup.displayButton->onClick.push_back([&popup] { popup.OnClickDisplay(); });
     popup.languageButton =
-        &ChoiceRow(*parts.body, "Language", "Globe", "UI/Language", &popup.languageTmp, Width);
+        &ChoiceRow(*parts.body, "Language", "Globe", "UI/Language", &popup.languageTmp, RowWidth);
     popup.languageButton->onClick.push_back([&popup] { popup.OnClickLanguage(); });
-    popup.accessibilitySection = &Section(*parts.body, "Accessibility", "UI/Accessibility", Width);
-    popup.controlsSection = &Section(*parts.body, "Controls", "UI/Controls", Width);
+    for (auto* row : {popup.displayButton, popup.languageButton})
+        popup.generalGos.push_back(row->GetSceneObject()->GetParent());
     auto& community = UIStyle::Button(*parts.body, "Community", Language::GetString("UI/Community"),
                                       ButtonKind::Advert, {480, 80});
     community.onClick.push_back([&popup] { popup.OnClickCommunity(); });
+    popup.generalGos.push_back(community.GetSceneObject());
+
+    popup.accessibilitySection = &Section(*parts.body, "Accessibility", Width);
+    UI::Menu::Settings::AccessibilityPanel::Build(*popup.accessibilitySection, RowWidth);
+    popup.controlsSection = &Section(*parts.body, "Controls", Width);
+    UI::Menu::Settings::ControlsPanel::Build(*popup.controlsSection, Width);
+    popup.ShowTab(Tab::General);
 }
 
 void MenuTemplates::Register() {

@@ -79,6 +79,7 @@ bool SettingsData::SetTextSize(int percent) {
     if (percent != _textSize) {
         _textSize = percent;
         SetDirty();
+        ObserverService::instance->Notify(ObserverEvent::Settings::OnTextSizeChanged, percent);
     }
     return true;
 }

@@ -62,7 +62,8 @@ public:
     int GetTextSize() const { return _textSize; }
     /// The factor the interface canvases scale text by: 1, 1.25 or 1.5.
     float GetTextScale() const { return static_cast<float>(_textSize) / 100.0f; }
-    /// Stores one of `TextSizes`; false (nothing changes) for another value.
+    /// Stores one of `TextSizes` and, when it changed, notifies "Settings_OnTextSizeChanged" with it;
+    /// false (nothing changes) for another value.
     bool SetTextSize(int percent);
 
     /// The display the player chose in the settings: full screen or a window (the default). The

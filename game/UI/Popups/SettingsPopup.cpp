@@ -29,12 +29,6 @@ std::filesystem::path LocalizationFolder() {
     return Meta::ResourceManager::GetContentRoot() / "Localization";
 }
 
-/// A section shows only once something was put in it (its title is its first child).
-void ShowIfFilled(Engine::UI::RectTransform* section) {
-    if (section)
-        section->GetSceneObject()->SetActive(section->GetSceneObject()->GetTransform().GetChildCount() > 1);
-}
-
 }  // namespace
 
 std::vector<std::string> SettingsPopup::FindLanguages(const std::filesystem::path& folder) {
@@ -48,8 +42,20 @@ std::vector<std::string> SettingsPopup::FindLanguages(const std::filesystem::pat
 }
 
 void SettingsPopup::Open() {
+    ShowTab(_tab);
     Refresh();
     CustomPopup::Open();
+}
+
+void SettingsPopup::ShowTab(Tab tab) {
+    if (static_cast<std::size_t>(tab) >= TabCount) return;
+    _tab = tab;
+    for (Engine::SceneObject* go : generalGos)
+        if (go) go->SetActive(tab == Tab::General);
+    if (accessibilitySection) accessibilitySection->GetSceneObject()->SetActive(tab == Tab::Accessibility);
+    if (controlsSection) controlsSection->GetSceneObject()->SetActive(tab == Tab::Controls);
+    for (std::size_t i = 0; i < TabCount; ++i)
+        if (tabButtons[i]) tabButtons[i]->ToggleDisabled(i != static_cast<std::size_t>(tab));
 }
 
 void SettingsPopup::Refresh() {
@@ -59,8 +65,6 @@ void SettingsPopup::Refresh() {
     if (displayButton) displayButton->ToggleDisabled(!window);
     if (languageTmp) languageTmp->SetText(Language::GetString("Language/" + Language::GetLanguage()));
     if (languageButton) languageButton->ToggleDisabled(FindLanguages(LocalizationFolder()).size() < 2);
-    ShowIfFilled(accessibilitySection);
-    ShowIfFilled(controlsSection);
 }
 
 void SettingsPopup::OnClickDisplay() {
