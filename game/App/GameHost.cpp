@@ -160,13 +160,17 @@ BootSettings MakeBootSettings(const LaunchOptions& options, const std::filesyste
 
 Scenes::RunOptions MakeRunOptions(const LaunchOptions& options) {
     Scenes::RunOptions run;
-    run.start = options.run ? Scenes::RunOptions::Start::Run : Scenes::RunOptions::Start::Demonstration;
+    // A bot noting its taps plays along with a script, which presses the menu's buttons and quits.
+    const bool pressRun = options.run && options.botTapLog.empty();
+    run.start = pressRun ? Scenes::RunOptions::Start::Run : Scenes::RunOptions::Start::Demonstration;
     run.trial = options.trial;
     run.stage = options.stage;
     run.subStage = options.subStage;
     run.bot = options.bot;
     run.botRevives = options.botRevives;
-    run.quitWhenOver = options.run && options.headless && options.frames == 0;
+    run.botRest = options.botRest;
+    run.botTapLog = options.botTapLog;
+    run.quitWhenOver = pressRun && options.headless && options.frames == 0;
     return run;
 }
 

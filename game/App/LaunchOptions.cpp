@@ -1,5 +1,6 @@
 #include "App/LaunchOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -95,6 +96,24 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
              o.botRevives = v == "yes";
              return true;
          }},
+        {"--bot-rest",
+         [&](const std::string& v) {
+             // "FIRST-LAST[,FIRST-LAST...]", frames.
+             std::size_t from = 0;
+             while (from <= v.size()) {
+                 const std::size_t comma = std::min(v.find(',', from), v.size());
+                 const std::string range = v.substr(from, comma - from);
+                 const auto dash = range.find('-');
+                 int first = 0, last = 0;
+                 if (dash == std::string::npos || !TryParseInt(range.substr(0, dash), first) ||
+                     !TryParseInt(range.substr(dash + 1), last) || first < 0 || last < first)
+                     return false;
+                 o.botRest.emplace_back(first, last);
+                 from = comma + 1;
+             }
+             return true;
+         }},
+        {"--bot-tap-log", text(o.botTapLog)},
         {"--script", text(o.scriptFile)},
         {"--record", text(o.recordFile)},
         {"--trace-events", text(o.traceEventsFile)},
@@ -140,6 +159,8 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
     if (o.subStage && !o.stage) result.error = "option '--substage' needs '--stage S'";
     if (o.subStage && o.trial)
         result.error = "a trial is sub-stage 0: '--substage' and '--trial' exclude each other";
+    if ((!o.botRest.empty() || !o.botTapLog.empty()) && !o.bot)
+        result.error = "options '--bot-rest' and '--bot-tap-log' need '--bot'";
     // The stage and trial choices only make sense for a run.
     if ((o.stage || o.trial || o.bot) && !o.autoplay) o.run = true;
     if (o.menuPreview && (o.run || o.animViewer || o.uiShowcase || !o.uiGalleryFolder.empty()))
@@ -199,6 +220,10 @@ Development:
                          marked, declines the revive offer unless --revive yes, and
                          collects the results
   --revive yes|no        the bot's answer to the revive offer (default no)
+  --bot-rest F-L[,F-L]   the bot taps no lane from frame F to frame L
+  --bot-tap-log FILE     the bot notes each of its taps in FILE as an action of a --script
+                         (lane taps and lessons) and leaves the revive offer and the end of
+                         a run to the --script it plays along with
   --anim-viewer          show the figures' viewer: every animation with its weapon in hand,
                          a cape, an enemy and falling ragdolls (Right/Left: next/previous
                          animation, Space: drop a ragdoll); with --headless, --frames N and

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mirefold::Kavo2::App {
@@ -55,6 +56,10 @@ struct LaunchOptions {
     bool bot = false;
     /// Development: the bot's answer to the revive offer.
     bool botRevives = false;
+    /// Development: frame ranges in which the bot taps no lane, and the file it notes its taps in
+    /// as input-script actions (a scripted session's lane taps and lessons).
+    std::vector<std::pair<int, int>> botRest;
+    std::string botTapLog;
     /// Show the figures' viewer instead of the game.
     bool animViewer = false;
     /// Development: show the interface's showcase (every button, popup and overlay) over the street.

@@ -336,7 +336,8 @@ void BuildTutorialPopup(Hud::TutorialPopup& popup) {
     for (int side = -1; side <= 1; side += 2) {
         auto& button = UIStyle::RoundButton(content, side < 0 ? "LeftButton" : "RightButton",
                                             side < 0 ? "ArrowLeft" : "ArrowRight", ButtonKind::Primary, 200);
-        button.GetRect()->Place({side < 0 ? 0.25f : 0.75f, 0.3f}, {200, 200});
+        // Low on the street, beneath the figures: the lesson's enemy stays in sight above its button.
+        button.GetRect()->Place({side < 0 ? 0.25f : 0.75f, 0.11f}, {200, 200});
         button.GetRect()->SetPivot({0.5f, 0.5f});
         // The lesson holds the interface's input block; its own buttons still answer.
         button.ignoreInputBlock = true;

@@ -28,7 +28,6 @@
 #include "Scenes/MenuTemplates.h"
 #include "Scenes/RunBot.h"
 #include "Scenes/RunDirector.h"
-#include "Scenes/RunOverlay.h"
 #include "UI/Gameplay/GameplayUIManager.h"
 #include "UI/Popups/EndGamePopup.h"
 #include "engine/Core/Scene.h"
@@ -36,7 +35,6 @@
 #include "engine/Core/Templates.h"
 #include "engine/Scene/CameraComponent.h"
 #include "engine/Scene/SpriteRenderer.h"
-#include "engine/Scene/TextLabel.h"
 
 namespace Mirefold::Kavo2::Scenes {
 namespace {
@@ -44,8 +42,6 @@ namespace {
 using namespace Mirefold::Engine;
 
 constexpr std::string_view RunePickupTemplate = "Gameplay/RunePickup";
-/// Draws over everything of the street.
-constexpr int OverlayLayer = 20;
 
 template <class T>
 std::shared_ptr<T> LoadSettings(std::string_view path) {
@@ -125,7 +121,7 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
     game.reviveSettings = LoadSettings<RemoteSettings::ReviveSettings>("RemoteConfigSettings/ReviveSettings");
     game.runeSettings = LoadSettings<RemoteSettings::RuneSettings>("RemoteConfigSettings/RuneSettings");
 
-    // The director stands in for the menus.
+    // The development options' part in the flow (a chosen stage, `--run`, the bot).
     SceneObject& flow = scene.CreateObject("Run Flow");
     auto& director = flow.AddComponent<RunDirector>();
     director.options = options;
@@ -134,6 +130,8 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
         auto& bot = flow.AddComponent<RunBot>();
         bot.revives = options.botRevives;
         bot.taps = !options.botAnswersOnly;
+        bot.rest = options.botRest;
+        bot.tapLogFile = options.botTapLog;
     }
 
     auto& hud = HudTemplates::Build(scene, &rune);
@@ -148,16 +146,7 @@ void BuildMainScene(Scene& scene, const RunOptions& options) {
         if (auto* meta = Meta::MetaManager::instance.Get()) meta->GoToMainMenu();
     };
 
-    SceneObject& overlayObject = scene.CreateObject("Run Overlay");
-    auto& label = overlayObject.AddComponent<TextLabel>("", 22);
-    label.align = TextAlign::Left;
-    label.verticalAlign = TextVerticalAlign::Top;
-    label.outlineWidth = 2;
-    label.sortingLayer = OverlayLayer;
-    auto& overlay = overlayObject.AddComponent<RunOverlay>();
     flow.AddComponent<Gameplay::StatisticsTracker>();
-    overlay.label = &label;
-    overlay.director = &director;
 }
 
 }  // namespace Mirefold::Kavo2::Scenes

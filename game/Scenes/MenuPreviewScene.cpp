@@ -7,7 +7,6 @@
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "Scenes/MainScene.h"
-#include "Scenes/MenuStandIn.h"
 #include "Scenes/MenuTemplates.h"
 #include "Scenes/RunDirector.h"
 #include "UI/Menu/MenuUIManager.h"
@@ -28,7 +27,7 @@ namespace {
 constexpr float EndShowSeconds = 2.5f;
 
 /// Stands in for the application's states around the menu: once the street plays, it puts the
-/// run stand-ins aside, adds the menu and fades it in; play (with the energy of a run) and trial
+/// development director aside, adds the menu and fades it in; play (with the energy of a run) and trial
 /// start a run, and the end of a run leads back to the menu.
 class MenuPreview final : public Engine::Component {
 public:
@@ -57,10 +56,6 @@ private:
         if (!street) return;
         if (Engine::SceneObject* flow = street->FindObject("Run Flow"))
             if (auto* director = flow->GetComponent<RunDirector>()) director->SetEnabled(false);
-        if (Engine::SceneObject* overlay = street->FindObject("Run Overlay")) overlay->SetActive(false);
-        const std::string_view standIn = MenuStandIn::TemplatePath;
-        if (Engine::SceneObject* menu = street->FindObject(standIn.substr(standIn.rfind('/') + 1)))
-            menu->SetActive(false);
         Engine::SceneObject* menu = MenuTemplates::Instantiate(*GetSceneObject()->GetScene());
         if (menu)
             if (auto* manager = menu->GetComponent<UI::Menu::MenuUIManager>())

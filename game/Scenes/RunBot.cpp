@@ -9,6 +9,7 @@
 #include "ObserverSystem/ObserverService.h"
 #include "UI/Gameplay/GameplayUIManager.h"
 #include "UI/Popups/EndGamePopup.h"
+#include "UI/Popups/PausePopup.h"
 #include "UI/Popups/TutorialPopup.h"
 #include "engine/Core/Time.h"
 #include "engine/Scene/InputSystem.h"
@@ -17,6 +18,8 @@
 #include "engine/UI/UIPath.h"
 #include "engine/UI/UISystem.h"
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 
 namespace Mirefold::Kavo2::Scenes {
@@ -40,7 +43,7 @@ void RunBot::Update() {
     if (taps && AnswerPopups()) return;
     if (!game || !lanes || !game->IsGameStarted() || !game->player) return;
     _answeredRevive = _answeredRevive && game->player->GetCurrentState() == Gameplay::PlayerState::Dying;
-    if (!taps) return;
+    if (!taps || IsResting()) return;
     if (game->player->GetCurrentState() != Gameplay::PlayerState::Idle) return;
     // A tap is read in the frame after it is made: one at a time, and none while the last waits.
     if (_lastTapFrame >= Engine::Time::GetFrameCount() - 1) return;
@@ -77,7 +80,10 @@ bool RunBot::TapElement(const std::string& path) {
 bool RunBot::AnswerPopups() {
     auto* hud = UI::Gameplay::GameplayUIManager::instance.Get();
     if (!hud) return false;
+    // Nobody taps the street under the pause popup.
+    if (hud->pausePopup && hud->pausePopup->GetIsOpen()) return true;
     if (hud->endGamePopup && hud->endGamePopup->GetIsOpen()) {
+        if (!tapLogFile.empty()) return true;
         // Claims once the rewards can be tapped (a failed trial only continues).
         if (_lastTapFrame >= Engine::Time::GetFrameCount() - 1) return true;
         const std::string popup = "GameplayCanvas/Popups/EndGamePopup/Content/Details/";
@@ -88,12 +94,20 @@ bool RunBot::AnswerPopups() {
     const UI::Gameplay::TutorialPopup* lesson = hud->tutorialPopup;
     if (lesson && lesson->GetIsOpen() && lesson->GetEnemy()) {
         const int side = lesson->GetEnemy()->GetSide();
-        if (lesson->IsFading()) return true;
-        if (_lastTapFrame < Engine::Time::GetFrameCount() - 1 &&
-            TapElement(std::string("GameplayCanvas/Popups/TutorialPopup/Content/") +
-                       (side > 0 ? "RightButton" : "LeftButton"))) {
+        if (lesson->IsFading()) {
+            _lessonReadyFrame = -1;
+            return true;
+        }
+        // Noting its taps for a script, the bot reads the lesson a moment, as a player would.
+        if (_lessonReadyFrame < 0) _lessonReadyFrame = Engine::Time::GetFrameCount();
+        if (!tapLogFile.empty() && Engine::Time::GetFrameCount() - _lessonReadyFrame < LessonReadingFrames)
+            return true;
+        const std::string button = std::string("GameplayCanvas/Popups/TutorialPopup/Content/") +
+                                   (side > 0 ? "RightButton" : "LeftButton");
+        if (_lastTapFrame < Engine::Time::GetFrameCount() - 1 && TapElement(button)) {
             _lastTapFrame = Engine::Time::GetFrameCount();
             ++_taps;
+            NoteTap("\"click\": \"" + button + "\"");
         }
         return true;
     }
@@ -107,6 +121,20 @@ void RunBot::Tap(int side) {
     Engine::InputSystem::Get().QueueTap({side > 0 ? width * 0.75f : width * 0.25f, height * 0.5f});
     _lastTapFrame = Engine::Time::GetFrameCount();
     ++_taps;
+    NoteTap(side > 0 ? "\"tapViewport\": [0.75, 0.5]" : "\"tapViewport\": [0.25, 0.5]");
+}
+
+bool RunBot::IsResting() const {
+    const int frame = Engine::Time::GetFrameCount();
+    return std::any_of(rest.begin(), rest.end(),
+                       [frame](const auto& range) { return frame >= range.first && frame <= range.second; });
+}
+
+void RunBot::NoteTap(const std::string& action) const {
+    if (tapLogFile.empty()) return;
+    // Queued taps are seen the next frame.
+    std::ofstream(tapLogFile, std::ios::app)
+        << "{\"frame\": " << Engine::Time::GetFrameCount() + 1 << ", " << action << "}\n";
 }
 
 void RunBot::OnTutorialPopup(Gameplay::Enemy* enemy, Enums::TutorialType) {
@@ -115,7 +143,7 @@ void RunBot::OnTutorialPopup(Gameplay::Enemy* enemy, Enums::TutorialType) {
 
 void RunBot::OnRevivePopup() {
     // The offer repeats every frame while it waits; it is answered once.
-    if (_answeredRevive) return;
+    if (_answeredRevive || !tapLogFile.empty()) return;
     _answeredRevive = true;
     ObserverService::instance->Notify(ObserverEvent::Gameplay::OnRevive, revives);
 }

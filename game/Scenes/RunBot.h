@@ -5,6 +5,8 @@
 #include "engine/Core/Handle.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Mirefold::Kavo2::Gameplay {
 class Enemy;
@@ -23,6 +25,12 @@ public:
     bool revives = false;
     /// Taps lanes; off, the bot only answers the revive offer.
     bool taps = true;
+    /// Frame ranges [first, last] in which it taps no lane: the hero is left to the enemies.
+    std::vector<std::pair<int, int>> rest;
+    /// When set, the bot writes each tap it makes to this file as an input script's action, one a
+    /// line, and leaves the revive offer and the end of a run to the script played with it: a
+    /// session of lane taps and lessons to be replayed without the bot.
+    std::string tapLogFile;
 
     int GetTapCount() const { return _taps; }
 
@@ -34,13 +42,19 @@ private:
     void OnTutorialPopup(Gameplay::Enemy* enemy, Enums::TutorialType type);
     void OnTutorialPopupClose() { _lesson = {}; }
     void Tap(int side);
+    bool IsResting() const;
+    /// Notes a tap made this frame in the tap log: `action` is the action's members.
+    void NoteTap(const std::string& action) const;
     /// Answers the HUD's end-of-run and lesson popups through their buttons; true while one is open.
     bool AnswerPopups();
     /// Taps the interface's element at `path` the next frame; false when a tap could not click it.
     static bool TapElement(const std::string& path);
 
     int _taps = 0;
+    static constexpr int LessonReadingFrames = 40;
     int _lastTapFrame = -1;
+    /// The first frame of the lesson's current step that takes taps.
+    int _lessonReadyFrame = -1;
     bool _answeredRevive = false;
     /// The enemy of the lesson being taught: the only one a tap may go to meanwhile.
     Engine::Handle<Gameplay::Enemy> _lesson;

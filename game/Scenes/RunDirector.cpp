@@ -46,7 +46,6 @@ void RunDirector::OnFadingInToMainMenu() {
     }
     if (!_runOver) return;
     _runOver = false;
-    _text.clear();
     // The bot claimed the run and the flow saved it on its way back: a headless run is over.
     if (options.quitWhenOver && options.bot) Engine::Engine::Current().RequestQuit();
 }

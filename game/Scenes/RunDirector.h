@@ -21,8 +21,6 @@ public:
     /// without the bot quits.
     static constexpr float EndShowSeconds = 1.5f;
 
-    /// What the director has to say; empty unless a run's results are waiting.
-    const std::string& GetText() const { return _text; }
     int GetRunsEnded() const { return _runsEnded; }
     /// Whether the last run ended with the portal destroyed.
     bool WasLastRunWon() const { return _lastRunWon; }
@@ -43,7 +41,6 @@ private:
     float _overDelay = 0.0f;
     bool _lastRunWon = false;
     int _runsEnded = 0;
-    std::string _text;
 };
 
 }  // namespace Mirefold::Kavo2::Scenes

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Mirefold::Kavo2::Scenes {
 
@@ -21,6 +24,9 @@ struct RunOptions {
     bool botAnswersOnly = false;
     /// The bot's answer to the revive offer.
     bool botRevives = false;
+    /// Frame ranges in which the bot taps no lane; the file it notes its taps in (`RunBot`).
+    std::vector<std::pair<int, int>> botRest{};
+    std::string botTapLog{};
     /// Quit once a run is over and its end has been shown (headless runs).
     bool quitWhenOver = false;
 };

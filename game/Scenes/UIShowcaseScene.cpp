@@ -221,7 +221,6 @@ public:
         if (!street) return;
         if (Engine::SceneObject* flow = street->FindObject("Run Flow"))
             if (auto* director = flow->GetComponent<RunDirector>()) director->SetEnabled(false);
-        if (Engine::SceneObject* overlay = street->FindObject("Run Overlay")) overlay->SetActive(false);
         SetEnabled(false);
     }
 };

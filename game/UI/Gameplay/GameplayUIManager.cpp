@@ -148,6 +148,8 @@ void GameplayUIManager::SubscribeRun() {
         bus.Subscribe<&GameplayUIManager::OnTutorialPopup>(ObserverEvent::Gameplay::OnTutorialPopup, this);
     _runSubscriptions += bus.Subscribe<&GameplayUIManager::OnTutorialPopupClose>(
         ObserverEvent::Gameplay::OnTutorialPopupClose, this);
+    _runSubscriptions +=
+        bus.Subscribe<&GameplayUIManager::PauseUnattended>(ObserverEvent::OnGamepadLost, this);
 }
 
 void GameplayUIManager::OnGameOver(bool isTrial, float progress, float delay) {
@@ -439,14 +441,14 @@ void GameplayUIManager::OnSkillInitialized(std::string id) {
 }
 
 void GameplayUIManager::OnApplicationFocus(bool focused) {
-    if (!focused) PauseFromFocusLoss();
+    if (!focused) PauseUnattended();
 }
 
 void GameplayUIManager::OnApplicationPause(bool paused) {
-    if (paused) PauseFromFocusLoss();
+    if (paused) PauseUnattended();
 }
 
-void GameplayUIManager::PauseFromFocusLoss() {
+void GameplayUIManager::PauseUnattended() {
     if (!_gameStarted || !pausePopup || pausePopup->GetIsOpen()) return;
     // Another of the run's popups already holds the game still.
     if (revivePopup && revivePopup->GetIsOpen()) return;

@@ -142,8 +142,9 @@ private:
     void OnTutorialPopupClose();
     void SubscribeRun();
     void UpdateRuneTrackers();
-    /// The pause popup, when the run is started and nothing else holds the screen.
-    void PauseFromFocusLoss();
+    /// The pause popup, when the run is started and nothing else holds the screen: the window lost
+    /// its focus, the game went to the background or the controller in use went.
+    void PauseUnattended();
     /// Screen pixels to the canvas's units, from its bottom-left corner.
     Engine::Vector2 ScreenToCanvas(Engine::Vector3 screen) const;
     Engine::Transform* GetEffectsParent() const;

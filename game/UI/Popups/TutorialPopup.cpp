@@ -70,8 +70,12 @@ void TutorialPopup::SetText(const std::string& text) {
 }
 
 void TutorialPopup::Update() {
-    // A tap anywhere skips the line's fade.
-    if (IsOpen && _tmpTween.IsActive() && Engine::Input::WasPrimaryPressedThisFrame()) _tmpTween.Complete();
+    // A tap anywhere skips the line's fade. The fade is ended here rather than completed: its
+    // completion starts the next line's fade, which completing the tween would end with it.
+    if (!IsOpen || !_tmpTween.IsActive() || !Engine::Input::WasPrimaryPressedThisFrame()) return;
+    _tmpTween.Kill();
+    if (mainTmp) mainTmp->SetAlpha(1);
+    NextStep();
 }
 
 void TutorialPopup::NextStep() {

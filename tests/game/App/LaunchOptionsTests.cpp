@@ -69,6 +69,11 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithTheReason) {
         {{"--trial", "--stage", "2", "--substage", "3"},
          "a trial is sub-stage 0: '--substage' and '--trial' exclude each other"},
         {{"--revive", "maybe"}, "invalid value 'maybe' for option '--revive'"},
+        {{"--bot", "--bot-rest", "20-10"}, "invalid value '20-10' for option '--bot-rest'"},
+        {{"--bot", "--bot-rest", "10-20,"}, "invalid value '10-20,' for option '--bot-rest'"},
+        {{"--bot", "--bot-rest", "-5-20"}, "invalid value '-5-20' for option '--bot-rest'"},
+        {{"--bot-rest", "10-20"}, "options '--bot-rest' and '--bot-tap-log' need '--bot'"},
+        {{"--bot-tap-log", "taps.jsonl"}, "options '--bot-rest' and '--bot-tap-log' need '--bot'"},
     };
     for (const auto& c : cases) {
         const auto result = ParseLaunchOptions(c.arguments);
@@ -116,6 +121,14 @@ TEST(LaunchOptions, VersionAndHelpAreAskedForByTheirFlags) {
     EXPECT_EQ(ParseLaunchOptions({"--version=1"}).error, "unknown option '--version=1'");
 }
 
+TEST(LaunchOptions, TheBotsRestsAreFrameRangesInTheirOrder) {
+    const auto result =
+        ParseLaunchOptions({"--bot", "--bot-rest", "100-250,300-300", "--bot-tap-log", "t.jsonl"});
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.options.botRest, (std::vector<std::pair<int, int>>{{100, 250}, {300, 300}}));
+    EXPECT_EQ(result.options.botTapLog, "t.jsonl");
+}
+
 TEST(LaunchOptions, TheUsageNamesEveryOption) {
     const std::string usage = Mirefold::Kavo2::App::GetLaunchOptionsUsage();
     for (const char* option :
@@ -123,7 +136,8 @@ TEST(LaunchOptions, TheUsageNamesEveryOption) {
           "--offline",      "--lang",       "--headless", "--frames",   "--seed",        "--script",
           "--trace-events", "--screenshot", "--verbose",  "--help",     "--anim-viewer", "--anim-sheet",
           "--anim-only",    "--run",        "--autoplay", "--stage",    "--substage",    "--trial",
-          "--bot",          "--revive",     "--version",  "--dump-ui",  "--fps"}) {
+          "--bot",          "--revive",     "--version",  "--dump-ui",  "--fps",         "--bot-rest",
+          "--bot-tap-log"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_TRUE(ParseLaunchOptions({option, "x"}).error.find("unknown option '" + std::string(option)) ==
                     std::string::npos)

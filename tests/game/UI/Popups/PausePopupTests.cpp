@@ -83,6 +83,49 @@ TEST_F(PausePopupTest, LosingTheWindowsFocusPausesAStartedRunOnce) {
     EXPECT_FLOAT_EQ(Time::GetTimeScale(), 1.0f);
 }
 
+TEST_F(PausePopupTest, TheControllerInUseGoingPausesTheRunButNotOverTheReviveOffer) {
+    auto& input = Mirefold::Engine::InputSystem::Get();
+    // Frames fed as the controller backend feeds them: pad 4 connects and presses, later it goes.
+    const auto feed = [&](auto events) {
+        input.BeginFrame([&](Mirefold::Engine::InputState& state) {
+            state.BeginFrame();
+            events(state);
+        });
+        world.RunFrames(1);
+    };
+    const auto connectAndUse = [](Mirefold::Engine::InputState& state) {
+        state.OnGamepadConnected(4);
+        state.OnGamepadButton(Mirefold::Engine::GamepadButton::X, true, 4);
+        state.OnGamepadButton(Mirefold::Engine::GamepadButton::X, false, 4);
+    };
+    const auto disconnect = [](Mirefold::Engine::InputState& state) { state.OnGamepadDisconnected(4); };
+
+    feed(connectAndUse);
+    feed(disconnect);
+    ASSERT_TRUE(Popup().GetIsOpen());
+    EXPECT_FLOAT_EQ(Time::GetTimeScale(), 0.0f);
+    EXPECT_EQ(Blocks(), (std::vector<std::string>{"[true]"}));
+    Popup().OnContinue();
+    world.RunSeconds(3.2f);
+    ASSERT_FALSE(Popup().GetIsOpen());
+
+    // The revive offer already holds the run still; its own answer decides what comes next.
+    Bus().Notify(Mirefold::ObserverSystem::ObserverEvent::Gameplay::OnRevivePopup);
+    world.RunFrames(1);
+    ASSERT_TRUE(Hud().revivePopup->GetIsOpen());
+    feed(connectAndUse);
+    feed(disconnect);
+    EXPECT_FALSE(Popup().GetIsOpen());
+
+    // Declined, the hero dies and the run ends: nothing pauses any more.
+    Click("Popups/RevivePopup/Content/Body/Decline");
+    world.RunSeconds(1.0f);
+    feed(connectAndUse);
+    feed(disconnect);
+    EXPECT_FALSE(Popup().GetIsOpen());
+    EXPECT_FALSE(world.Game().IsGameStarted());
+}
+
 TEST_F(PausePopupTest, EscapePausesAStartedRunAndASecondEscapeResumesIt) {
     auto& input = Mirefold::Engine::InputSystem::Get();
     input.InjectKeyPress(Mirefold::Engine::Key::Escape);

@@ -142,6 +142,22 @@ TEST_F(TankLessonTest, TheTankLessonAsksForASecondStrikeBeforeItCompletes) {
     EXPECT_TRUE(Done());
 }
 
+TEST_F(TankLessonTest, ATapThatSkipsTheIntroductionLeavesTheStrikeLineToFadeInAndShowTheButtons) {
+    Meet(1, {HitReactionType::Dodge});
+    ASSERT_TRUE(Popup().IsFading());
+    // Skipping the introduction starts the next line's fade, which must run its course.
+    Mirefold::Engine::InputSystem::Get().QueueTap({960, 540});
+    world.RunFrames(2);
+    EXPECT_EQ(Popup().mainTmp->GetText(), Mirefold::Utilities::Language::GetString("Tutorial/StrikeRight"));
+    EXPECT_TRUE(Popup().IsFading());
+    WaitForButtons();
+    Click(Button(1));
+    EXPECT_EQ(Strikes(), 1);
+    WaitForButtons();
+    Click(Button(1));
+    EXPECT_TRUE(Done());
+}
+
 TEST_F(JumperLessonTest, TheJumperLessonAsksAgainOnTheSideTheEnemyJumpedTo) {
     Meet(1, {HitReactionType::JumpBehind});
     WaitForButtons();
