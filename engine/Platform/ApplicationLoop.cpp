@@ -2,6 +2,7 @@
 
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/ProcessClock.h"
 #include "engine/Core/Time.h"
 #include "engine/Platform/Backend.h"
 #include "engine/Platform/DesktopControls.h"
@@ -10,9 +11,20 @@
 #include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace Mirefold::Engine {
+namespace {
+
+std::string FormatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
+}  // namespace
 
 ApplicationLoop::ApplicationLoop(Backend& backend, Engine& engine, ApplicationLoopSettings settings)
     : _backend(backend), _engine(engine), _settings(std::move(settings)) {
@@ -22,6 +34,9 @@ ApplicationLoop::ApplicationLoop(Backend& backend, Engine& engine, ApplicationLo
         // The platform's audio logs and degrades to its dummy driver or the recorder by itself.
         engine.GetSystem<AudioContext>().AttachBackend(backend.CreateAudioBackend());
     }
+    // The frames that would not be shown need not wait for a window's renderer to start.
+    backend.SetUndrawnFrames(
+        [this] { return !_shown && !_engine.GetSystem<RenderSystem>().WasLastFrameComplete(); });
     engine.GetSystem<Display>().SetRefreshRate({static_cast<std::uint32_t>(backend.GetRefreshRate()), 1});
     ApplyDisplayRequests();
 }
@@ -37,6 +52,7 @@ void ApplicationLoop::ApplyDisplayRequests() {
 }
 
 ApplicationLoop::~ApplicationLoop() {
+    _backend.SetUndrawnFrames(nullptr);
     if (auto* desktop = _engine.FindSystem<DesktopControls>(); desktop && desktop->GetBackend() == &_backend)
         desktop->Attach(nullptr);
     if (RenderSystem* render = _engine.FindSystem<RenderSystem>();
@@ -111,11 +127,12 @@ bool ApplicationLoop::RunFrame() {
 
     _engine.Step(NextDelta());
     // A window shows nothing before its first whole picture: the frames in which the first scene
-    // still loads or wakes are drawn but not shown.
-    if (_shown || _backend.IsHeadless() || frame >= MaxUnshownFrames ||
-        _engine.GetSystem<RenderSystem>().WasLastFrameComplete()) {
+    // still loads or wakes are drawn but not shown (or not even drawn while its renderer starts).
+    if (_backend.WasLastFrameDrawn() && (_shown || _backend.IsHeadless() || frame >= MaxUnshownFrames ||
+                                         _engine.GetSystem<RenderSystem>().WasLastFrameComplete())) {
         if (!_shown && !_backend.IsHeadless())
-            Log::Info("The window shows frame " + std::to_string(frame) + " first");
+            Log::Info("The window shows frame " + std::to_string(frame) + " first, " +
+                      FormatSeconds(ProcessClock::GetSecondsSinceStart()) + " s after the process started");
         _shown = true;
         _backend.Present();
     }

@@ -7,6 +7,7 @@
 #include "engine/Render/Image.h"
 #include "engine/Render/RenderTarget.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,15 @@ public:
     virtual ~Backend() = default;
 
     virtual bool IsHeadless() const = 0;
+    /// Waits until the output can be drawn on (a window's renderer starts on a thread of its own
+    /// while the game loads); false, logged, when it cannot (the window then asks to quit).
+    virtual bool FinishOpening() { return true; }
+    /// While a window's renderer is still starting, `Render` leaves a frame undrawn when `allowed`
+    /// says so (frames nobody would be shown: the first scene loads meanwhile) and otherwise waits
+    /// for it. Null: every frame waits.
+    virtual void SetUndrawnFrames(std::function<bool()> allowed) { (void)allowed; }
+    /// Whether the last `Render` drew the frame; `Present` shows nothing after one that did not.
+    virtual bool WasLastFrameDrawn() const { return true; }
     /// Begins the input frame and feeds it the platform's events; appends the notices to `events`.
     virtual void PollEvents(InputState& input, std::vector<PlatformEvent>& events) = 0;
     /// Draws the frame. Headless draws only when a screenshot is pending (offscreen, software).

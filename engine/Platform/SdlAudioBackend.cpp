@@ -283,27 +283,36 @@ private:
     int _saved = -1;
 };
 
-bool OpenDevice() {
-    const QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+bool IsDummyDriver() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && std::strcmp(driver, "dummy") == 0;
 }
 
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateSdlAudioBackend() {
-    if (!OpenDevice()) {
-        Log::Error(std::string("No sound device (") + Mix_GetError() + "); the game runs without sound");
+    std::string problem;
+    bool dummy = false;
+    {
+        const QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            problem = SDL_GetError();
+        } else if (IsDummyDriver()) {
+            // Asked before opening the device: closing it waits for the driver's thread to wake.
+            dummy = true;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            problem = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (dummy) {
+        // It plays nothing: the recorder keeps the same timing without making a single sample.
+        Log::Info("SDL's dummy sound driver plays nothing; the game runs without sound");
         return nullptr;
     }
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver && std::strcmp(driver, "dummy") == 0) {
-        // It plays nothing: the recorder keeps the same timing without making a single sample.
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        Log::Info("SDL's dummy sound driver plays nothing; the game runs without sound");
+    if (!problem.empty()) {
+        Log::Error("No sound device (" + problem + "); the game runs without sound");
         return nullptr;
     }
     return std::make_unique<SdlAudioBackend>();

@@ -11,9 +11,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace Mirefold::Engine {
 namespace {
@@ -130,12 +134,35 @@ bool TranslateButton(Uint8 button, GamepadButton& out) {
     return true;
 }
 
+/// What starting a window's renderer left: the renderer, null when none could be made, and the
+/// lines to log on the thread that takes it.
+struct RendererStart {
+    SDL_Renderer* renderer = nullptr;
+    std::string warning;
+    std::string error;
+};
+
+/// The default (GPU) renderer where it starts, else the software one. Runs on any thread; the
+/// renderer's GL context is left current on none, so the frame loop's thread takes it over.
+RendererStart StartRenderer(SDL_Window* window, bool vsync) {
+    RendererStart start;
+    start.renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!start.renderer) {
+        start.warning = std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software";
+        start.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!start.renderer) start.error = std::string("Cannot create a renderer (") + SDL_GetError() + ")";
+    SDL_GL_MakeCurrent(window, nullptr);
+    return start;
+}
+
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_Window* window, std::unique_ptr<Renderer> renderer, bool fullscreen, bool framePacing,
+    SdlBackend(SDL_Window* window, std::future<RendererStart> renderer, bool fullscreen, bool framePacing,
                WindowSize windowed)
         : _window(window),
-          _renderer(std::move(renderer)),
+          _starting(std::move(renderer)),
           _fullscreen(fullscreen),
           _framePacing(framePacing),
           _windowed(windowed) {
@@ -144,6 +171,7 @@ public:
     }
 
     ~SdlBackend() override {
+        FinishOpening();  // the renderer's thread uses the window until it is done
         for (auto& [id, controller] : _controllers) SDL_GameControllerClose(controller);
         _renderer.reset();
         SDL_DestroyWindow(_window);
@@ -154,13 +182,42 @@ public:
 
     void PollEvents(InputState& input, std::vector<PlatformEvent>& events) override {
         input.BeginFrame();
+        if (_failed && !std::exchange(_quitSent, true)) {
+            // A window that cannot draw would leave the game running unseen.
+            events.push_back({PlatformEvent::Type::Quit});
+        }
         // Controllers opened with the window are announced with the first frame's input.
         for (const auto& [id, controller] : _controllers) input.OnGamepadConnected(static_cast<int>(id));
         SDL_Event e;
         while (SDL_PollEvent(&e)) Handle(e, input, events);
     }
 
+    bool FinishOpening() override {
+        if (_starting.valid()) {
+            RendererStart start = _starting.get();
+            _failed = !start.renderer;
+            if (!start.warning.empty()) Log::Warning(start.warning);
+            if (!start.renderer) {
+                Log::Error(start.error);
+            } else {
+                auto impl = std::make_unique<Renderer::Impl>();
+                impl->renderer = start.renderer;
+                impl->ownsRenderer = true;
+                SDL_RendererInfo info{};
+                impl->clipToOutput =
+                    SDL_GetRendererInfo(start.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+                _renderer = std::make_unique<Renderer>(std::move(impl));
+            }
+        }
+        return _renderer != nullptr;
+    }
+
     void Render(const DrawList& list, const Camera& camera) override {
+        // Frames nobody would be shown yet step undrawn until the renderer has started: the
+        // loading goes on meanwhile. Any other frame, and a screenshot, waits for it.
+        _skipped = _starting.valid() && _screenshotPath.empty() && _undrawnAllowed && _undrawnAllowed() &&
+                   _starting.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+        if (_skipped || !FinishOpening()) return;
         _renderer->Draw(list, camera);
         if (_screenshotPath.empty()) return;
         const Image shot = _renderer->ReadPixels();
@@ -170,7 +227,11 @@ public:
         _screenshotPath.clear();
     }
 
+    void SetUndrawnFrames(std::function<bool()> allowed) override { _undrawnAllowed = std::move(allowed); }
+    bool WasLastFrameDrawn() const override { return !_skipped; }
+
     void Present() override {
+        if (_skipped || !FinishOpening()) return;
         Show();
         SDL_RenderPresent(_renderer->GetImpl().renderer);
         _limiter.Wait();  // vsync may be missing or simulated (virtual displays): pace ourselves too
@@ -183,8 +244,8 @@ public:
     }
     bool WasScreenshotSaved() const override { return _screenshotSaved; }
 
-    int GetWidth() const override { return _renderer->GetWidth(); }
-    int GetHeight() const override { return _renderer->GetHeight(); }
+    int GetWidth() const override { return _renderer ? _renderer->GetWidth() : GetWindowPixels().width; }
+    int GetHeight() const override { return _renderer ? _renderer->GetHeight() : GetWindowPixels().height; }
 
     float GetDpiScale() const override {
         int w = 0, h = 0;
@@ -241,7 +302,9 @@ public:
         Log::Info("The game would render at " + std::to_string(width) + "x" + std::to_string(height) +
                   "; the window keeps its size");
     }
-    std::string GetRendererName() const override { return _renderer->GetName(); }
+    std::string GetRendererName() const override {
+        return const_cast<SdlBackend*>(this)->FinishOpening() ? _renderer->GetName() : std::string("none");
+    }
 
     std::unique_ptr<AudioBackend> CreateAudioBackend() override {
         if (auto audio = CreateSdlAudioBackend()) return audio;
@@ -264,6 +327,13 @@ public:
     }
 
 private:
+    /// The window's size in pixels, what its renderer will draw on (read before it has started).
+    WindowSize GetWindowPixels() const {
+        WindowSize size;
+        SDL_GetWindowSizeInPixels(_window, &size.width, &size.height);
+        return size;
+    }
+
     /// The window opens hidden and shows with its first presented frame.
     void Show() {
         if (_shown) return;
@@ -373,11 +443,16 @@ private:
     }
 
     SDL_Window* _window;
+    std::future<RendererStart> _starting;  // until `FinishOpening` has taken it
     std::unique_ptr<Renderer> _renderer;
     bool _fullscreen;
     bool _framePacing;
     WindowSize _windowed;  // the size to go back to when full screen ends
     FrameLimiter _limiter;
+    std::function<bool()> _undrawnAllowed;
+    bool _skipped = false;  // the last `Render` left its frame undrawn
+    bool _failed = false;   // no renderer could be made
+    bool _quitSent = false;
     std::string _screenshotPath;
     bool _screenshotSaved = false;
     bool _shown = false;
@@ -412,26 +487,33 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& requested) {
     }
     SDL_SetWindowMinimumSize(window, MinimumWindowSize.width, MinimumWindowSize.height);
     if (!options.icon.IsEmpty()) SetWindowIcon(window, options.icon);
-    // The default (GPU) renderer where it starts, else the software one.
-    SDL_Renderer* sdl = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (!sdl) {
-        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // Making the renderer (for OpenGL, loading the driver and making its context) is the slowest
+    // step of opening the window: it runs on a thread of its own while the game loads its
+    // content, where the platform lets a context move between threads.
+    const bool vsync = options.vsync;
+    auto start = [window, vsync] { return StartRenderer(window, vsync); };
+    std::future<RendererStart> renderer;
+    if (driver && std::string_view(driver) == "x11") {
+        try {
+            renderer = std::async(std::launch::async, start);
+        } catch (const std::system_error&) {
+        }  // no thread to spare: made here and now
     }
-    if (!sdl) {
-        Log::Error(std::string("Cannot create a renderer (") + SDL_GetError() + "); running headless");
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-        return nullptr;
+    if (!renderer.valid()) {
+        RendererStart made = start();
+        if (!made.renderer) {
+            if (!made.warning.empty()) Log::Warning(made.warning);
+            Log::Error(made.error + "; running headless");
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+            return nullptr;
+        }
+        std::promise<RendererStart> promise;
+        promise.set_value(std::move(made));
+        renderer = promise.get_future();
     }
-    auto impl = std::make_unique<Renderer::Impl>();
-    impl->renderer = sdl;
-    impl->ownsRenderer = true;
-    SDL_RendererInfo info{};
-    impl->clipToOutput = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    return std::make_unique<SdlBackend>(window, std::make_unique<Renderer>(std::move(impl)),
-                                        options.fullscreen, options.framePacing, windowed);
+    return std::make_unique<SdlBackend>(window, std::move(renderer), options.fullscreen, options.framePacing,
+                                        windowed);
 }
 
 }  // namespace

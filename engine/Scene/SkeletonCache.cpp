@@ -6,9 +6,11 @@
 #include "engine/Serialization/JsonText.h"
 #include "engine/Skeleton/SkeletonLoader.h"
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -39,10 +41,21 @@ public:
         if (!in) return nullptr;
         std::ostringstream text;
         text << in.rdbuf();
-        const std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
+        // A file being read on another thread (`Preload`) is waited for rather than read twice.
+        _done.wait(lock, [&] { return !_reading.contains(path); });
         auto& entry = _files[path];
-        if (!entry || entry->text != text.view()) entry = Read(text.str(), path);
-        return entry;
+        if (entry && entry->text == text.view()) return entry;
+        _reading.insert(path);
+        lock.unlock();
+        std::shared_ptr<const SkeletonCache::File> read;
+        try {
+            read = Read(text.str(), path);
+        } catch (...) {
+            Finish(path, nullptr);
+            throw;
+        }
+        return Finish(path, std::move(read));
     }
 
 private:
@@ -61,7 +74,21 @@ private:
         return file;
     }
 
+    /// Stores what was read (nothing when null) and wakes the threads waiting for it.
+    std::shared_ptr<const SkeletonCache::File> Finish(const std::string& path,
+                                                      std::shared_ptr<const SkeletonCache::File> read) {
+        {
+            const std::lock_guard lock(_mutex);
+            _reading.erase(path);
+            if (read) _files[path] = read;
+        }
+        _done.notify_all();
+        return read;
+    }
+
     std::mutex _mutex;
+    std::condition_variable _done;
+    std::set<std::string> _reading;  // parsed on some thread right now, outside the lock
     std::map<std::string, std::shared_ptr<const SkeletonCache::File>> _files;
 };
 
@@ -73,6 +100,22 @@ ReadFiles& GetReadFiles() {
 }  // namespace
 
 SkeletonCache::SkeletonCache() : _directory(KAVO2_SOURCE_CONTENT_DIR) {}
+
+std::jthread SkeletonCache::Preload(std::string directory) {
+    return std::jthread([directory = std::move(directory)] {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::path(directory) / "Skeletons";
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.path().extension() != ".json") continue;
+            try {
+                // The path exactly as `Load` spells it: the files are found by it.
+                GetReadFiles().Get(directory + "/Skeletons/" + entry.path().filename().string());
+            } catch (const std::exception&) {
+                // The context's own load meets the same fault and reports it.
+            }
+        }
+    });
+}
 
 SkeletonCache& SkeletonCache::Get() {
     return Engine::Current().GetSystem<SkeletonCache>();

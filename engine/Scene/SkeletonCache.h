@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace Mirefold::Engine {
 
@@ -31,6 +32,11 @@ public:
     std::shared_ptr<const RagdollDefinition> LoadRagdoll(std::string_view name);
     /// Makes `data` the skeleton `name` (tests and tools that build skeletons in code).
     void Add(std::string name, std::shared_ptr<const SkeletonData> data);
+
+    /// Reads every skeleton file of `directory` on a thread of its own (the thread returned), so
+    /// that a context's first `Load` of one finds it parsed. Nothing is logged there: each context
+    /// logs a file's faults on its first load.
+    static std::jthread Preload(std::string directory);
 
     /// The content folder the skeletons are read from (default: the source tree's). Skeletons
     /// already loaded stay.

@@ -268,8 +268,9 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         }
         float delta = r.unscaled ? unscaledDelta : scaledDelta;
         if (Advance(i, r.position + delta) && r.alive) {
+            const std::uint32_t generation = r.generation;
             Run(r.onComplete);
-            if (r.alive) KillRecord(i, false);
+            if (r.alive && r.generation == generation) KillRecord(i, false);
         }
     }
     for (std::uint32_t index : _createdDuringUpdate) _records[index]->justCreated = false;
@@ -320,8 +321,10 @@ void TweenManager::CompleteRecord(std::uint32_t index) {
     }
     Advance(index, target);
     if (!r.alive) return;
+    // The hook may kill this tween and start another in the freed slot: that one must live on.
+    const std::uint32_t generation = r.generation;
     Run(r.onComplete);
-    if (r.alive) KillRecord(index, false);
+    if (r.alive && r.generation == generation) KillRecord(index, false);
 }
 
 float TweenManager::PassDuration(const Record& r) const {

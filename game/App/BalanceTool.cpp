@@ -5,6 +5,7 @@
 #include "Meta/ResourceManager.h"
 #include "RemoteSettings/StageDifficultySettings.h"
 #include "Simulation/BalanceCsv.h"
+#include "Simulation/EndlessReport.h"
 #include "Simulation/FeatureUnlockReport.h"
 #include "Simulation/PlayerPool.h"
 #include "Simulation/ProgressBand.h"
@@ -49,6 +50,7 @@ std::string Describe(int cumulativeStage) {
 }
 
 std::string DescribeRun(int run) {
+    static_assert(FeatureUnlockReport::Never == EndlessReport::Never);
     if (run == FeatureUnlockReport::Never) return "never";
     return std::to_string(run);
 }
@@ -200,6 +202,23 @@ int BalanceTool::Run(std::ostream& out, std::ostream& err) {
             << std::setw(10) << row.unlockedBy << "   "
             << (position ? "Stage_" + Describe(*position) : std::string("none")) << "\n";
     }
+
+    const EndlessReport endless = EndlessReport::Compute(result.players);
+    const std::string lastAuthored = subStageCounts.empty()
+                                         ? std::string("the last authored sub-stage")
+                                         : "Stage_" + std::to_string(subStageCounts.size() - 1) + "_" +
+                                               std::to_string(subStageCounts.back());
+    out << "Endless play past " << lastAuthored << ", reached by " << endless.reachedBy << " of "
+        << endless.players << (endless.players == 1 ? " player" : " players")
+        << " (run 0: in it before the first run):\n";
+    out << std::setw(28) << "" << std::setw(8) << "p10" << std::setw(8) << "median" << std::setw(8) << "p90"
+        << "\n";
+    out << "  " << std::left << std::setw(26) << ("depth after run " + std::to_string(settings.runs))
+        << std::right << std::setw(8) << endless.depthP10 << std::setw(8) << endless.depthMedian
+        << std::setw(8) << endless.depthP90 << "\n";
+    out << "  " << std::left << std::setw(26) << "run that reached it" << std::right << std::setw(8)
+        << DescribeRun(endless.runP10) << std::setw(8) << DescribeRun(endless.runMedian) << std::setw(8)
+        << DescribeRun(endless.runP90) << "\n";
 
     int code = 0;
     std::string error;

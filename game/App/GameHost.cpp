@@ -18,6 +18,7 @@
 #include "engine/Core/Engine.h"
 #include "engine/Core/HeapStatistics.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/ProcessClock.h"
 #include "engine/Core/SceneManager.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/TemporaryFolder.h"
@@ -29,12 +30,15 @@
 #include "engine/Scene/Display.h"
 #include "engine/Scene/InputSystem.h"
 #include "engine/Scene/RenderSystem.h"
+#include "engine/Scene/SkeletonCache.h"
 #include "engine/UI/UIDump.h"
 #include "engine/UI/UIPath.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace Mirefold::Kavo2::App {
@@ -195,6 +199,7 @@ GameHost::GameHost(LaunchOptions options, std::filesystem::path executablePath)
     : _options(std::move(options)), _executablePath(std::move(executablePath)) {}
 
 int GameHost::Run() {
+    Engine::ProcessClock::GetSecondsSinceStart();  // where the system cannot tell, the clock starts here
     SetUpLogging(_options);
     Engine::ColourVision::SetScreenshotSimulations(_options.colourVisionShots);
     const std::filesystem::path content = FindContent(_options, _executablePath);
@@ -210,6 +215,9 @@ int GameHost::Run() {
                    ? 0
                    : 1;
     }
+
+    // The figures' skeletons are the largest files the main scene reads: parsed meanwhile.
+    const std::jthread skeletons = Engine::SkeletonCache::Preload(content.string());
 
     std::optional<Engine::InputScript> script;
     std::optional<Engine::SessionRecording> recording;
@@ -275,6 +283,15 @@ int GameHost::Run() {
                 Engine::SceneManager::LoadSceneAdditive(std::string(Scenes::UIShowcaseSceneName));
             }));
     }
+    // The launch's figure: how long the player waits for a menu to press.
+    Engine::ScopedConnection menuReady = ObserverSystem::ObserverService::instance->Subscribe(
+        ObserverSystem::ObserverEvent::OnMetaStateBegin::MainMenu,
+        ObserverSystem::Handler<>::Bind(&menuReady, 0, [reported = false]() mutable {
+            if (std::exchange(reported, true) || !Engine::Log::IsEnabled(Engine::LogLevel::Info)) return;
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.3f", Engine::ProcessClock::GetSecondsSinceStart());
+            Engine::Log::Info(std::string("The menu is ready ") + seconds + " s after the process started");
+        }));
     if (_options.menuPreview) {
         showcase = ObserverSystem::ObserverService::instance->Subscribe(
             ObserverSystem::ObserverEvent::OnMetaStateBegin::FadingInToMainMenu,
@@ -313,6 +330,12 @@ int GameHost::Run() {
     }
 
     loop.Run();
+    if (!backend->FinishOpening()) {
+        Engine::Log::Error(
+            "The window could not draw, so the game would run unseen; run with --headless to "
+            "play without a window");
+        return 4;
+    }
     // The last frame is the one --screenshot shows.
     const bool dumpFailed = uiDump && !uiDump->CaptureNow("exit", _options.screenshotFile);
     if (!quit.received) engine.NotifyApplicationQuit();

@@ -118,6 +118,13 @@ public:
             Dispatch<Ts...>(event, AsArgument<Ts>(std::forward<Args>(values))...);
     }
 
+    /// Whether notifying `event` now would reach anyone (a handler or the tracer): a sender may
+    /// skip making values nobody receives.
+    template <typename... Ts>
+    bool IsHeard(const EventId<Ts...>& event) {
+        return _tracer != nullptr || static_cast<bool>(ChannelOf(event).list);
+    }
+
     void ClearHandlers(std::string_view identifier) override;
     void ClearAllHandlers() override;
     void UnsubscribeAll(const void* receiver) override;

@@ -1,7 +1,7 @@
 #include "Simulation/RunRecord.h"
 
 #include "Meta/Economy/EconomyID.h"
-#include "Meta/Economy/FeatureUnlocks.h"
+#include "Meta/Economy/EconomyIds.h"
 #include "Meta/MetaManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/Savables/StageData.h"
@@ -12,7 +12,9 @@
 #include "Utility/EnumText.h"
 #include "Utility/Formulas.h"
 
+#include <array>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace Mirefold::Kavo2::Simulation {
@@ -27,9 +29,18 @@ std::string RunRecord::GetStageId() const {
 }
 
 std::uint8_t RunRecord::GetFeatureMask() {
+    // `FeatureUnlocks::IsUnlocked` of each feature, with the ids made once: asked twice a run.
+    static const auto ids = [] {
+        std::array<std::string, static_cast<std::size_t>(Enums::FeatureType::count)> all;
+        for (const auto feature : Utilities::EnumValues<Enums::FeatureType>())
+            all[static_cast<std::size_t>(feature)] = Meta::EconomyIds::GetFeatureId(feature);
+        return all;
+    }();
+    const auto* economy = SaveLoadManager::GetSavable<Meta::Savables::EconomyData>();
+    if (!economy) return 0;
     std::uint8_t mask = 0;
     for (const auto feature : Utilities::EnumValues<Enums::FeatureType>()) {
-        if (Meta::FeatureUnlocks::IsUnlocked(feature)) mask |= FeatureBit(feature);
+        if (economy->GetBalance(ids[static_cast<std::size_t>(feature)]) > 0) mask |= FeatureBit(feature);
     }
     return mask;
 }
@@ -49,6 +60,7 @@ RunRecord RunRecord::Capture(int player, int run, bool won, std::uint8_t feature
     record.stage = stage->GetCurrentStage();
     record.subStage = stage->GetCurrentSubStage();
     record.cumulativeStage = stage->GetCurrentCumulativeStage();
+    record.endlessDepth = stage->GetEndlessDepth();
     const auto sources = Meta::MetaManager::GetPowerSources();
     record.dph = Meta::MetaManager::GetDph(sources);
     record.totalPower = Meta::MetaManager::GetTotalPower(sources);

@@ -28,6 +28,8 @@ struct RunRecord {
     double gold = 0;
     /// Talent draws made so far.
     int talentDraws = 0;
+    /// Sub-stages past the last authored one (`StageData::GetEndlessDepth`); 0 in the chapters.
+    int endlessDepth = 0;
     /// Summon level per type (Weapon, Hat, Accessory) as the summon screen shows it, from 1.
     std::array<int, 3> summonLevels{};
     /// The features unlocked after the run, one bit per `FeatureType` (bit 1 << value).

@@ -147,8 +147,22 @@ std::pair<std::uint32_t, std::size_t> DecodeUtf8(std::string_view text, std::siz
 
 std::string ToUpperInvariant(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
+    ToUpperInvariant(text, out);
+    return out;
+}
+
+void ToUpperInvariant(std::string_view text, std::string& out) {
+    // The ASCII start (all of an economy id) in one pass over storage sized once.
+    out.resize(text.size());
+    std::size_t ascii = 0;
+    for (; ascii < text.size(); ++ascii) {
+        const auto c = static_cast<unsigned char>(text[ascii]);
+        if (c >= 0x80) break;
+        out[ascii] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
+    out.resize(ascii);
+    if (ascii == text.size()) return;
+    for (std::size_t at = ascii; at < text.size();) {
         const auto c = static_cast<unsigned char>(text[at]);
         if (c < 0x80) {
             out += static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
@@ -164,7 +178,6 @@ std::string ToUpperInvariant(std::string_view text) {
         AppendUtf8(out, UpperOf(codePoint));
         at += length;
     }
-    return out;
 }
 
 }  // namespace Mirefold::Utilities

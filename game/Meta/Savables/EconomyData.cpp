@@ -8,7 +8,9 @@
 #include "Utility/UpperCase.h"
 #include "engine/Core/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace Mirefold::Kavo2::Meta::Savables {
@@ -18,20 +20,52 @@ using ObserverSystem::ObserverService;
 
 namespace {
 
-// The longest event suffix, so that one buffer holds every identifier of an id.
-constexpr std::size_t SuffixRoom = 32;
+/// An economy id followed by an event suffix, built on the stack when it fits: a summon gains item
+/// after item, and allocating each gain's identifiers showed in the balancing tool's runs. Each
+/// gain or spend has its own (a listener may gain again while the outer one is announced).
+class EventIdentifier {
+public:
+    EventIdentifier(std::string_view id, std::string_view suffix)
+        : _idLength(id.size()), _onHeap(id.size() + MaxSuffix > sizeof _text) {
+        if (_onHeap) {
+            _long.reserve(id.size() + MaxSuffix);
+            _long.assign(id);
+        } else {
+            std::memcpy(_text, id.data(), id.size());
+        }
+        SetSuffix(suffix);
+    }
 
-std::string WithSuffix(const std::string& id, std::string_view suffix) {
-    std::string identifier;
-    identifier.reserve(id.size() + SuffixRoom);
-    identifier.append(id).append(suffix);
-    return identifier;
-}
+    /// The same id followed by `suffix` instead.
+    std::string_view WithSuffix(std::string_view suffix) {
+        SetSuffix(suffix);
+        return *this;
+    }
 
-void SetSuffix(std::string& identifier, std::size_t idLength, std::string_view suffix) {
-    identifier.resize(idLength);
-    identifier.append(suffix);
-}
+    operator std::string_view() const {
+        return _onHeap ? std::string_view(_long) : std::string_view(_text, _length);
+    }
+
+private:
+    // The longest event suffix.
+    static constexpr std::size_t MaxSuffix = 32;
+
+    void SetSuffix(std::string_view suffix) {
+        if (_onHeap) {
+            _long.resize(_idLength);
+            _long.append(suffix);
+        } else {
+            std::memcpy(_text + _idLength, suffix.data(), std::min(suffix.size(), MaxSuffix));
+            _length = _idLength + std::min(suffix.size(), MaxSuffix);
+        }
+    }
+
+    char _text[96];
+    std::size_t _idLength;
+    bool _onHeap;  // an id too long for the buffer
+    std::size_t _length = 0;
+    std::string _long;
+};
 
 }  // namespace
 
@@ -45,37 +79,45 @@ void EconomyData::OnNonFirstLoad() {
     }
 }
 
+const std::string& EconomyData::ToKey(std::string_view id) const {
+    Utilities::ToUpperInvariant(id, _key);
+    return _key;
+}
+
 double EconomyData::GetBalance(std::string_view id) const {
-    const auto found = _balanceDictionary.find(Utilities::ToUpperInvariant(id));
+    const auto found = _balanceDictionary.find(ToKey(id));
     return found == _balanceDictionary.end() ? 0.0 : found->second;
 }
 
 const double* EconomyData::FindBalance(std::string_view id) const {
-    const auto found = _balanceDictionary.find(Utilities::ToUpperInvariant(id));
+    const auto found = _balanceDictionary.find(ToKey(id));
     return found == _balanceDictionary.end() ? nullptr : &found->second;
 }
 
 void EconomyData::Gain(std::string_view id, double amount, bool openRewardPopup) {
     if (amount == 0.0) return;
-    const std::string key = Utilities::ToUpperInvariant(id);
     if (!std::isfinite(amount)) {
         // A balance that is not a number could not be saved and would cost the whole table.
-        Engine::Log::Error("Economy: refused to gain a non-finite amount of " + key);
+        Engine::Log::Error("Economy: refused to gain a non-finite amount of " + ToKey(id));
         return;
     }
-    double& balance = _balanceDictionary[key];
-    balance += amount;
-    const double newBalance = balance;
+    auto entry = _balanceDictionary.find(ToKey(id));
+    if (entry == _balanceDictionary.end()) entry = _balanceDictionary.emplace(_key, 0.0).first;
+    // The table's own key: listeners may look balances up (reusing the lookup key) meanwhile, and
+    // an entry once in the table stays there.
+    const std::string& key = entry->first;
+    entry->second += amount;
+    const double newBalance = entry->second;
 
-    // One identifier buffer for both events: a summon gains item after item, and each gain
-    // allocating its identifiers twice over showed in the balancing tool's runs.
-    std::string identifier = WithSuffix(key, ObserverEvent::OnEconomy::BalanceChanged);
-    ObserverService::instance->Notify(identifier, key, newBalance);
-    SetSuffix(identifier, key.size(), ObserverEvent::OnEconomy::BalanceGained);
-    ObserverService::instance->Notify(identifier, key, amount);
-    if (openRewardPopup) {
-        ObserverService::instance->Notify(ObserverEvent::OnEconomy::RewardsGained,
-                                          std::make_shared<Structs::Reward>(key, amount, false));
+    ObserverService& bus = *ObserverService::instance;
+    EventIdentifier identifier(key, ObserverEvent::OnEconomy::BalanceChanged);
+    bus.Notify(std::string_view(identifier), key, newBalance);
+    bus.Notify(identifier.WithSuffix(ObserverEvent::OnEconomy::BalanceGained), key, amount);
+    // The reward is made only for someone to receive it (the balancing tool's players have no
+    // reward screens).
+    if (openRewardPopup && bus.IsHeard(ObserverEvent::OnEconomy::RewardsGained)) {
+        bus.Notify(ObserverEvent::OnEconomy::RewardsGained,
+                   std::make_shared<Structs::Reward>(key, amount, false));
     }
     SetDirty();
 }
@@ -93,13 +135,13 @@ void EconomyData::Gain(std::span<const Structs::RewardPtr> rewards) {
 bool EconomyData::TrySpend(std::string_view id, double amount, bool showToast) {
     if (id == EconomyID::Currency::Energy && GetBalance(EconomyID::Special::NoAd) > 0.0) return true;
 
-    const std::string key = Utilities::ToUpperInvariant(id);
     amount = std::abs(amount);
-    const auto found = _balanceDictionary.find(key);
+    const auto found = _balanceDictionary.find(ToKey(id));
     if (found != _balanceDictionary.end() && found->second >= amount) {
-        Spend(key, amount);
+        Spend(found->first, amount);  // the table's own key: listeners reuse the lookup key
         return true;
     }
+    const std::string key = _key;  // the lookup key is reused by whatever listens below
     if (showToast) {
         const std::string text =
             Utilities::Language::Format(Utilities::Language::GetString("Toast/NotEnoughX"),
@@ -114,10 +156,10 @@ void EconomyData::Spend(const std::string& id, double amount) {
     double& balance = _balanceDictionary[id];
     balance -= amount;
     const double newBalance = balance;
-    std::string identifier = WithSuffix(id, ObserverEvent::OnEconomy::BalanceChanged);
-    ObserverService::instance->Notify(identifier, id, newBalance);
-    SetSuffix(identifier, id.size(), ObserverEvent::OnEconomy::BalanceSpent);
-    ObserverService::instance->Notify(identifier, id, amount);
+    ObserverService& bus = *ObserverService::instance;
+    EventIdentifier identifier(id, ObserverEvent::OnEconomy::BalanceChanged);
+    bus.Notify(std::string_view(identifier), id, newBalance);
+    bus.Notify(identifier.WithSuffix(ObserverEvent::OnEconomy::BalanceSpent), id, amount);
     SetDirty();
 }
 

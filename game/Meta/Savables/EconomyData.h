@@ -59,8 +59,11 @@ public:
 
 private:
     void Spend(const std::string& id, double amount);
+    /// `id` upper-cased into `_key`, whose storage every lookup reuses.
+    const std::string& ToKey(std::string_view id) const;
 
     std::map<std::string, double> _balanceDictionary;
+    mutable std::string _key;
 };
 
 }  // namespace Mirefold::Kavo2::Meta::Savables

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 using namespace Mirefold::Engine;
@@ -36,7 +37,26 @@ public:
         if (const auto it = script.find(polls); it != script.end())
             events.insert(events.end(), it->second.begin(), it->second.end());
     }
-    void Render(const DrawList& list, const Camera& camera) override { _inner.Render(list, camera); }
+    /// Plays a window whose renderer is still starting: it leaves the frames the loop allows undrawn
+    /// and waits for the renderer at the first frame it does not (as the desktop window does).
+    bool rendererStarting = false;
+    int undrawn = 0, waits = 0;
+
+    void SetUndrawnFrames(std::function<bool()> allowed) override { _undrawnAllowed = std::move(allowed); }
+    bool WasLastFrameDrawn() const override { return _drawn; }
+    void Render(const DrawList& list, const Camera& camera) override {
+        _drawn = true;
+        if (rendererStarting) {
+            if (_undrawnAllowed && _undrawnAllowed()) {
+                _drawn = false;
+                ++undrawn;
+                return;
+            }
+            rendererStarting = false;
+            ++waits;
+        }
+        _inner.Render(list, camera);
+    }
     bool WantsFrame() const override { return window || _inner.WantsFrame(); }
     void Present() override { ++presents; }
     void RequestScreenshot(std::string path) override { _inner.RequestScreenshot(std::move(path)); }
@@ -53,6 +73,8 @@ public:
 
 private:
     HeadlessBackend _inner;
+    std::function<bool()> _undrawnAllowed;
+    bool _drawn = true;
 };
 
 BackendOptions Small() {
@@ -209,6 +231,29 @@ TEST(ApplicationLoop, AWindowShowsNoFrameBeforeItsFirstWholePicture) {
     loop.RunFrame();
     EXPECT_FALSE(render.WasLastFrameComplete());
     EXPECT_EQ(backend.presents, 2);
+}
+
+TEST(ApplicationLoop, WhileAWindowsRendererStartsOnlyFramesNobodyWouldSeeGoUndrawn) {
+    ScriptedBackend backend(Small());
+    backend.window = true;
+    backend.rendererStarting = true;
+    Engine engine;
+    SceneObject::Create("Director").AddComponent<SceneryMaker>();
+    ApplicationLoop loop(backend, engine);
+
+    loop.RunFrame();
+    loop.RunFrame();
+    EXPECT_EQ(backend.undrawn, 2) << "no camera yet: frames nobody is shown step on undrawn";
+    EXPECT_EQ(backend.waits, 0);
+    EXPECT_EQ(backend.presents, 0);
+
+    SceneObject& cameraObject = SceneObject::Create("Camera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    cameraObject.AddComponent<CameraComponent>().isMain = true;
+    loop.RunFrame();
+    EXPECT_EQ(backend.waits, 1) << "the first whole picture waits for the renderer";
+    EXPECT_EQ(backend.undrawn, 2);
+    EXPECT_EQ(backend.presents, 1) << "and is the first frame shown";
 }
 
 TEST(ApplicationLoop, AWindowWhosePictureNeverSettlesStillShowsItsFrames) {

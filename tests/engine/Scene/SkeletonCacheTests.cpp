@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Mirefold::Engine;
 
@@ -72,6 +74,26 @@ TEST(SkeletonCache, ContextsShareAFileReadOnceAndEachLogsItsFaultsOnce) {
     EXPECT_EQ(second.skeleton, first.skeleton) << "the same bytes are not parsed again";
     EXPECT_EQ(second.ragdoll, first.ragdoll);
     EXPECT_EQ(second.errors, first.errors) << "each context hears of the faults";
+}
+
+TEST(SkeletonCache, APreloadedFileIsTheOneAContextLoadsAndItsFaultsAreStillLoggedThere) {
+    SkeletonFolder content;
+    content.Write(Rig);
+    std::vector<std::string> preloadErrors;
+    {
+        LogCapture log;
+        SkeletonCache::Preload(content.GetPath()).join();
+        preloadErrors = log.GetErrors();
+    }
+    EXPECT_TRUE(preloadErrors.empty()) << "the faults are the context's to report";
+
+    // Loading while another preload of the same bytes runs waits for it or finds it done.
+    std::jthread again = SkeletonCache::Preload(content.GetPath());
+    const Loaded loaded = LoadInNewContext(content);
+    again.join();
+    ASSERT_NE(loaded.skeleton, nullptr);
+    EXPECT_EQ(loaded.errors.size(), 2u);
+    EXPECT_EQ(LoadInNewContext(content).skeleton, loaded.skeleton) << "read once for every context";
 }
 
 TEST(SkeletonCache, AFileWhoseBytesChangedIsReadAgain) {

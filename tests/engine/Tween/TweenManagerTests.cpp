@@ -243,6 +243,32 @@ TEST(TweenManagerTests, ATweenMadeInACallbackStepsFromTheNextUpdate) {
     EXPECT_FLOAT_EQ(box.value, 0.5f);
 }
 
+TEST(TweenManagerTests, ATweenStartedByACompletionHookInTheFreedSlotLivesOn) {
+    // A hook that kills its own tween and starts the next one (a fade chained to a fade) gets the
+    // freed slot back; finishing the first tween must not take the second with it.
+    for (bool byUpdate : {false, true}) {
+        TweenManager tweens;
+        Box first;
+        Box second;
+        Tween next;
+        Tween tween = FloatTo(tweens, first, 1.0f, 0.5f);
+        tween.OnComplete([&] {
+            tween.Kill();
+            next = FloatTo(tweens, second, 1.0f, 1.0f);
+        });
+        if (byUpdate) {
+            tweens.Update(0.6f, 0.6f);
+        } else {
+            tween.Complete();
+        }
+        ASSERT_TRUE(next.IsActive()) << (byUpdate ? "completed by the update" : "completed at once");
+        tweens.Update(0.5f, 0.5f);
+        tweens.Update(0.25f, 0.25f);
+        EXPECT_GT(second.value, 0.0f);
+        EXPECT_TRUE(next.IsActive());
+    }
+}
+
 TEST(TweenManagerTests, VectorAndColourTweensMoveEveryChannel) {
     TweenManager tweens;
     Vector3 position{1, 2, 3};

@@ -172,3 +172,60 @@ TEST_F(BalanceToolTest, AFolderWithoutContentIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(BalanceToolTest, TheReportTellsHowDeepThePlayersGetIntoEndlessPlay) {
+    options.players = 3;
+    options.threads = 2;
+    options.runs = 40;
+    options.csvFile = (folder / "runs.csv").string();
+
+    ASSERT_EQ(Run(), 0) << err.str();
+
+    const std::string text = out.str();
+    // Three chapters of five sub-stages: the last authored one is Stage_2_5.
+    const auto section = text.find("Endless play past Stage_2_5, reached by ");
+    ASSERT_NE(section, std::string::npos) << text;
+    const auto rowOf = [&](const std::string& label) {
+        const auto start = text.find(label, section);
+        std::istringstream line(
+            start == std::string::npos
+                ? std::string()
+                : text.substr(start + label.size(), text.find('\n', start) - start - label.size()));
+        std::vector<std::string> words;
+        for (std::string word; line >> word;) words.push_back(word);
+        return words;
+    };
+    const std::vector<std::string> depth = rowOf("depth after run 40");
+    const std::vector<std::string> run = rowOf("run that reached it");
+    ASSERT_EQ(depth.size(), 3u) << text;
+    ASSERT_EQ(run.size(), 3u) << text;
+
+    // The figures agree with the runs written: the last run's position and the first run past
+    // Stage_2_5 of each player.
+    std::istringstream csv(ReadText(options.csvFile));
+    std::string line;
+    std::getline(csv, line);
+    std::vector<int> depths(3, 0), reached(3, 0);
+    while (std::getline(csv, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> cells;
+        for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+        ASSERT_GE(cells.size(), 4u);
+        const int player = std::stoi(cells[0]);
+        const std::string& stage = cells[3];
+        const int depthNow =
+            stage.rfind("Stage_2_", 0) == 0 ? std::max(0, std::stoi(stage.substr(8)) - 5) : 0;
+        depths[static_cast<std::size_t>(player)] = depthNow;
+        if (depthNow > 0 && reached[static_cast<std::size_t>(player)] == 0)
+            reached[static_cast<std::size_t>(player)] = std::stoi(cells[1]);
+    }
+    std::sort(depths.begin(), depths.end());
+    std::sort(reached.begin(), reached.end());
+    ASSERT_GT(depths.front(), 0) << "every player of this content gets past its chapters in 40 runs";
+    EXPECT_NE(text.find("reached by 3 of 3 players"), std::string::npos) << text;
+    // Nearest rank over 3 players: p10 the lowest, the median the middle one, p90 the highest.
+    EXPECT_EQ(depth, (std::vector<std::string>{std::to_string(depths[0]), std::to_string(depths[1]),
+                                               std::to_string(depths[2])}));
+    EXPECT_EQ(run, (std::vector<std::string>{std::to_string(reached[0]), std::to_string(reached[1]),
+                                             std::to_string(reached[2])}));
+}

@@ -450,6 +450,18 @@ TEST_F(ObserverServiceTest, ATypedNotificationKeepsTheBusRulesOfOrderAndSnapshot
     EXPECT_EQ(TakeLog(), (Log{"C:2"}));
 }
 
+TEST_F(ObserverServiceTest, ATypedIdIsHeardWhileAHandlerOrTheTracerWouldReceiveIt) {
+    EXPECT_FALSE(bus.IsHeard(TypedSide));
+    bus.Subscribe<&Recorder::OnSide>(Event, &a);  // by its text
+    EXPECT_TRUE(bus.IsHeard(TypedSide));
+    bus.Unsubscribe<&Recorder::OnSide>(TypedSide, &a);
+    EXPECT_FALSE(bus.IsHeard(TypedSide));
+    bus.SetTracer(std::make_shared<RecordingTracer>());
+    EXPECT_TRUE(bus.IsHeard(TypedSide)) << "the tracer sees notifications nobody handles";
+    bus.SetTracer(nullptr);
+    EXPECT_FALSE(bus.IsHeard(TypedSide));
+}
+
 TEST_F(ObserverServiceTest, ATypedIdMeetsTheSignatureATextSubscriptionGaveItsIdentifier) {
     // Composed and literal identifiers still travel as text, checked when the program runs.
     bus.Subscribe<&Recorder::OnFlag>(Event, &a);

@@ -66,13 +66,18 @@ TEST_F(PlayerPoolTest, EveryPlayerPlaysEveryRunInItsOwnFolder) {
 }
 
 TEST_F(PlayerPoolTest, TheFiguresDoNotDependOnHowManyWorkersRunAtOnce) {
-    const auto one = Simulate(6, 1, 42);
-    const auto four = Simulate(6, 4, 42);
-    ASSERT_TRUE(one.error.empty()) << one.error;
-    ASSERT_TRUE(four.error.empty()) << four.error;
-    ASSERT_EQ(one.players.size(), four.players.size());
-    for (std::size_t player = 0; player < one.players.size(); ++player) {
-        EXPECT_TRUE(SameRuns(one.players[player], four.players[player])) << "player " << player;
+    for (const std::uint64_t seed : {1u, 3u, 11u, 42u}) {
+        const auto one = Simulate(6, 1, seed);
+        ASSERT_TRUE(one.error.empty()) << one.error;
+        for (const int threads : {2, 4, 8}) {
+            const auto many = Simulate(6, threads, seed);
+            ASSERT_TRUE(many.error.empty()) << many.error;
+            ASSERT_EQ(one.players.size(), many.players.size());
+            for (std::size_t player = 0; player < one.players.size(); ++player) {
+                EXPECT_TRUE(SameRuns(one.players[player], many.players[player]))
+                    << "seed " << seed << ", " << threads << " threads, player " << player;
+            }
+        }
     }
 }
 

@@ -40,6 +40,40 @@ TEST_F(EconomyDataTest, AGainAnnouncesTheNewBalanceThenTheAmountThenTheRewardAnd
     EXPECT_EQ(economy.GetBalances().count("CURRENCY_GOLD"), 1u) << "ids are stored upper-cased";
 }
 
+TEST_F(EconomyDataTest, AListenerThatGainsOrLooksUpWhileAGainIsAnnouncedLeavesItsEventsWhole) {
+    // The item record looks balances up, and reward listeners may gain, inside the announcements.
+    bus->Subscribe("CURRENCY_GOLDOnEconomy_BalanceChanged",
+                   ObserverSystem::Handler<std::string, double>::Bind(
+                       this, 99, [this](const std::string&, double balance) {
+                           if (balance < 100) return;
+                           EXPECT_EQ(economy.GetBalance("currency_energy"), 0);
+                           economy.Gain("currency_gem", 5, false);
+                       }));
+    economy.Gain("currency_gold", 150, false);
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "CURRENCY_GOLDOnEconomy_BalanceChanged(CURRENCY_GOLD, 150)",
+                          "CURRENCY_GEMOnEconomy_BalanceChanged(CURRENCY_GEM, 5)",
+                          "CURRENCY_GEMOnEconomy_BalanceGained(CURRENCY_GEM, 5)",
+                          "CURRENCY_GOLDOnEconomy_BalanceGained(CURRENCY_GOLD, 150)",
+                      }));
+    EXPECT_EQ(economy.GetBalance("CURRENCY_GEM"), 5);
+}
+
+TEST_F(EconomyDataTest, AVeryLongIdIsAnnouncedWhole) {
+    const std::string id = "ITEM_" + std::string(120, 'X');
+    Record<std::string, double>(id + "OnEconomy_BalanceChanged");
+    Record<std::string, double>(id + "OnEconomy_BalanceGained");
+    Record<std::string, double>(id + "OnEconomy_BalanceSpent");
+    economy.Gain(id, 3, false);
+    EXPECT_TRUE(economy.TrySpend(id, 2, false));
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          id + "OnEconomy_BalanceChanged(" + id + ", 3)",
+                          id + "OnEconomy_BalanceGained(" + id + ", 3)",
+                          id + "OnEconomy_BalanceChanged(" + id + ", 1)",
+                          id + "OnEconomy_BalanceSpent(" + id + ", 2)",
+                      }));
+}
+
 TEST_F(EconomyDataTest, IdsAreReadInAnyCase) {
     economy.Gain("CURRENCY_GOLD", 7, false);
     EXPECT_EQ(economy.GetBalance("currency_gold"), 7);
