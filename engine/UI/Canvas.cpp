@@ -9,7 +9,9 @@
 #include "engine/UI/OpacityGroup.h"
 #include "engine/UI/UISystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Mirefold::Engine::UI {
 namespace {
@@ -46,6 +48,13 @@ void Canvas::SetConstantScale(float scale) {
     _settingsChanged = true;
 }
 
+void Canvas::SetTextScale(float scale) {
+    scale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 3.0f) : 1.0f;
+    if (scale == _textScale) return;
+    _textScale = scale;
+    _textScaleChanged = true;
+}
+
 RectTransform& Canvas::GetRect() const {
     RectTransform* rect = RectTransform::Of(GetSceneObject());
     if (!rect) throw std::logic_error("a canvas without its element");
@@ -79,7 +88,7 @@ void Canvas::Refresh() {
         const RenderSystem& render = RenderSystem::Get();
         screen = {static_cast<float>(render.GetScreenWidth()), static_cast<float>(render.GetScreenHeight())};
     }
-    bool force = false;
+    bool force = std::exchange(_textScaleChanged, false);
     if (screen != _screen) {
         _screen = screen;
         _settingsChanged = true;

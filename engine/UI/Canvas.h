@@ -33,6 +33,12 @@ public:
     float GetMatchWidthOrHeight() const { return _match; }
     /// Pixels per unit in `ConstantPixelSize` mode.
     void SetConstantScale(float scale);
+    /// The player's text size: every label of the canvas draws at its size times `scale` (clamped
+    /// to 0.5..3). Above 1 a label whose grown text would not fit its box shrinks back towards
+    /// its own size (never below it), so a layout that fits at 1 still fits. A change lays the
+    /// canvas out again at its next refresh.
+    void SetTextScale(float scale);
+    float GetTextScale() const { return _textScale; }
     void SetSortingOrder(int order) { sortingOrder = order; }
     int GetSortingOrder() const { return sortingOrder; }
 
@@ -84,7 +90,9 @@ private:
     Vector2 _reference{1920, 1080};
     float _match = 0;
     float _constantScale = 1;
+    float _textScale = 1;
     bool _settingsChanged = true;
+    bool _textScaleChanged = false;
 
     float _scale = 1;
     Vector2 _size{0, 0};

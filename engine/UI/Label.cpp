@@ -120,6 +120,13 @@ Vector2 Label::GetTextSize() const {
             static_cast<float>(_layout.height) / _drawnScale};
 }
 
+float Label::FindTextScale() const {
+    const RectTransform* rect = GetRect();
+    const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas) canvas = GetComponentInParent<Canvas>();
+    return canvas ? canvas->GetTextScale() : 1.0f;
+}
+
 float Label::FindCanvasScale() const {
     const RectTransform* rect = GetRect();
     const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
@@ -130,14 +137,16 @@ float Label::FindCanvasScale() const {
 LayoutSizes Label::MeasureContent(int axis, float width) {
     const float scale = FindCanvasScale();
     FontLibrary& fonts = UISystem::Get().GetFonts();
-    const int pixels = ToPixels(_fontSize, scale);
+    const float textScale = FindTextScale();
+    const int pixels = ToPixels(_fontSize * textScale, scale);
     const float outline = 2 * _outlineWidth;
-    if (_measuredVersion != _version || _measuredScale != scale) {
+    if (_measuredVersion != _version || _measuredScale != scale || _measuredTextScale != textScale) {
         const TextLayout layout = LayOutText(fonts, _spans, _face, pixels, 0, _lineSpacing);
         _unwrapped = {layout.width / scale, layout.height / scale};
         _wrappedWidth = -1;
         _measuredVersion = _version;
         _measuredScale = scale;
+        _measuredTextScale = textScale;
     }
     if (axis == 0) return {0, _spans.empty() ? 0 : _unwrapped.x + outline, 0};
     if (!_wrap || width <= 0 || width >= _unwrapped.x + outline)
@@ -156,10 +165,13 @@ void Label::EnsureLayout(const RectTransform& rect, float canvasScale) {
     const Vector2 box = rect.GetSize();
     DrawKeyValues key;
     key.version = _version;
-    key.pixelSize = ToPixels(_fontSize, scale);
+    key.pixelSize = ToPixels(_fontSize * FindTextScale(), scale);
+    // Text grown by the player's text size gives way to its box, down to its own size at most.
+    const bool fitGrown = key.pixelSize > ToPixels(_fontSize, scale);
+    const bool fit = _shrink || fitGrown;
     const int outline = _outlineWidth > 0 ? ToPixels(_outlineWidth, scale) : 0;
     if (_wrap) key.wrapWidth = std::max(1, static_cast<int>(std::floor(box.x * scale + 0.01f)) - 2 * outline);
-    if (_shrink) {
+    if (fit) {
         key.boxWidth = static_cast<int>(std::lround(box.x * scale));
         key.boxHeight = static_cast<int>(std::lround(box.y * scale));
     }
@@ -170,11 +182,11 @@ void Label::EnsureLayout(const RectTransform& rect, float canvasScale) {
 
     FontLibrary& fonts = UISystem::Get().GetFonts();
     TextLayout layout = LayOutText(fonts, _spans, _face, key.pixelSize, key.wrapWidth, _lineSpacing);
-    if (_shrink) {
+    if (fit) {
         const float w = static_cast<float>(key.boxWidth - 2 * outline),
                     h = static_cast<float>(key.boxHeight - 2 * outline);
         auto fits = [&](const TextLayout& l) { return l.width <= w + 0.5f && l.height <= h + 0.5f; };
-        const int least = std::min(key.pixelSize, ToPixels(_minSize, scale));
+        const int least = std::min(key.pixelSize, ToPixels(_shrink ? _minSize : _fontSize, scale));
         if (!fits(layout) && layout.width > 0 && layout.height > 0) {
             // Start from the proportional guess and step down until it fits.
             const float ratio =

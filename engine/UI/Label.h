@@ -10,8 +10,9 @@
 
 namespace Mirefold::Engine::UI {
 
-/// Text in an element's box: a face and a size in canvas units, aligned in the box, optionally
-/// wrapped at the box's width and shrunk until it fits the box. Style tags colour parts of it
+/// Text in an element's box: a face and a size in canvas units (times the canvas's text size,
+/// `Canvas::SetTextScale`), aligned in the box, optionally wrapped at the box's width and shrunk
+/// until it fits the box. Style tags colour parts of it
 /// ("Gold <color=#FFD700>1.2K</color>", see `ParseRichText`). Text is painted at the pixel size
 /// it is drawn at (canvas scale × the element's scale at rest), so it stays sharp at any
 /// resolution; pictures are made again only when the text, the face, the size or the box it wraps
@@ -78,6 +79,8 @@ private:
         Texture outline;
     };
     float FindCanvasScale() const;
+    /// The canvas's text size (1 outside a canvas).
+    float FindTextScale() const;
     void Changed();
     void EnsureLayout(const RectTransform& rect, float canvasScale);
     void MakePictures(FontLibrary& fonts);
@@ -102,6 +105,7 @@ private:
     // What layout asked for last (the unwrapped size, and the height at a width).
     std::uint64_t _measuredVersion = 0;
     float _measuredScale = 0;
+    float _measuredTextScale = 0;
     Vector2 _unwrapped{0, 0};
     float _wrappedWidth = -1;
     float _wrappedHeight = 0;

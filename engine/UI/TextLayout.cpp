@@ -232,7 +232,24 @@ TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextSpan>& spans, Fo
         if (word.empty()) return;
         int wordWidth = 0;
         for (const auto& [span, part] : word) wordWidth += measure(span, part);
-        if (wrapWidth > 0 && !lines.back().empty() && lineWidth + pendingWidth + wordWidth > wrapWidth) {
+        // The line as it would be drawn, measured whole: pieces measured apart can add up to less
+        // than the run they make (kerning and overhangs between them).
+        auto widthWithWord = [&] {
+            std::vector<Piece> candidate = lines.back();
+            auto add = [&](std::size_t span, std::string_view text) {
+                if (!candidate.empty() && candidate.back().span == span)
+                    candidate.back().text += text;
+                else
+                    candidate.push_back({span, std::string(text)});
+            };
+            for (const Piece& space : pendingSpaces) add(space.span, space.text);
+            for (const auto& [span, part] : word) add(span, part);
+            int width = 0;
+            for (const Piece& piece : candidate) width += measure(piece.span, piece.text);
+            return width;
+        };
+        if (wrapWidth > 0 && !lines.back().empty() &&
+            (lineWidth + pendingWidth + wordWidth > wrapWidth || widthWithWord() > wrapWidth)) {
             newLine();
         } else {
             for (const Piece& space : pendingSpaces) append(space.span, space.text);

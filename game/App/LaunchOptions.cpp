@@ -188,7 +188,8 @@ Data:
   --remote-config FILE   tuning overrides to apply at start (default: remote_config.json
                          in the data folder, when present)
   --offline              behave as if the device had no network
-  --lang CODE            language of the texts (default: the one chosen in the settings, else en)
+  --lang CODE            language of the texts: en (English) or de (German); default: the
+                         one chosen in the settings, else en
 
 Automation:
   --headless             no window and no sound device; fixed 1/60 s frames

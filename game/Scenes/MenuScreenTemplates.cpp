@@ -359,8 +359,8 @@ void BuildCategory(RectTransform& stage, Summon::SummonPopup& popup, Enums::Summ
     Text(panel, "Title", Language::GetString("Summon/" + name), TextStyle::Heading, {0, 1}, {360, 70},
          {28, -22}, 0, Alignment::MiddleLeft);
     auto& odds =
-        UIStyle::Button(panel, "Odds", Language::GetString("Summon/Odds"), ButtonKind::Secondary, {150, 70});
-    odds.GetRect()->Place({1, 1}, {150, 70}, {-22, -22});
+        UIStyle::Button(panel, "Odds", Language::GetString("Summon/Odds"), ButtonKind::Secondary, {180, 70});
+    odds.GetRect()->Place({1, 1}, {180, 70}, {-22, -22});
     odds.onClick.push_back([&category] { category.OnShowOdds(); });
 
     category.character = &Preview(panel, {300, 390}, {0, 196});
@@ -380,6 +380,8 @@ void BuildCategory(RectTransform& stage, Summon::SummonPopup& popup, Enums::Summ
                                                           ButtonKind::Advert, AdSize);
     advert.GetRect()->Place({0.5f, 0}, AdSize, {0, 40});
     UIStyle::AddAdvertIcons(advert);
+    // The caption between the advert's icon and the count, which a longer word would run into.
+    if (advert.text) advert.text->GetRect()->Stretch({110, 150, 6, 16});
     advert.onClick.push_back([&category] { category.OnAdSummon(); });
     category.adSummonCountTmp =
         &Text(*advert.GetRect(), "Count", "", TextStyle::Button, {1, 0.5f}, {120, 60}, {-24, 4}, 40);

@@ -232,7 +232,8 @@ void BuildMenu(Engine::SceneObject& root) {
     play.GetRect()->Place({0.5f, 0}, PlaySize, {0, 110});
     if (play.text) {
         play.text->SetFontSize(64);
-        play.text->GetRect()->SetAnchoredPosition({0, 14});
+        // Above the energy cost, so a larger text size shrinks it back rather than over the cost.
+        play.text->GetRect()->Stretch({28, 28, 6, 60});
     }
     RectTransform& cost = UIStyle::Place(*play.GetRect(), "Cost", {0.5f, 0}, {150, 46}, {0, 16});
     Engine::UI::AddImage(cost, UIStyle::Art("Pill"), UIStyle::Ink.WithAlpha(0.55f)).SetRaycastTarget(false);

@@ -1,5 +1,7 @@
 #include "UI/CustomCanvasScaler.h"
 
+#include "Meta/Savables/SettingsData.h"
+#include "Meta/SaveLoadManager.h"
 #include "engine/Scene/RenderSystem.h"
 #include "engine/UI/Canvas.h"
 
@@ -19,9 +21,20 @@ void CustomCanvasScaler::UpdateCanvasScaler() {
                                            static_cast<float>(render.GetScreenHeight())));
 }
 
+void CustomCanvasScaler::ApplyTextScale() {
+    if (!cs) return;
+    const auto* settings = Meta::SaveLoadManager::GetSavable<Meta::Savables::SettingsData>();
+    cs->SetTextScale(settings ? settings->GetTextScale() : 1.0f);
+}
+
+void CustomCanvasScaler::Update() {
+    ApplyTextScale();
+}
+
 void CustomCanvasScaler::Awake() {
     if (!cs) cs = GetComponent<Engine::UI::Canvas>();
     UpdateCanvasScaler();
+    ApplyTextScale();
     if (!cs) return;
     // The canvas tells of a new screen size before laying itself out again.
     cs->onScreenResized = [canvas = cs](int width, int height) {

@@ -296,7 +296,8 @@ UIStyle::PopupParts UIStyle::LayoutPopup(Popups::CustomPopup& popup, const Popup
         header.SetAnchoredPosition({0, -8});
         outsideLayout(header);
         AddArt(header, "Header", look.header).SetRaycastTarget(false);
-        RectTransform& title = Fill(header, "Title", {84, 84, 4, 12});
+        // Clear of the close button (104 from the frame's right edge), on both sides to stay centred.
+        RectTransform& title = Fill(header, "Title", {100, 100, 4, 12});
         parts.title = &AddText(title, look.title, TextStyle::Title);
         parts.title->SetShrinkToFit(true, 24);
     }

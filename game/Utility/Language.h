@@ -41,8 +41,9 @@ public:
     /// their code).
     static constexpr std::string_view DefaultLanguage = "en";
 
-    /// The translation of `key` in the current language; `key` itself when the term is missing or
-    /// empty (each such key is logged once, not on every call).
+    /// The translation of `key` in the current language; a term the language lacks falls back to
+    /// the default language's; `key` itself when neither has it (each such key is logged once,
+    /// not on every call).
     static std::string GetString(std::string_view key);
 
     /// Replaces the term table with a flat JSON object (key to text) read from `path`; the
@@ -50,12 +51,22 @@ public:
     /// table stays and the reason is logged; a member that is not text is logged and skipped.
     static bool LoadFromFile(const std::filesystem::path& path);
 
-    /// Loads `<localizationFolder>/<code>.json`, as `LoadFromFile`.
+    /// Loads `<localizationFolder>/<code>.json`, as `LoadFromFile`; for another language than the
+    /// default one the folder's default table is loaded too, for the terms it lacks. A code is
+    /// letters, digits, '-' and '_' (at most 16); another is refused and logged.
     static bool SetLanguage(std::string_view code, const std::filesystem::path& localizationFolder);
+
+    using Terms = std::map<std::string, std::string, std::less<>>;
+
+    /// The current language's terms (without the default language's behind them).
+    static const Terms& GetTerms();
 
     /// Replaces the term table directly (tests, tools) and names its language.
     static void SetTerms(std::map<std::string, std::string, std::less<>> terms,
                          std::string_view language = "");
+
+    /// The default language's terms, asked for a term the current table lacks (tests, tools).
+    static void SetFallbackTerms(Terms terms);
 
     /// The current language's name; empty before any table is set.
     static std::string GetLanguage();
@@ -72,9 +83,21 @@ public:
 
     /// The number as a short display string: below 1000 rounded to `decimalPlaces` decimals (below
     /// 10) or to a whole number, otherwise scaled to the largest suffix K, M, B, T or Q it reaches and
-    /// rounded to `decimalPlaces` decimals. Halves go to the even neighbour; a period separates
+    /// rounded to `decimalPlaces` decimals. Halves go to the even neighbour; the language's decimal
+    /// separator ("NumberFormat/DecimalSeparator": a period in English, a comma in German) separates
     /// decimals; trailing zeros are dropped. `decimalPlaces` is clamped to 0..15.
     static std::string FormatNumber(double number, int decimalPlaces);
+
+    /// The number rounded to a whole one (halves to even) and written in full, its thousands
+    /// grouped by the language's "NumberFormat/GroupSeparator" ("12,345" in English, "12.345" in
+    /// German): counts such as statistics.
+    static std::string FormatWholeNumber(double number);
+
+    /// `text`, shown in the language of `previous`, in the current language: a whole term becomes
+    /// its translation, a filled-in term is filled again with its values (each also carried over),
+    /// and numbers take the current separators. Text that is none of these stays as it is. Lets
+    /// screens already built follow a change of language at once.
+    static std::string Retranslate(std::string_view text, const Terms& previous);
 
     /// The term "Toast/RefreshesIn" with {0} the short duration of `totalSeconds`.
     static std::string GetShortRefreshesInString(double totalSeconds);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -36,6 +37,7 @@ using Mirefold::Utilities::EnumValues;
 const std::filesystem::path ContentRoot = KAVO2_SOURCE_CONTENT_DIR;
 const std::filesystem::path SourceRoot = ContentRoot.parent_path();
 const std::filesystem::path EnglishTable = ContentRoot / "Localization" / "en.json";
+const std::filesystem::path LocalizationFolder = ContentRoot / "Localization";
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -259,6 +261,81 @@ TEST(EnglishTable, HoldsEveryKeyTheScreensCompose) {
         if (!present.contains(key)) missing.push_back(key + " (" + why + ")");
     }
     EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+/// The placeholders of a term ("{0}", "{1}"...), each once, in order of number.
+std::set<std::string> Placeholders(const std::string& term) {
+    std::set<std::string> found;
+    for (std::size_t at = term.find('{'); at != std::string::npos; at = term.find('{', at + 1)) {
+        if (at + 1 < term.size() && term[at + 1] == '{') {
+            ++at;
+            continue;
+        }
+        const std::size_t close = term.find('}', at);
+        if (close != std::string::npos) found.insert(term.substr(at, close - at + 1));
+    }
+    return found;
+}
+
+/// Every other shipped table: each says everything the English one says, with the same
+/// placeholders, names no key twice and no key English lacks.
+class TranslatedTable : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TranslatedTable, HasEveryEnglishKeyWithTheSamePlaceholders) {
+    const auto path = LocalizationFolder / (GetParam() + ".json");
+    const std::string text = ReadText(path);
+    ASSERT_FALSE(text.empty()) << path;
+    EXPECT_EQ(FindDuplicates(ReadKeys(text)), std::vector<std::string>{});
+    const auto english = nlohmann::json::parse(ReadText(EnglishTable));
+    const auto translated = nlohmann::json::parse(text);
+    std::vector<std::string> missing, extra, empty, placeholders;
+    for (const auto& [key, term] : english.items()) {
+        if (!translated.contains(key)) {
+            missing.push_back(key);
+            continue;
+        }
+        const std::string translation = translated.at(key).get<std::string>();
+        if (translation.empty()) empty.push_back(key);
+        if (Placeholders(translation) != Placeholders(term.get<std::string>())) placeholders.push_back(key);
+    }
+    for (const auto& [key, term] : translated.items()) {
+        if (!english.contains(key)) extra.push_back(key);
+    }
+    EXPECT_EQ(missing, std::vector<std::string>{}) << "keys without a translation";
+    EXPECT_EQ(extra, std::vector<std::string>{}) << "keys English does not have";
+    EXPECT_EQ(empty, std::vector<std::string>{}) << "empty translations";
+    EXPECT_EQ(placeholders, std::vector<std::string>{}) << "translations whose placeholders differ";
+}
+
+TEST_P(TranslatedTable, NamesItselfAndItsNumberSeparators) {
+    const auto translated = nlohmann::json::parse(ReadText(LocalizationFolder / (GetParam() + ".json")));
+    EXPECT_TRUE(translated.contains("Language/" + GetParam()));
+    const std::string decimal = translated.value("NumberFormat/DecimalSeparator", "");
+    const std::string group = translated.value("NumberFormat/GroupSeparator", "");
+    EXPECT_FALSE(decimal.empty());
+    EXPECT_NE(decimal, group);
+}
+
+std::vector<std::string> ShippedTranslations() {
+    std::vector<std::string> codes;
+    for (const auto& entry : std::filesystem::directory_iterator(LocalizationFolder)) {
+        if (entry.path().extension() == ".json" && entry.path().stem() != "en")
+            codes.push_back(entry.path().stem().string());
+    }
+    return codes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, TranslatedTable, ::testing::ValuesIn(ShippedTranslations()),
+                         [](const auto& info) { return info.param; });
+
+TEST(TranslatedTables, TheGermanOneShips) {
+    const auto codes = ShippedTranslations();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "de"), codes.end());
+}
+
+TEST(TranslatedTables, ThePlaceholderReaderSeesEachOnceAndSkipsLiteralBraces) {
+    EXPECT_EQ(Placeholders("{1} of {0}, {0}"), (std::set<std::string>{"{0}", "{1}"}));
+    EXPECT_EQ(Placeholders("{{0}} braces"), std::set<std::string>{});
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ void DailyLoginItem::Initialize(int day) {
     }
     RewardItem::Initialize(rewards);
     // The day label is the calendar's own numbering, the same in every language.
-    if (dayTmp) dayTmp->SetText(Utilities::Language::Format("Day {0}", day + 1));
+    if (dayTmp)
+        dayTmp->SetText(Utilities::Language::Format(Utilities::Language::GetString("UI/DayX"), day + 1));
     if (bg) bg->SetColor(Engine::Color::White());
     UpdateState();
 }

@@ -6,6 +6,7 @@
 #include "UI/Buttons/CustomButton.h"
 #include "UI/Menu/MenuUIManager.h"
 #include "Utility/Language.h"
+#include "Utility/LanguageSwitch.h"
 #include "engine/Core/Engine.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
@@ -82,10 +83,10 @@ void SettingsPopup::OnClickLanguage() {
     if (codes.size() < 2) return;
     auto at = std::find(codes.begin(), codes.end(), Language::GetLanguage());
     const std::string next = at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1);
-    if (Language::SetLanguage(next, LocalizationFolder()))
+    // Every open screen, and every kept one, changes at once; the next launch starts in it.
+    if (Utilities::SwitchLanguage(next, LocalizationFolder()))
         if (auto* settings = Meta::SaveLoadManager::GetSavable<Meta::Savables::SettingsData>())
             settings->SetLanguage(Language::GetLanguage());
-    // Screens take their texts when they are made: the ones open now change when next opened.
     Refresh();
 }
 

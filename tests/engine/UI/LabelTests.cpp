@@ -1,5 +1,6 @@
 #include "UIFixture.h"
 #include "engine/Render/Renderer.h"
+#include "engine/UI/Layout.h"
 #include "engine/UI/TextLayout.h"
 
 #include <cmath>
@@ -151,6 +152,47 @@ TEST_F(LabelTest, ShrinkToFitMakesTheTextSmallerUntilItFits) {
     name.SetText("Short");
     Frame();
     EXPECT_NEAR(name.GetRenderedFontSize(), 40, 0.75f);
+}
+
+TEST_F(LabelTest, TheCanvasTextSizeGrowsTextThatGivesWayToItsBoxButNeverBelowItsOwnSize) {
+    RectTransform& roomy = Box(Root(), "Roomy", {0.5f, 0.5f}, {900, 200});
+    Label& free = AddLabel(roomy, "Play", 40);
+    RectTransform& tight = Box(Root(), "Tight", {0.5f, 0.2f}, {0, 0});
+    Label& snug = AddLabel(tight, "Settings", 40);
+    Frame();
+    const Vector2 natural = snug.GetTextSize();
+    tight.SetSize(natural + Vector2{2, 2});
+    RectTransform& small = Box(Root(), "Small", {0.5f, 0.8f}, {60, 30});
+    Label& crammed = AddLabel(small, "Much too long for it", 40);
+    Frame();
+    const float crammedWidth = crammed.GetTextSize().x;
+
+    canvas.SetTextScale(1.5f);
+    Frame();  // laid out again at once
+    EXPECT_NEAR(free.GetRenderedFontSize(), 60, 1.0f);
+    EXPECT_LE(snug.GetTextSize().x, natural.x + 2.5f) << "gave way to its box";
+    EXPECT_GE(snug.GetRenderedFontSize(), 39.0f);
+    EXPECT_NEAR(crammed.GetRenderedFontSize(), 40, 1.0f) << "not below its own size";
+    EXPECT_NEAR(crammed.GetTextSize().x, crammedWidth, 1.0f);
+
+    canvas.SetTextScale(1.0f);
+    Frame();
+    EXPECT_NEAR(free.GetRenderedFontSize(), 40, 0.75f);
+}
+
+TEST_F(LabelTest, ALabelSizedByItsTextGrowsWithTheTextSize) {
+    RectTransform& badge = Box(Root(), "Badge", {0.5f, 0.5f}, {0, 0});
+    auto& fit = badge.GetSceneObject()->AddComponent<ContentSizeFitter>();
+    fit.SetHorizontalFit(ContentSizeFitter::Fit::PreferredSize);
+    fit.SetVerticalFit(ContentSizeFitter::Fit::PreferredSize);
+    Label& text = AddLabel(badge, "New", 40);
+    Frame();
+    const float width = badge.GetSize().x;
+    canvas.SetTextScale(1.25f);
+    Frame();
+    EXPECT_NEAR(badge.GetSize().x, width * 1.25f, 3.0f);
+    EXPECT_NEAR(text.GetRenderedFontSize(), 50, 1.0f);
+    EXPECT_LE(text.GetTextSize().x, badge.GetSize().x + 0.5f);
 }
 
 TEST_F(LabelTest, ColouredSpansDrawInTheirColourAndFadeWithTheLabel) {

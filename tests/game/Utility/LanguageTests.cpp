@@ -1,5 +1,6 @@
 #include "Utility/Language.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,85 @@ TEST(LanguageFiles, ABrokenFileKeepsTheCurrentTermsAndSaysWhy) {
     EXPECT_EQ(log.Count("UI/Count"), 2);  // the skipped member, then the missing term
     std::filesystem::remove_all(folder);
     Language::SetTerms({});
+}
+
+class ShippedLanguageTest : public ::testing::Test {
+protected:
+    void TearDown() override { Language::SetTerms({}); }
+};
+
+TEST_F(ShippedLanguageTest, GermanWritesNumbersAndDurationsByItsOwnRules) {
+    ASSERT_TRUE(Language::SetLanguage("de", LocalizationFolder));
+    EXPECT_EQ(Language::GetLanguage(), "de");
+    EXPECT_EQ(Language::FormatNumber(5.25, 1), "5,2");
+    EXPECT_EQ(Language::FormatNumber(1500, 1), "1,5K");
+    EXPECT_EQ(Language::FormatNumber(2345678, 1), "2,3M");
+    EXPECT_EQ(Language::FormatNumber(12.5, 1), "12");
+    EXPECT_EQ(Language::FormatWholeNumber(1234), "1.234");
+    EXPECT_EQ(Language::FormatWholeNumber(-1234567.5), "-1.234.568");
+    EXPECT_EQ(Language::FormatWholeNumber(999), "999");
+    EXPECT_EQ(Language::GetShortRemainingTimeString(90061.0), "01 T. 01 Std.");
+    EXPECT_EQ(Language::GetShortRemainingTimeString(3600.0), "01 Std. 00 Min.");
+    EXPECT_EQ(Language::GetShortRemainingTimeString(59.0), "00 Min. 59 Sek.");
+    EXPECT_EQ(Language::GetShortRefreshesInString(125.0), "Wieder verfügbar in 02 Min. 05 Sek.");
+
+    ASSERT_TRUE(Language::SetLanguage("en", LocalizationFolder));
+    EXPECT_EQ(Language::FormatNumber(5.25, 1), "5.2");
+    EXPECT_EQ(Language::FormatNumber(1500, 1), "1.5K");
+    EXPECT_EQ(Language::FormatWholeNumber(1234), "1,234");
+}
+
+TEST_F(ShippedLanguageTest, ATermTheLanguageLacksFallsBackToEnglishWithOneLogLine) {
+    Mirefold::Engine::TemporaryFolder folder{"kavo2-language-fallback-"};
+    std::ofstream(folder.GetPath() / "en.json") << R"({"UI/Play": "PLAY", "UI/Shop": "SHOP"})";
+    std::ofstream(folder.GetPath() / "de.json") << R"({"UI/Play": "SPIELEN"})";
+    ASSERT_TRUE(Language::SetLanguage("de", folder.GetPath()));
+    LogCapture log;
+    EXPECT_EQ(Language::GetString("UI/Play"), "SPIELEN");
+    EXPECT_EQ(Language::GetString("UI/Shop"), "SHOP");
+    EXPECT_EQ(Language::GetString("UI/Shop"), "SHOP");
+    EXPECT_EQ(Language::GetString("UI/Nowhere"), "UI/Nowhere");
+    EXPECT_EQ(log.Count("UI/Shop"), 1);
+    EXPECT_EQ(log.Count("UI/Nowhere"), 1);
+
+    // The default language has nothing behind it.
+    ASSERT_TRUE(Language::SetLanguage("en", folder.GetPath()));
+    EXPECT_EQ(Language::GetString("UI/Play"), "PLAY");
+}
+
+TEST_F(ShippedLanguageTest, ALanguageCodeIsANameNotAPath) {
+    LogCapture log;
+    EXPECT_FALSE(Language::SetLanguage("../Localization/en", LocalizationFolder));
+    EXPECT_FALSE(Language::SetLanguage("", LocalizationFolder));
+    EXPECT_EQ(log.GetErrors().size(), 2u);
+}
+
+struct RetranslateCase {
+    std::string english;
+    std::string german;
+};
+
+TEST_F(ShippedLanguageTest, ShownTextsFollowAChangeOfLanguage) {
+    ASSERT_TRUE(Language::SetLanguage("en", LocalizationFolder));
+    const Language::Terms english = Language::GetTerms();
+    ASSERT_TRUE(Language::SetLanguage("de", LocalizationFolder));
+    const Language::Terms german = Language::GetTerms();
+    const std::vector<RetranslateCase> cases{
+        {"PLAY", "SPIELEN"},
+        {"Level 3", "Stufe 3"},
+        {"Not enough Gems!", "Nicht genug Juwelen!"},  // the value is a term too
+        {"Chapter 2 - Stage 4", "Kapitel 2 - Stufe 4"},
+        {"+1.5% power", "+1,5 % Stärke"},
+        {"1.5K", "1,5K"},
+        {"12/30", "12/30"},
+        {"Refreshes in 02m 05s", "Wieder verfügbar in 02 Min. 05 Sek."},  // a value filled in too
+        {"Someone's name", "Someone's name"},
+    };
+    for (const auto& [shown, expected] : cases)
+        EXPECT_EQ(Language::Retranslate(shown, english), expected) << shown;
+    ASSERT_TRUE(Language::SetLanguage("en", LocalizationFolder));
+    for (const auto& [expected, shown] : cases)
+        EXPECT_EQ(Language::Retranslate(shown, german), expected) << shown;
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ Buttons::CustomButton& SmallButton(RectTransform& parent, std::string name, std:
     if (button.text) {
         button.text->SetFontSize(fontSize);
         button.text->SetShrinkToFit(true, 14);
+        // Narrower margins than a full button's: a longer word (German's) still fits the chip.
+        button.text->GetRect()->Stretch({12, 12, 6, 16});
     }
     return button;
 }

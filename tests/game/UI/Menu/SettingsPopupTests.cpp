@@ -86,7 +86,7 @@ TEST_F(SettingsPopupTest, ThePanelOpensOnTheGeneralTabWithTheSwitchesAndTheDeskt
     EXPECT_EQ(Text(Path("Display/Choice/Text")), "Window");
     EXPECT_TRUE(Settings().displayButton->IsDisabled()) << "no window to change headless";
     EXPECT_EQ(Text(Path("Language/Choice/Text")), "English");
-    EXPECT_TRUE(Settings().languageButton->IsDisabled()) << "one language has texts";
+    EXPECT_FALSE(Settings().languageButton->IsDisabled()) << "English and German have texts";
     EXPECT_TRUE(Lit(Path("Tabs/General")));
     EXPECT_FALSE(Lit(Path("Tabs/Controls")));
     EXPECT_FALSE(Shown(Path("Accessibility")));
