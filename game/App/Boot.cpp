@@ -7,8 +7,12 @@
 #include "Meta/PlatformServices.h"
 #include "Meta/RemoteConfigManager.h"
 #include "Meta/ResourceManager.h"
+#include "Meta/Savables/SettingsData.h"
 #include "Meta/SaveLoadManager.h"
 #include "Meta/ServerTime.h"
+#include "ObserverSystem/Handler.h"
+#include "ObserverSystem/ObserverEvent.h"
+#include "ObserverSystem/ObserverService.h"
 #include "Scenes/AnimViewerScene.h"
 #include "Scenes/LoadingScene.h"
 #include "Scenes/MainScene.h"
@@ -19,6 +23,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
 #include "engine/Core/SceneManager.h"
+#include "engine/Platform/DesktopControls.h"
 #include "engine/Scene/AudioContext.h"
 #include "engine/Scene/SkeletonCache.h"
 #include "engine/Services/LocalAnalyticsService.h"
@@ -105,6 +110,25 @@ bool Boot::IsRemoteConfigApplied() const {
     return _remoteConfig && _remoteConfig->IsRemoteConfigReady();
 }
 
+void Boot::ApplySavedChoices() const {
+    const auto* settings = Meta::SaveLoadManager::GetSavable<Meta::Savables::SettingsData>();
+    if (!settings) return;
+    const std::string& language = settings->GetLanguage();
+    if (_settings.useSavedLanguage && !language.empty() && language != Utilities::Language::GetLanguage()) {
+        const auto folder = _settings.contentFolder / "Localization";
+        if (!std::filesystem::is_regular_file(folder / (language + ".json")) ||
+            !Utilities::Language::SetLanguage(language, folder)) {
+            Engine::Log::Error("The language chosen in the settings, '" + language +
+                               "', has no texts; staying in " + Utilities::Language::GetLanguage());
+        }
+    }
+    if (_settings.useSavedDisplay) {
+        auto& desktop = Engine::Engine::Current().GetSystem<Engine::DesktopControls>();
+        if (desktop.GetBackend() && desktop.IsFullscreen() != settings->IsFullscreen())
+            desktop.SetFullscreen(settings->IsFullscreen());
+    }
+}
+
 void Boot::StartScenes(const Scenes::RunOptions& run, bool animationViewer) {
     const std::string content = _settings.contentFolder.string();
     Engine::Engine& engine = Engine::Engine::Current();
@@ -129,6 +153,11 @@ void Boot::StartScenes(const Scenes::RunOptions& run, bool animationViewer) {
     Engine::SceneManager::RegisterScene(std::string(Scenes::MenuPreviewSceneName),
                                         Scenes::BuildMenuPreviewScene);
     Engine::SceneManager::LoadScene(std::string(Scenes::LoadingSceneName));
+    // The save is in by the begin of the main scene's load, before the first screen with text.
+    if (auto* bus = ObserverSystem::ObserverService::instance.Get())
+        _savedChoices =
+            bus->Subscribe(ObserverSystem::ObserverEvent::OnMetaStateBegin::LoadingMainScene,
+                           ObserverSystem::Handler<>::Bind(this, 0, [this] { ApplySavedChoices(); }));
 }
 
 }  // namespace Mirefold::Kavo2::App

@@ -2,6 +2,7 @@
 
 #include "Scenes/RunOptions.h"
 #include "Utility/Language.h"
+#include "engine/Core/Connection.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +47,10 @@ struct BootSettings {
     bool analytics = true;
     /// The launch chose the log's threshold (`--verbose`): start-up leaves it alone.
     bool keepLogThreshold = false;
+    /// Once the save is in, the language and the display the player chose in the settings replace
+    /// the launch's; false where the launch named its own (`--lang`, `--fullscreen`, `--windowed`).
+    bool useSavedLanguage = true;
+    bool useSavedDisplay = true;
 };
 
 /// The one start-up of the game, shared by every program: the window and `--headless`
@@ -58,9 +63,9 @@ struct BootSettings {
 /// network switch; the remote configuration's source; and what the loading scene's services start
 /// (`Meta::PlatformServices`: the online services, the remote configuration, the analytics and the
 /// save's folder). A program that shows the game then calls `StartScenes`: the loading scene's
-/// state machine (`MetaManager`) applies the overrides, loads the save, loads the main scene and
-/// leads on to the menu or the first run. A program without scenes (the balancing tool) calls
-/// `ApplyRemoteSettings` instead.
+/// state machine (`MetaManager`) applies the overrides, loads the save (whose language and display
+/// choices then apply), loads the main scene and leads on to the menu or the first run. A program without
+/// scenes (the balancing tool) calls `ApplyRemoteSettings` instead.
 class Boot {
 public:
     explicit Boot(BootSettings settings);
@@ -89,6 +94,10 @@ public:
     const std::filesystem::path& GetDataFolder() const { return _dataFolder; }
     /// Whether a remote configuration arrived and its overrides were applied.
     bool IsRemoteConfigApplied() const;
+    /// The language and display of the loaded settings record, as `useSavedLanguage` and
+    /// `useSavedDisplay` allow: a language without texts is logged and the current one stays; the
+    /// display changes only where there is a window. `StartScenes` calls it once the save is in.
+    void ApplySavedChoices() const;
 
 private:
     BootSettings _settings;
@@ -96,6 +105,7 @@ private:
     // The manager listens to the service: the service outlives it.
     std::shared_ptr<Engine::LocalRemoteConfigService> _remoteConfig;
     std::unique_ptr<Meta::RemoteConfigManager> _remoteSettings;
+    Engine::ScopedConnection _savedChoices;
 };
 
 }  // namespace Mirefold::Kavo2::App

@@ -155,6 +155,8 @@ BootSettings MakeBootSettings(const LaunchOptions& options, const std::filesyste
     boot.remoteConfigFile = options.remoteConfigFile;
     boot.offline = options.offline;
     boot.language = options.language;
+    boot.useSavedLanguage = !options.languageGiven;
+    boot.useSavedDisplay = !options.displayGiven;
     boot.seed = options.seed;
     boot.keepLogThreshold = options.verbose;
     return boot;

@@ -31,8 +31,8 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
 
     using Flag = std::function<void()>;
     const std::map<std::string, Flag> flags = {
-        {"--windowed", [&] { o.fullscreen = false; }},
-        {"--fullscreen", [&] { o.fullscreen = true; }},
+        {"--windowed", [&] { o.fullscreen = false, o.displayGiven = true; }},
+        {"--fullscreen", [&] { o.fullscreen = true, o.displayGiven = true; }},
         {"--offline", [&] { o.offline = true; }},
         {"--headless", [&] { o.headless = true; }},
         {"--verbose", [&] { o.verbose = true; }},
@@ -62,7 +62,11 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
         {"--data-dir", text(o.dataDir)},
         {"--content-dir", text(o.contentDir)},
         {"--remote-config", text(o.remoteConfigFile)},
-        {"--lang", text(o.language)},
+        {"--lang",
+         [&](const std::string& v) {
+             o.languageGiven = true;
+             return text(o.language)(v);
+         }},
         {"--frames", [&](const std::string& v) { return TryParseInt(v, o.frames) && o.frames >= 0; }},
         {"--seed",
          [&](const std::string& v) {
@@ -173,7 +177,8 @@ Starts Kavo2 in a window.
 
 Display:
   --windowed             play in a window (the default)
-  --fullscreen           play full screen (F11 or Alt+Enter toggles while playing)
+  --fullscreen           play full screen (F11 or Alt+Enter toggles while playing); without
+                         --windowed or --fullscreen the choice made in the settings is used
   --size WxH             window size in pixels (default 1280x720)
 
 Data:
@@ -183,7 +188,8 @@ Data:
   --remote-config FILE   tuning overrides to apply at start (default: remote_config.json
                          in the data folder, when present)
   --offline              behave as if the device had no network
-  --lang CODE            language of the texts: en (English) or de (German); default en
+  --lang CODE            language of the texts: en (English) or de (German); default: the
+                         one chosen in the settings, else en
 
 Automation:
   --headless             no window and no sound device; fixed 1/60 s frames

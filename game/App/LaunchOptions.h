@@ -12,6 +12,8 @@ namespace Mirefold::Kavo2::App {
 /// `kavo2` launch uses.
 struct LaunchOptions {
     bool fullscreen = false;
+    /// `--windowed` or `--fullscreen` was given: it wins over the display saved in the settings.
+    bool displayGiven = false;
     int windowWidth = 1280;
     int windowHeight = 720;
     /// Folder of the save file, the log and the analytics events; empty = the default folder.
@@ -22,6 +24,8 @@ struct LaunchOptions {
     std::string remoteConfigFile;
     bool offline = false;
     std::string language = "en";
+    /// `--lang` was given: it wins over the language saved in the settings.
+    bool languageGiven = false;
     bool headless = false;
     /// Frames to run before quitting; 0 = until the player quits.
     int frames = 0;

@@ -92,6 +92,8 @@ public:
     /// The shop's packs, through the catalogue made at start-up: grant a pack (its callback runs
     /// once it is granted), and the packs of a category (null before start-up or for none).
     void OnPurchaseClicked(std::string_view iapId, std::function<void()> callback = {});
+    /// The catalogue itself, for the shop screen; null before start-up has made it.
+    IAPManager* GetIapManager() const { return _iapManager.get(); }
     const std::vector<std::shared_ptr<const RemoteSettings::IapItemSettings>>* GetIapSettings(
         Enums::ShopCategory category) const;
     /// The remote settings' manager; null until the services have started.

@@ -72,7 +72,8 @@ void BuildRewardsPopup(UI::Popups::RewardsPopup& popup, RectTransform& canvas) {
         .SetRaycastTarget(false);
     rays.GetSceneObject()->AddComponent<UI::Spinner>().degreesPerSecond = 10;
 
-    RectTransform& ribbon = UIStyle::Place(content, "Title", {0.5f, 1}, {860, 170}, {0, -28});
+    // Below the top bar, which stays over the popups with the balances the rewards go to.
+    RectTransform& ribbon = UIStyle::Place(content, "Title", {0.5f, 1}, {860, 170}, {0, -132});
     Engine::UI::AddImage(ribbon, UIStyle::Art("Ribbon"), UIStyle::Gold).SetRaycastTarget(false);
     Engine::UI::Label& title = UIStyle::AddText(UIStyle::Fill(ribbon, "Text", {150, 150, 20, 52}),
                                                 Language::GetString("UI/Rewards"), TextStyle::Title);
@@ -80,7 +81,7 @@ void BuildRewardsPopup(UI::Popups::RewardsPopup& popup, RectTransform& canvas) {
     title.SetShrinkToFit(true, 24);
     for (int side = -1; side <= 1; side += 2) {
         RectTransform& sparkle = UIStyle::Place(content, side < 0 ? "SparkleLeft" : "SparkleRight", {0.5f, 1},
-                                                {70, 70}, {side * 470.0f, -18});
+                                                {70, 70}, {side * 470.0f, -122});
         Engine::UI::AddImage(sparkle, UIStyle::Art("Sparkle"), UIStyle::Cream).SetRaycastTarget(false);
     }
 

@@ -116,9 +116,13 @@ double EnergyData::NextEnergyCapTime() const {
 void EnergyData::OnFirstLoad() {
     LoadRemoteData();
     const auto& settings = GetSettings();
+    // Up to the grant, not on top of it: a save whose economy survived while this record is new
+    // (lost, unreadable, or older than the record) keeps its energy and is not pushed past the cap.
+    // A new game has none, so it is granted the whole amount.
     if (auto* economy = SaveLoadManager::GetSavable<EconomyData>()) {
-        economy->Gain(EconomyID::Currency::Energy, std::max(settings.initialEnergy, settings.energyCap),
-                      false);
+        const double grant = static_cast<double>(std::max(settings.initialEnergy, settings.energyCap));
+        const double missing = grant - economy->GetBalance(EconomyID::Currency::Energy);
+        if (missing > 0) economy->Gain(EconomyID::Currency::Energy, missing, false);
     }
     _lastEnergyGainTime = ServerTime::GetDateTime();
     SetDirty();

@@ -43,7 +43,8 @@ public:
 
     Utilities::DateTime GetLastEnergyGainTime() const { return _lastEnergyGainTime; }
 
-    /// A new game: grants the larger of `initialEnergy` and `energyCap` and starts the clock now.
+    /// A new game: grants the larger of `initialEnergy` and `energyCap` and starts the clock now. A
+    /// save that already holds energy is only filled up to that amount.
     void OnFirstLoad() override;
     /// A loaded game: regenerates once for the time away.
     void OnNonFirstLoad() override;

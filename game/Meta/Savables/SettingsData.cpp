@@ -138,7 +138,34 @@ void SettingsData::StoreBindings() {
     }
 }
 
+void SettingsData::SetFullscreen(bool fullscreen) {
+    if (_fullscreen == fullscreen) return;
+    _fullscreen = fullscreen;
+    SetDirty();
+}
+
+bool SettingsData::IsLanguageCode(std::string_view code) {
+    if (code.empty() || code.size() > 16) return false;
+    return std::all_of(code.begin(), code.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_';
+    });
+}
+
+bool SettingsData::SetLanguage(const std::string& code) {
+    if (!IsLanguageCode(code)) return false;
+    if (_language == code) return true;
+    _language = code;
+    SetDirty();
+    return true;
+}
+
 void SettingsData::OnNonFirstLoad() {
+    if (!_language.empty() && !IsLanguageCode(_language)) {
+        Engine::Log::Error(std::string(Where) + "._language \"" + _language +
+                           "\" is not a language code; the launch's language stays");
+        _language.clear();
+    }
     if (std::isnan(_screenShakeScale) || _screenShakeScale < 0.0f || _screenShakeScale > 1.0f) {
         Engine::Log::Error(std::string(Where) + "._screenShakeScale " + std::to_string(_screenShakeScale) +
                            " is not between 0 and 1; using 1");

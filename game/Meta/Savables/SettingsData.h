@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -19,8 +20,9 @@ namespace Mirefold::Kavo2::Meta::Savables {
 /// Also the comfort and control choices a settings screen offers, each read where it applies:
 /// how strongly the camera shakes (`GetScreenShakeScale`, read by every shake), whether white
 /// flashes and bursts are toned down (`ReduceFlashes`), the interface text size (`GetTextScale`,
-/// read by the interface canvases) and the key and controller bindings. A save from before these
-/// existed loads them as their defaults.
+/// read by the interface canvases) and the key and controller bindings; and the desktop's display
+/// and language choices, which the start-up applies. A save from before these existed loads them
+/// as their defaults.
 class SettingsData final : public Savable {
 public:
     /// The save key of this record; the players' saves hold it under this key, so it never changes.
@@ -64,6 +66,19 @@ public:
     /// false (nothing changes) for another value.
     bool SetTextSize(int percent);
 
+    /// The display the player chose in the settings: full screen or a window (the default). The
+    /// next launch opens so.
+    bool IsFullscreen() const { return _fullscreen; }
+    /// Stores the choice and marks the record dirty when it changed.
+    void SetFullscreen(bool fullscreen);
+    /// The language the player chose in the settings ("en", "de", ...); empty while none was.
+    const std::string& GetLanguage() const { return _language; }
+    /// Stores `code` when it is a language code (`IsLanguageCode`) and marks the record dirty when
+    /// it changed; false (nothing changes) otherwise.
+    bool SetLanguage(const std::string& code);
+    /// 1 to 16 letters, digits, '-' or '_': a code names a file of texts and is never a path.
+    static bool IsLanguageCode(std::string_view code);
+
     const Engine::InputBindings& GetBindings() const { return _bindings; }
     /// Binds `key` to `action` in key slot `slot`, as `InputBindings::SetKey` (refusals change
     /// nothing; `InputBindings::DescribeRefusal` says why); the record is dirty when it changed.
@@ -91,7 +106,9 @@ public:
                           Field{"_reduceFlashes", &SettingsData::_reduceFlashes},
                           Field{"_textSize", &SettingsData::_textSize},
                           Field{"_keyBindings", &SettingsData::_keyBindings},
-                          Field{"_buttonBindings", &SettingsData::_buttonBindings}};
+                          Field{"_buttonBindings", &SettingsData::_buttonBindings},
+                          Field{"_fullscreen", &SettingsData::_fullscreen},
+                          Field{"_language", &SettingsData::_language}};
     }
 
 private:
@@ -105,6 +122,8 @@ private:
     float _screenShakeScale = 1.0f;
     bool _reduceFlashes = false;
     int _textSize = 100;
+    bool _fullscreen = false;
+    std::string _language;
     /// The bindings as stored: by action name ("Left"), the key (button) names of the actions the
     /// player changed; an action not listed has its defaults, so new defaults reach it.
     std::map<std::string, std::vector<std::string>> _keyBindings;

@@ -40,6 +40,8 @@ void EnergyPopup::Open() {
                                                energy->GetAdEnergyAmount(), false));
     }
     if (gemPriceTmp) gemPriceTmp->SetText(Language::FormatNumber(energy->GetEnergyGemCost(), 2));
+    if (titleTmp)
+        titleTmp->SetText(Language::GetString(energy->HasEnergyToPlay() ? "UI/Energy" : "UI/OutOfEnergy"));
     UpdateTimer();
 }
 
@@ -99,6 +101,7 @@ void BuildEnergyPopup(Engine::SceneObject& root) {
     look.title = Language::GetString("UI/OutOfEnergy");
     look.fitToBody = true;
     const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
+    popup.titleTmp = parts.title;
 
     popup.rewardItem = &UIStyle::RewardTile(*parts.body, "Reward", 200, false);
     RectTransform& timer = UIStyle::Place(*parts.body, "Timer", {0.5f, 0.5f}, {700, 56});

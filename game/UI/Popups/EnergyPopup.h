@@ -28,6 +28,8 @@ public:
     Engine::UI::Label* gemPriceTmp = nullptr;
     /// "UI/EnergyNextIn" with the time to the next point, or "UI/EnergyFull".
     Engine::UI::Label* timerTmp = nullptr;
+    /// "UI/OutOfEnergy" while a run cannot be paid, "UI/Energy" otherwise (opened from the top bar).
+    Engine::UI::Label* titleTmp = nullptr;
 
     void Open() override;
     /// The gem button: spends `EnergyData::GetEnergyGemCost()` gems (the economy's toast when short)

@@ -69,7 +69,12 @@ void SettingsPopup::Refresh() {
 }
 
 void SettingsPopup::OnClickDisplay() {
-    if (!Desktop().SetFullscreen(!Desktop().IsFullscreen())) Engine::Log::Info("No window to change");
+    if (!Desktop().SetFullscreen(!Desktop().IsFullscreen())) {
+        Engine::Log::Info("No window to change");
+    } else if (auto* settings = Meta::SaveLoadManager::GetSavable<Meta::Savables::SettingsData>()) {
+        // The next launch opens the same way.
+        settings->SetFullscreen(Desktop().IsFullscreen());
+    }
     Refresh();
 }
 
@@ -78,8 +83,10 @@ void SettingsPopup::OnClickLanguage() {
     if (codes.size() < 2) return;
     auto at = std::find(codes.begin(), codes.end(), Language::GetLanguage());
     const std::string next = at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1);
-    // Every open screen, and every kept one, changes at once.
-    Utilities::SwitchLanguage(next, LocalizationFolder());
+    // Every open screen, and every kept one, changes at once; the next launch starts in it.
+    if (Utilities::SwitchLanguage(next, LocalizationFolder()))
+        if (auto* settings = Meta::SaveLoadManager::GetSavable<Meta::Savables::SettingsData>())
+            settings->SetLanguage(Language::GetLanguage());
     Refresh();
 }
 

@@ -12,6 +12,19 @@ TEST(LaunchOptions, APlainLaunchUsesTheDefaults) {
     EXPECT_EQ(result.options.windowHeight, 720);
     EXPECT_EQ(result.options.frames, 0);
     EXPECT_FALSE(result.options.seed.has_value());
+    EXPECT_FALSE(result.options.displayGiven) << "the display chosen in the settings applies";
+    EXPECT_FALSE(result.options.languageGiven) << "the language chosen in the settings applies";
+}
+
+TEST(LaunchOptions, ALanguageOrDisplayOnTheCommandLineIsMarkedAsGiven) {
+    const auto windowed = ParseLaunchOptions({"--windowed"});
+    EXPECT_TRUE(windowed.options.displayGiven);
+    EXPECT_FALSE(windowed.options.fullscreen);
+    EXPECT_FALSE(windowed.options.languageGiven);
+    const auto language = ParseLaunchOptions({"--lang", "en"});
+    EXPECT_TRUE(language.options.languageGiven);
+    EXPECT_EQ(language.options.language, "en");
+    EXPECT_FALSE(language.options.displayGiven);
 }
 
 TEST(LaunchOptions, ValuesAreReadInBothSpellings) {

@@ -60,7 +60,7 @@ Json PlayedSave() {
   "v1_Mirefold.Kavo2.Meta.Savables.SettingsData": {"_musicMuted": true, "_soundMuted": false, "_hapticDisabled": true,
       "_screenShakeScale": 0.5, "_reduceFlashes": true, "_textSize": 125,
       "_keyBindings": {"Back": ["Escape", "Backspace"], "Pause": ["P"]},
-      "_buttonBindings": {"Back": ["B", "Y"], "Pause": ["Start"]}},
+      "_buttonBindings": {"Back": ["B", "Y"], "Pause": ["Start"]}, "_fullscreen": true, "_language": "en"},
   "v1_Mirefold.Kavo2.Meta.Savables.StageData": {"_currentStage": 4, "_currentSubStage": 2,
       "_attempts": {"Stage_4_1": 3, "Stage_4_2": 1}},
   "v1_Mirefold.Kavo2.Meta.Savables.EnergyData": {"_lastEnergyGainTime": "2026-03-01T11:55:00"},
@@ -193,6 +193,8 @@ TEST_F(SaveLoadManagerTest, ASavedGameReloadsIntoEqualRecordsAndLosesNothing) {
     ExpectReloadedEqual(tutorials);
     ExpectReloadedEqual(journey);
     EXPECT_TRUE(SaveLoadManager::GetSavable<SettingsData>()->MusicMuted());
+    EXPECT_TRUE(SaveLoadManager::GetSavable<SettingsData>()->IsFullscreen());
+    EXPECT_EQ(SaveLoadManager::GetSavable<SettingsData>()->GetLanguage(), "en");
     EXPECT_TRUE(SaveLoadManager::GetSavable<TutorialData>()->IsCompleted(Enums::TutorialType::Tank));
 }
 
@@ -230,8 +232,8 @@ TEST_F(SaveLoadManagerTest, ARecordAddedByALaterVersionLoadsAsNewWhileTheOthersL
     WriteText(SaveFile(), save.dump());
     Load();
     EXPECT_EQ(SaveLoadManager::GetSavable<EnergyData>()->GetLastEnergyGainTime(), now) << "first load";
-    EXPECT_EQ(SaveLoadManager::GetSavable<EconomyData>()->GetBalance("CURRENCY_ENERGY"), 35)
-        << "the first-load grant adds to the stored 25";
+    EXPECT_EQ(SaveLoadManager::GetSavable<EconomyData>()->GetBalance("CURRENCY_ENERGY"), 25)
+        << "the stored 25 is above the new-game grant of 10: nothing is added on top";
     EXPECT_EQ(SaveLoadManager::GetSavable<EconomyData>()->GetBalance("CURRENCY_GOLD"), 12345.5);
 }
 

@@ -1,6 +1,7 @@
 #include "UI/Menu/Shop/ShopPopup.h"
 
 #include "Meta/InAppPurchasing/IAPManager.h"
+#include "Meta/MetaManager.h"
 #include "Meta/Savables/EconomyData.h"
 #include "Meta/SaveLoadManager.h"
 #include "RemoteSettings/IapItemSettings.h"
@@ -64,6 +65,10 @@ std::string ShopCatalogue::NameOf(const RemoteSettings::IapItemSettings& pack) {
 Meta::IAPManager& ShopCatalogue::Get() {
     auto& self = Engine::Engine::Current().GetSystem<ShopCatalogue>();
     if (self.used) return *self.used;
+    // The application's start-up made the catalogue: the shop shows and grants exactly its packs.
+    // Asked each time, so a state machine that goes away leaves nothing dangling here.
+    if (const Meta::MetaManager* meta = Meta::MetaManager::instance.Get())
+        if (Meta::IAPManager* started = meta->GetIapManager()) return *started;
     if (!self.own) self.own = std::make_unique<Meta::IAPManager>();
     return *self.own;
 }

@@ -33,11 +33,12 @@ class CustomButton;
 
 namespace Mirefold::Kavo2::UI::Menu::Shop {
 
-/// The pack catalogue the shop takes packs from: the one the application's start-up made
-/// (`Use`), or else one of the shop's own, built once per engine context from the content.
+/// The pack catalogue the shop takes packs from: one handed over with `Use`, else the one the
+/// application's start-up made (`MetaManager`'s), else (the menu shown without the application's
+/// states) one of the shop's own, built once per engine context from the content.
 class ShopCatalogue {
 public:
-    /// Hands the application's catalogue to the shop (null: the shop's own again). Not owned.
+    /// Hands a catalogue to the shop (null: the application's or the shop's own again). Not owned.
     static void Use(Meta::IAPManager* catalogue);
     static Meta::IAPManager& Get();
     /// The record name of `pack` in the catalogue; empty when it is not one of its packs.

@@ -57,6 +57,15 @@ TEST_F(EnergyPopupTest, OpeningShowsTheEnergyOfferedAndTheGemPrice) {
     EXPECT_EQ(popup->rewardItem->GetRewards()[0].amount, energy->GetAdEnergyAmount());
     EXPECT_EQ(popup->gemPriceTmp->GetText(), "40");
     EXPECT_EQ(popup->timerTmp->GetText(), "Energy is full");
+    EXPECT_EQ(popup->titleTmp->GetText(), "ENERGY") << "opened from the top bar with energy to play";
+}
+
+TEST_F(EnergyPopupTest, ShortOfEnergyForARunTheTitleSaysSoAndTheTimerCountsDown) {
+    economy->TrySpend("CURRENCY_ENERGY", Energy() - 4, false);
+    OpenPopup();
+    EXPECT_EQ(popup->titleTmp->GetText(), "OUT OF ENERGY");
+    EXPECT_NE(popup->timerTmp->GetText().find("Next energy in"), std::string::npos)
+        << popup->timerTmp->GetText();
 }
 
 TEST_F(EnergyPopupTest, BuyingWithGemsAddsTheAdvertsAmountWithOneRewardTileAndStaysOpen) {

@@ -91,7 +91,7 @@ TEST_F(JourneyUITest, AMetObjectiveIsClaimedThroughItsButtonAndTheNextOneFollows
     Frames(3);
     EXPECT_EQ(economy->GetBalance("CURRENCY_GEM"), gems + 50);
     EXPECT_EQ(panel.mainTitleTmp->GetText(), "Mission 1/45");
-    EXPECT_EQ(panel.titleTmp->GetText(), "Reach chapter 1-2");
+    EXPECT_EQ(panel.titleTmp->GetText(), "Reach stage 1-2");
     EXPECT_EQ(panel.progressTmp->GetText(), "0/1");
     EXPECT_TRUE(Shown(panel.goNowButtonGo));
 }

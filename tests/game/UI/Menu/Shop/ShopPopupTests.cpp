@@ -1,10 +1,13 @@
+#include "App/HeadlessGame.h"
 #include "Meta/InAppPurchasing/IAPManager.h"
+#include "Meta/MetaManager.h"
 #include "UI/Menu/Shop/ShopPopup.h"
 #include "UI/Menu/TopBar.h"
 #include "UI/Popups/PopupManager.h"
 #include "UI/Toast.h"
 #include "game/UI/Menu/MenuTestEnvironment.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,4 +131,52 @@ TEST_F(ShopPopupTest, ACurrencyTileShowsItsLabelAndGrantsItsPackOnEveryTap) {
         tile->OnClick();
     }
     EXPECT_DOUBLE_EQ(Economy().GetBalance("CURRENCY_GEM"), gems + 2 * 550);
+}
+
+TEST(ShopCatalogueInTheGame, TheShopShowsAndGrantsThePacksOfTheCatalogueTheStartUpMade) {
+    namespace fs = std::filesystem;
+    using namespace Mirefold::Kavo2;
+    Mirefold::Engine::Log::SetConsoleEnabled(false);
+    const fs::path folder = fs::temp_directory_path() / "kavo2_shop_catalogue_in_the_game";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        App::HeadlessGame game(
+            {.contentFolder = KAVO2_SOURCE_CONTENT_DIR,
+             .dataFolder = folder,
+             .prepare =
+                 [] {
+                     using namespace Meta;
+                     SaveLoadManager::GetSavable<Savables::TutorialData>()->CompleteTutorial(
+                         Enums::TutorialType::Initial);
+                     SaveLoadManager::GetSavable<Savables::EconomyData>()->Gain("SPECIAL_FEATURE_SHOP", 1,
+                                                                                false);
+                 },
+             .rethrowExceptions = true});
+        Meta::MetaManager& meta = *Meta::MetaManager::instance;
+        ASSERT_EQ(meta.GetState(), Meta::MetaState::MainMenu);
+        ASSERT_NE(meta.GetIapManager(), nullptr);
+        EXPECT_EQ(&ShopCatalogue::Get(), meta.GetIapManager()) << "not a second catalogue of the shop's own";
+
+        game.RunFrames(90);  // the menu's own fade-in
+        EXPECT_EQ(Mirefold::Engine::UI::ClickByPath("PopupCanvas/TopBar/Gems"), "");
+        game.RunFrames(30);
+        auto* shop = dynamic_cast<ShopPopup*>(UI::Popups::PopupManager::instance->GetFrontPopup());
+        ASSERT_NE(shop, nullptr);
+        ASSERT_EQ(shop->GetCurrentTab(), ShopCategory::GemPacks);
+        ASSERT_FALSE(shop->GetItems().empty());
+        auto* tile = shop->GetItems().front();
+        const double gems =
+            Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>()->GetBalance("CURRENCY_GEM");
+        tile->OnClick();
+        EXPECT_EQ(meta.GetIapManager()->GetCurrentId(), tile->GetPackName())
+            << "the purchase went through the state machine's catalogue";
+        const auto* pack = meta.GetIapManager()->FindPack(tile->GetPackName());
+        ASSERT_NE(pack, nullptr);
+        EXPECT_DOUBLE_EQ(
+            Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>()->GetBalance("CURRENCY_GEM"),
+            gems + pack->rewards.front()->amount);
+    }
+    fs::remove_all(folder);
+    Mirefold::Engine::Log::SetConsoleEnabled(true);
 }
