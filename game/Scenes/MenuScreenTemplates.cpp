@@ -12,6 +12,7 @@
 #include "UI/Items/HeroPreview.h"
 #include "UI/Items/ItemTab.h"
 #include "UI/Items/UIItem.h"
+#include "UI/Menu/MenuUIManager.h"
 #include "UI/Popups/ItemPopup.h"
 #include "UI/Popups/PopupManager.h"
 #include "UI/Popups/SummonOddsPopup.h"
@@ -103,6 +104,20 @@ RectTransform& FullScreen(UI::Popups::CustomPopup& popup, std::string_view title
     look.title = std::string(title);
     look.fadeAmount = 0.97f;
     const UIStyle::PopupParts parts = UIStyle::LayoutPopup(popup, look);
+    // Under the menu's top bar, whose back and home close the screen, the screen's title bar would
+    // lie beneath the balances and its close button behind home: the title moves into the bar's
+    // free stretch left of its buttons, and the close button gives way.
+    const auto* menu = UI::Menu::MenuUIManager::instance.Get();
+    if (menu && menu->topBar && parts.title && parts.close) {
+        RectTransform* header = parts.title->GetRect()->GetParentRect();
+        if (auto* strip = header->GetSceneObject()->GetComponent<Engine::UI::Image>())
+            strip->SetEnabled(false);
+        header->SetAnchors({1, 1}, {1, 1});
+        header->SetPivot({1, 1});
+        header->SetSizeDelta({560, UIStyle::HeaderHeight});
+        header->SetAnchoredPosition({-300, -6});
+        parts.close->GetSceneObject()->SetActive(false);
+    }
     // The screen's own space: 1920 × 1080 canvas units, centred on any screen.
     RectTransform& backdrop = UIStyle::Fill(*parts.content, "Backdrop");
     Picture(backdrop, UIStyle::Art("White"), UIStyle::Night).SetRaycastTarget(true);

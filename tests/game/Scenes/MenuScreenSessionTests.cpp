@@ -116,7 +116,7 @@ TEST_F(MenuScreenSession, FromTheMenuASummonAnEquipAnUpgradeAndTalentsShowTheTot
         world.RunSeconds(0.4f);
     }
     EXPECT_FALSE(rewards->GetIsOpen());
-    Tap(std::string(Layer) + "SummonPopup/Content/Close");
+    Tap("PopupCanvas/TopBar/Back");
     world.RunSeconds(0.7f);
 
     Tap(std::string(Menu) + "Items");
@@ -146,7 +146,7 @@ TEST_F(MenuScreenSession, FromTheMenuASummonAnEquipAnUpgradeAndTalentsShowTheTot
     Tap(std::string(Layer) + "ItemPopup/ItemInfoPopup/Content/Frame/Close");
     world.RunSeconds(0.5f);
     EXPECT_EQ(items->totalPowerTmp->GetText(), Power());
-    Tap(std::string(Layer) + "ItemPopup/Content/Close");
+    Tap("PopupCanvas/TopBar/Back");
     world.RunSeconds(0.7f);
 
     Tap(std::string(Menu) + "Talents");
