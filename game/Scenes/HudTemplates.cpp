@@ -229,7 +229,7 @@ void BuildEndGamePopup(Hud::EndGamePopup& popup) {
 
 void BuildRevivePopup(Hud::RevivePopup& popup) {
     UIStyle::PopupLook look;
-    look.size = {860, 700};
+    look.size = {860, 750};
     look.title = Language::GetString("UI/ReviveTitle");
     look.closeButton = false;
     look.fadeAmount = 0.8f;
