@@ -8,6 +8,7 @@
 #include "ObserverSystem/ObserverEvent.h"
 #include "ObserverSystem/ObserverService.h"
 #include "RemoteSettings/CommunitySettings.h"
+#include "UI/ElementText.h"
 #include "UI/Menu/PowerChangeNotification.h"
 #include "UI/Menu/Shop/ShopPopup.h"
 #include "UI/Menu/TopBar.h"
@@ -41,9 +42,7 @@ T* Record() {
     return Meta::SaveLoadManager::GetSavable<T>();
 }
 
-void Show(Engine::SceneObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using UI::Show;
 
 void Show(Engine::UI::Graphic* graphic, bool shown) {
     if (graphic) graphic->GetSceneObject()->SetActive(shown);

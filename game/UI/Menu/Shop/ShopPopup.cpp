@@ -6,6 +6,7 @@
 #include "Meta/SaveLoadManager.h"
 #include "RemoteSettings/IapItemSettings.h"
 #include "UI/Buttons/CustomButton.h"
+#include "UI/ElementText.h"
 #include "UI/RewardItem.h"
 #include "UI/UIManager.h"
 #include "UI/UIStyle.h"
@@ -30,9 +31,7 @@ Meta::Savables::EconomyData* Economy() {
     return Meta::SaveLoadManager::GetSavable<Meta::Savables::EconomyData>();
 }
 
-void Show(Engine::SceneObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using UI::Show;
 
 void Show(Engine::UI::Graphic* graphic, bool shown) {
     if (graphic) graphic->GetSceneObject()->SetActive(shown);
